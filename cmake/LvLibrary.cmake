@@ -1,0 +1,39 @@
+# Options every target shares: standard, warnings, include root, sanitizers.
+add_library(lv_options INTERFACE)
+target_compile_features(lv_options INTERFACE cxx_std_20)
+target_include_directories(lv_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+target_compile_definitions(lv_options INTERFACE
+    QT_NO_CAST_FROM_ASCII QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+    LV_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
+    LV_VERSION_MINOR=${PROJECT_VERSION_MINOR}
+    LV_VERSION_PATCH=${PROJECT_VERSION_PATCH})
+target_compile_options(lv_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
+if(LV_WERROR)
+    target_compile_options(lv_options INTERFACE -Werror)
+endif()
+if(LV_SANITIZE)
+    target_compile_options(lv_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(lv_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# lv_library(<name> SOURCES ... LINKS ...): one static library per folder;
+# a folder without sources yet gives an interface library so links stay valid.
+function(lv_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    if(ARG_SOURCES)
+        add_library(${name} STATIC ${ARG_SOURCES})
+        target_link_libraries(${name} PUBLIC lv_options ${ARG_LINKS})
+    else()
+        add_library(${name} INTERFACE)
+        target_link_libraries(${name} INTERFACE lv_options ${ARG_LINKS})
+    endif()
+endfunction()
+
+# lv_test(<name> SOURCES ... LINKS ...): a GoogleTest executable with the shared main.
+function(lv_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE lv_test_main ${ARG_LINKS})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

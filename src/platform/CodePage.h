@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace lv::codepage {
+
+// Windows-1252, the program's ANSI code page: one byte per character. Bytes
+// 0x80-0x9F differ from Latin-1; the five unassigned ones map to U+0081,
+// U+008D, U+008F, U+0090 and U+009D so every byte survives a round trip.
+char16_t toUnicode(std::uint8_t byte);
+
+// Characters outside the code page become "?".
+std::uint8_t fromUnicode(char16_t ch);
+
+QString toText(const QByteArray& bytes);
+QString toText(const std::vector<std::uint8_t>& bytes);
+QByteArray toBytes(const QString& text);
+std::vector<std::uint8_t> toByteVector(const QString& text);
+
+} // namespace lv::codepage

@@ -1,0 +1,286 @@
+#include "platform/db/Connection.h"
+
+#include "platform/db/EmbeddedServer.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqliteFile.h"
+
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlResult>
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <climits>
+
+using namespace Qt::StringLiterals;
+
+namespace lv::db {
+
+namespace {
+
+constexpr int kErrClosed = 3704;
+constexpr int kErrNoServer = 17;
+constexpr const char* kClosedText = "Operation is not allowed when the object is closed.";
+
+// FreeTDS honours {...} with "}}" inside, so a ";" in a value cannot add attributes.
+QString braced(const QString& value)
+{
+    QString v = value;
+    v.replace(u'}', u"}}"_s);
+    return u'{' + v + u'}';
+}
+
+int busyTimeoutMs(int commandTimeoutSeconds)
+{
+    return commandTimeoutSeconds > 0 ? commandTimeoutSeconds * 1000 : INT_MAX / 2;
+}
+
+DbError fromSqlError(const QSqlError& error)
+{
+    bool numeric = false;
+    int number = error.nativeErrorCode().toInt(&numeric);
+    if (!numeric || number == 0)
+        number = -1;
+    QString text = error.text().trimmed();
+    if (text.isEmpty())
+        text = u"Unknown database error."_s;
+    return {number, text};
+}
+
+} // namespace
+
+Backend backendOf(const QString& server)
+{
+    const QString s = server.trimmed();
+    if (s.isEmpty())
+        return Backend::None;
+    return s.startsWith(QString::fromLatin1(embedded::kServerPrefix), Qt::CaseInsensitive) ? Backend::Embedded
+                                                                                          : Backend::SqlServer;
+}
+
+Connection::Connection() : m_name(uniqueConnectionName("lv-conn")) {}
+
+Connection::~Connection()
+{
+    close();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+bool Connection::open(const ConnectionSpec& spec, const QString& password)
+{
+    close();
+    m_spec = spec;
+    m_lastError = {};
+    m_backend = backendOf(spec.server);
+    switch (m_backend) {
+    case Backend::Embedded:
+        return openEmbedded(password);
+    case Backend::SqlServer:
+        return openSqlServer(password);
+    case Backend::None:
+        break;
+    }
+    return fail({kErrNoServer, u"No server was given."_s});
+}
+
+bool Connection::openEmbedded(const QString& password)
+{
+    const QString folder = embedded::folderOf(m_spec.server);
+    if (DbError e = embedded::checkLogin(folder, m_spec.login, password, m_spec.database); e.isError())
+        return fail(e);
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
+    db.setDatabaseName(sqliteUri(embedded::databaseFile(folder, m_spec.database), true));
+    db.setConnectOptions(sqliteOptions(busyTimeoutMs(m_spec.commandTimeout)));
+    if (!db.open())
+        return failFrom(db.lastError());
+    m_open = true;
+    return true;
+}
+
+bool Connection::openSqlServer(const QString& password)
+{
+    if (!QSqlDatabase::isDriverAvailable(u"QODBC"_s))
+        return fail({-1, u"The ODBC database driver is not installed."_s});
+
+    // "host,port" names a port; "host" and "host\instance" go to FreeTDS as they are.
+    QString host = m_spec.server.trimmed();
+    QString port;
+    if (const qsizetype comma = host.lastIndexOf(u','); comma >= 0) {
+        port = host.mid(comma + 1).trimmed();
+        host = host.left(comma).trimmed();
+    }
+    QString base = u"DRIVER={FreeTDS};SERVER="_s + braced(host);
+    if (!port.isEmpty())
+        base += u";PORT="_s + braced(port);
+    else if (!host.contains(u'\\'))
+        base += u";PORT=1433"_s;
+    base += u";DATABASE="_s + braced(m_spec.database) + u";TDS_Version=7.4"_s;
+
+    QString credentials;
+    if (m_spec.authentication == Authentication::Windows)
+        credentials = u";Trusted_Connection=Yes"_s;
+    else
+        credentials = u";UID="_s + braced(m_spec.login) + u";PWD="_s + braced(password);
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(u"QODBC"_s, m_name);
+    // The password stays in this string only for the open call. Qt's ODBC driver
+    // passes a length that counts the terminating NUL, so the string ends with a
+    // harmless item that may take it.
+    db.setDatabaseName(base + credentials + u";ClientCharset=UTF-8;"_s);
+    QString options;
+    if (m_spec.connectionTimeout > 0)
+        options = u"SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1"_s.arg(m_spec.connectionTimeout);
+    db.setConnectOptions(options);
+    const bool ok = db.open(QString(), QString());
+    db.setDatabaseName(base + (m_spec.authentication == Authentication::Windows ? credentials : QString())
+                       + u";ClientCharset=UTF-8;"_s);
+    if (!ok)
+        return failFrom(db.lastError());
+    m_open = true;
+    return true;
+}
+
+void Connection::close()
+{
+    if (QSqlDatabase::contains(m_name)) {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        db.close();
+    }
+    m_open = false;
+}
+
+bool Connection::isOpen() const
+{
+    return m_open && QSqlDatabase::database(m_name, false).isOpen();
+}
+
+QSqlDatabase Connection::database() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+bool Connection::fail(DbError error)
+{
+    m_lastError = std::move(error);
+    return false;
+}
+
+bool Connection::failFrom(const QSqlError& error)
+{
+    return fail(fromSqlError(error));
+}
+
+bool Connection::prepare(QSqlQuery& query, const Sql& sql, const QVariantList& params)
+{
+    const QString& text = m_backend == Backend::Embedded ? sql.embedded : sql.sqlServer;
+    query.setForwardOnly(true);
+    if (!query.prepare(text))
+        return failFrom(query.lastError());
+    if (m_backend == Backend::SqlServer && m_spec.commandTimeout > 0) {
+        // Qt has no statement time-out of its own: set it on the ODBC handle.
+        const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+        if (handle.metaType() == QMetaType::fromType<SQLHANDLE>()) {
+            SQLHANDLE stmt = *static_cast<const SQLHANDLE*>(handle.data());
+            if (stmt)
+                SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT,
+                               reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(m_spec.commandTimeout)), 0);
+        }
+    }
+    for (const QVariant& p : params)
+        query.addBindValue(p);
+    return true;
+}
+
+bool Connection::execute(const Sql& sql, const QVariantList& params, int* rowsAffected)
+{
+    if (!isOpen())
+        return fail({kErrClosed, QString::fromLatin1(kClosedText)});
+    QSqlQuery query(database());
+    if (!prepare(query, sql, params))
+        return false;
+    if (!query.exec())
+        return failFrom(query.lastError());
+    if (rowsAffected)
+        *rowsAffected = query.numRowsAffected();
+    query.finish();
+    m_lastError = {};
+    return true;
+}
+
+Recordset Connection::select(const Sql& sql, const QVariantList& params)
+{
+    if (!isOpen()) {
+        fail({kErrClosed, QString::fromLatin1(kClosedText)});
+        return Recordset(m_lastError);
+    }
+    auto query = std::make_unique<QSqlQuery>(database());
+    if (!prepare(*query, sql, params))
+        return Recordset(m_lastError);
+    if (!query->exec()) {
+        failFrom(query->lastError());
+        return Recordset(m_lastError);
+    }
+    m_lastError = {};
+    return Recordset(std::move(query));
+}
+
+bool Connection::insertRow(const QString& table, const ColumnValues& values)
+{
+    QStringList columns;
+    QStringList markers;
+    QVariantList params;
+    for (const auto& [column, value] : values) {
+        columns << column;
+        markers << u"?"_s;
+        params << value;
+    }
+    const QString text = u"insert into "_s + table + u" ("_s + columns.join(u',') + u") values ("_s
+                         + markers.join(u',') + u')';
+    return execute(Sql(text, text), params);
+}
+
+bool Connection::updateRows(const QString& table, const ColumnValues& values, const QString& condition,
+                            const QVariantList& conditionParams, int* rowsAffected)
+{
+    QStringList sets;
+    QVariantList params;
+    for (const auto& [column, value] : values) {
+        sets << column + u"=?"_s;
+        params << value;
+    }
+    QString text = u"update "_s + table + u" set "_s + sets.join(u',');
+    if (!condition.isEmpty())
+        text += u" where "_s + condition;
+    params += conditionParams;
+    return execute(Sql(text, text), params, rowsAffected);
+}
+
+bool Connection::beginTransaction()
+{
+    if (!isOpen())
+        return fail({kErrClosed, QString::fromLatin1(kClosedText)});
+    QSqlDatabase db = database();
+    return db.transaction() || failFrom(db.lastError());
+}
+
+bool Connection::commit()
+{
+    if (!isOpen())
+        return fail({kErrClosed, QString::fromLatin1(kClosedText)});
+    QSqlDatabase db = database();
+    return db.commit() || failFrom(db.lastError());
+}
+
+bool Connection::rollback()
+{
+    if (!isOpen())
+        return fail({kErrClosed, QString::fromLatin1(kClosedText)});
+    QSqlDatabase db = database();
+    return db.rollback() || failFrom(db.lastError());
+}
+
+} // namespace lv::db

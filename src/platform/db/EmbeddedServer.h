@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/db/DbError.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace lv::db::embedded {
+
+// The embedded server is a folder: master.sqlite holds the logins (salted
+// PBKDF2-SHA256 hashes), the list of databases and which login may open
+// which; every database is one SQLite file "<name>.sqlite" beside it.
+//
+// master.sqlite:
+//   logins(name TEXT PRIMARY KEY COLLATE NOCASE, salt BLOB, iterations INTEGER, hash BLOB)
+//   sysdatabases(name TEXT PRIMARY KEY COLLATE NOCASE)
+//   access(login TEXT COLLATE NOCASE, database TEXT COLLATE NOCASE, PRIMARY KEY(login, database))
+
+inline constexpr auto kServerPrefix = "sqlite:";
+inline constexpr auto kMasterFile = "master.sqlite";
+
+// The folder named by a server text "sqlite:<folder>".
+QString folderOf(const QString& server);
+QString databaseFile(const QString& folder, const QString& database);
+
+// Server administration, used by the demo and fixture builder.
+DbError createServer(const QString& folder);
+DbError addLogin(const QString& folder, const QString& login, const QString& password);
+// Registers a database and creates its empty file.
+DbError addDatabase(const QString& folder, const QString& database);
+DbError grantAccess(const QString& folder, const QString& login, const QString& database);
+
+// Checks a login as a server does: 18456 for a wrong login or password,
+// 4060 for a database the login may not open or that does not exist.
+DbError checkLogin(const QString& folder, const QString& login, const QString& password,
+                   const QString& database);
+
+// PBKDF2 with HMAC-SHA256.
+QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length);
+
+} // namespace lv::db::embedded

@@ -1,0 +1,93 @@
+#include "platform/db/Recordset.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace lv::db {
+
+Recordset::Recordset() = default;
+
+Recordset::Recordset(DbError error) : m_error(std::move(error)) {}
+
+Recordset::Recordset(std::unique_ptr<QSqlQuery> query) : m_query(std::move(query))
+{
+    m_record = m_query->record();
+    m_eof = !m_query->next();
+    if (m_eof && m_query->lastError().isValid())
+        m_error = {m_query->lastError().nativeErrorCode().toInt(), m_query->lastError().text()};
+    if (m_eof)
+        m_query->finish();
+}
+
+Recordset::~Recordset() = default;
+Recordset::Recordset(Recordset&&) noexcept = default;
+Recordset& Recordset::operator=(Recordset&&) noexcept = default;
+
+bool Recordset::isOpen() const
+{
+    return m_query != nullptr;
+}
+
+bool Recordset::moveNext()
+{
+    if (m_eof || !m_query)
+        return false;
+    m_eof = !m_query->next();
+    if (m_eof)
+        m_query->finish();
+    return !m_eof;
+}
+
+void Recordset::close()
+{
+    if (m_query)
+        m_query->finish();
+    m_query.reset();
+    m_eof = true;
+}
+
+int Recordset::fieldCount() const
+{
+    return m_record.count();
+}
+
+QString Recordset::fieldName(int index) const
+{
+    return m_record.fieldName(index);
+}
+
+bool Recordset::hasField(const QString& name) const
+{
+    return m_record.indexOf(name) >= 0;
+}
+
+QVariant Recordset::value(const QString& name) const
+{
+    const int index = m_record.indexOf(name);
+    return index < 0 ? QVariant() : value(index);
+}
+
+QVariant Recordset::value(int index) const
+{
+    if (m_eof || !m_query || index < 0 || index >= m_record.count())
+        return {};
+    return m_query->value(index);
+}
+
+bool Recordset::isNull(const QString& name) const
+{
+    return value(name).isNull();
+}
+
+QString Recordset::text(const QString& name) const
+{
+    const QVariant v = value(name);
+    return v.isNull() ? QString() : v.toString();
+}
+
+QSqlRecord Recordset::record() const
+{
+    return m_record;
+}
+
+} // namespace lv::db

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/db/DbError.h"
+
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+class QSqlQuery;
+
+namespace lv::db {
+
+// A forward-only, read-only result, positioned on its first row when it opens.
+// Reading it to the end, or closing it, frees the connection for the next
+// statement (SQL Server through FreeTDS allows one active result).
+class Recordset {
+public:
+    Recordset();
+    explicit Recordset(DbError error);
+    explicit Recordset(std::unique_ptr<QSqlQuery> query);
+    ~Recordset();
+    Recordset(Recordset&&) noexcept;
+    Recordset& operator=(Recordset&&) noexcept;
+
+    bool isOpen() const;
+    bool eof() const { return m_eof; }
+    // Moves to the next row; false (and eof) past the last one.
+    bool moveNext();
+    void close();
+
+    const DbError& error() const { return m_error; }
+    bool failed() const { return m_error.isError(); }
+
+    int fieldCount() const;
+    QString fieldName(int index) const;
+    // Field names are found without regard to case; an unknown name gives an invalid QVariant.
+    bool hasField(const QString& name) const;
+    QVariant value(const QString& name) const;
+    QVariant value(int index) const;
+    bool isNull(const QString& name) const;
+    // The value as text, "" for Null.
+    QString text(const QString& name) const;
+    QSqlRecord record() const;
+
+private:
+    std::unique_ptr<QSqlQuery> m_query;
+    QSqlRecord m_record;
+    DbError m_error;
+    bool m_eof = true;
+};
+
+} // namespace lv::db
