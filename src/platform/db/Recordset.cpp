@@ -13,6 +13,7 @@ Recordset::Recordset(std::unique_ptr<QSqlQuery> query) : m_query(std::move(query
 {
     m_record = m_query->record();
     m_eof = !m_query->next();
+    m_hadRows = !m_eof;
     if (m_eof && m_query->lastError().isValid())
         m_error = {m_query->lastError().nativeErrorCode().toInt(), m_query->lastError().text()};
     if (m_eof)

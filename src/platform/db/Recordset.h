@@ -26,6 +26,9 @@ public:
 
     bool isOpen() const;
     bool eof() const { return m_eof; }
+    // True when the result held no row at all (at its start and its end at
+    // once); a result read to its end is not empty.
+    bool isEmpty() const { return isOpen() && !m_hadRows; }
     // Moves to the next row; false (and eof) past the last one.
     bool moveNext();
     void close();
@@ -49,6 +52,7 @@ private:
     QSqlRecord m_record;
     DbError m_error;
     bool m_eof = true;
+    bool m_hadRows = false;
 };
 
 } // namespace lv::db
