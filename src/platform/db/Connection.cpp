@@ -69,12 +69,12 @@ Connection::~Connection()
     QSqlDatabase::removeDatabase(m_name);
 }
 
-bool Connection::open(const ConnectionSpec& spec, const QString& password)
+bool Connection::open(const ConnectionSpec& target, const QString& password)
 {
     close();
-    m_spec = spec;
+    m_target = target;
     m_lastError = {};
-    m_backend = backendOf(spec.server);
+    m_backend = backendOf(target.server);
     switch (m_backend) {
     case Backend::Embedded:
         return openEmbedded(password);
@@ -88,13 +88,13 @@ bool Connection::open(const ConnectionSpec& spec, const QString& password)
 
 bool Connection::openEmbedded(const QString& password)
 {
-    const QString folder = embedded::folderOf(m_spec.server);
-    if (DbError e = embedded::checkLogin(folder, m_spec.login, password, m_spec.database); e.isError())
+    const QString folder = embedded::folderOf(m_target.server);
+    if (DbError e = embedded::checkLogin(folder, m_target.login, password, m_target.database); e.isError())
         return fail(e);
 
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
-    db.setDatabaseName(sqliteUri(embedded::databaseFile(folder, m_spec.database), true));
-    db.setConnectOptions(sqliteOptions(busyTimeoutMs(m_spec.commandTimeout)));
+    db.setDatabaseName(sqliteUri(embedded::databaseFile(folder, m_target.database), true));
+    db.setConnectOptions(sqliteOptions(busyTimeoutMs(m_target.commandTimeout)));
     if (!db.open())
         return failFrom(db.lastError());
     m_open = true;
@@ -107,7 +107,7 @@ bool Connection::openSqlServer(const QString& password)
         return fail({-1, u"The ODBC database driver is not installed."_s});
 
     // "host,port" names a port; "host" and "host\instance" go to FreeTDS as they are.
-    QString host = m_spec.server.trimmed();
+    QString host = m_target.server.trimmed();
     QString port;
     if (const qsizetype comma = host.lastIndexOf(u','); comma >= 0) {
         port = host.mid(comma + 1).trimmed();
@@ -118,13 +118,13 @@ bool Connection::openSqlServer(const QString& password)
         base += u";PORT="_s + braced(port);
     else if (!host.contains(u'\\'))
         base += u";PORT=1433"_s;
-    base += u";DATABASE="_s + braced(m_spec.database) + u";TDS_Version=7.4"_s;
+    base += u";DATABASE="_s + braced(m_target.database) + u";TDS_Version=7.4"_s;
 
     QString credentials;
-    if (m_spec.authentication == Authentication::Windows)
+    if (m_target.authentication == Authentication::Windows)
         credentials = u";Trusted_Connection=Yes"_s;
     else
-        credentials = u";UID="_s + braced(m_spec.login) + u";PWD="_s + braced(password);
+        credentials = u";UID="_s + braced(m_target.login) + u";PWD="_s + braced(password);
 
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QODBC"_s, m_name);
     // The password stays in this string only for the open call. Qt's ODBC driver
@@ -132,11 +132,11 @@ bool Connection::openSqlServer(const QString& password)
     // harmless item that may take it.
     db.setDatabaseName(base + credentials + u";ClientCharset=UTF-8;"_s);
     QString options;
-    if (m_spec.connectionTimeout > 0)
-        options = u"SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1"_s.arg(m_spec.connectionTimeout);
+    if (m_target.connectionTimeout > 0)
+        options = u"SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1"_s.arg(m_target.connectionTimeout);
     db.setConnectOptions(options);
     const bool ok = db.open(QString(), QString());
-    db.setDatabaseName(base + (m_spec.authentication == Authentication::Windows ? credentials : QString())
+    db.setDatabaseName(base + (m_target.authentication == Authentication::Windows ? credentials : QString())
                        + u";ClientCharset=UTF-8;"_s);
     if (!ok)
         return failFrom(db.lastError());
@@ -180,14 +180,14 @@ bool Connection::prepare(QSqlQuery& query, const Sql& sql, const QVariantList& p
     query.setForwardOnly(true);
     if (!query.prepare(text))
         return failFrom(query.lastError());
-    if (m_backend == Backend::SqlServer && m_spec.commandTimeout > 0) {
+    if (m_backend == Backend::SqlServer && m_target.commandTimeout > 0) {
         // Qt has no statement time-out of its own: set it on the ODBC handle.
         const QVariant handle = query.result() ? query.result()->handle() : QVariant();
         if (handle.metaType() == QMetaType::fromType<SQLHANDLE>()) {
             SQLHANDLE stmt = *static_cast<const SQLHANDLE*>(handle.data());
             if (stmt)
                 SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT,
-                               reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(m_spec.commandTimeout)), 0);
+                               reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(m_target.commandTimeout)), 0);
         }
     }
     for (const QVariant& p : params)

@@ -43,12 +43,12 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // The password goes to the open call only and is not kept.
-    bool open(const ConnectionSpec& spec, const QString& password);
+    bool open(const ConnectionSpec& target, const QString& password);
     void close();
     bool isOpen() const;
 
     Backend backend() const { return m_backend; }
-    const ConnectionSpec& spec() const { return m_spec; }
+    const ConnectionSpec& target() const { return m_target; }
     const DbError& lastError() const { return m_lastError; }
 
     // Runs a statement that returns no rows. The text is SQL Server's; the
@@ -79,7 +79,7 @@ private:
     bool prepare(class QSqlQuery& query, const Sql& sql, const QVariantList& params);
 
     QString m_name;
-    ConnectionSpec m_spec;
+    ConnectionSpec m_target;
     Backend m_backend = Backend::None;
     DbError m_lastError;
     bool m_open = false;

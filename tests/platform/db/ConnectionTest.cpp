@@ -26,12 +26,12 @@ protected:
         ASSERT_FALSE(embedded::grantAccess(folder, u"ana"_s, u"Mestrano0001"_s).isError());
     }
 
-    ConnectionSpec spec(const QString& database = u"Mestrano0001"_s, const QString& login = u"ana"_s) const
+    ConnectionSpec target(const QString& database = u"Mestrano0001"_s, const QString& login = u"ana"_s) const
     {
         return {u"sqlite:"_s + folder, database, login, Authentication::Sql, 5, 5};
     }
 
-    bool openAna(Connection& c) const { return c.open(spec(), u"s3cr;et'}"_s); }
+    bool openAna(Connection& c) const { return c.open(target(), u"s3cr;et'}"_s); }
 
     lv::test::TempDir dir;
     QString folder;
@@ -56,7 +56,7 @@ TEST_F(EmbeddedServerTest, RefusesLoginsAndDatabasesLikeAServer)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Connection conn;
-        EXPECT_FALSE(conn.open(spec(c.database, c.login), c.password));
+        EXPECT_FALSE(conn.open(target(c.database, c.login), c.password));
         EXPECT_FALSE(conn.isOpen());
         EXPECT_EQ(conn.lastError().number, c.number);
         EXPECT_FALSE(conn.lastError().description.isEmpty());
@@ -70,7 +70,7 @@ TEST_F(EmbeddedServerTest, OpensGrantedDatabaseAndMaster)
     EXPECT_EQ(company.backend(), Backend::Embedded);
 
     Connection master;
-    ASSERT_TRUE(master.open(spec(u"MASTER"_s), u"s3cr;et'}"_s));
+    ASSERT_TRUE(master.open(target(u"MASTER"_s), u"s3cr;et'}"_s));
     Recordset rs = master.select(dialect::companyDatabases());
     QStringList names;
     for (; !rs.eof(); rs.moveNext())

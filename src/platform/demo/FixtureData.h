@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace lv::demo {
+
+struct DemoOptions;
+
+// The demo server described as data; the SQLite writer and the T-SQL script
+// are both made from it, so the two cannot drift apart.
+
+enum class ColumnKind { Identity, Text, Integer, SmallInt, Money };
+
+struct Column {
+    QString name;
+    ColumnKind kind = ColumnKind::Text;
+    int length = 0;  // text columns only
+};
+
+struct Table {
+    QString name;
+    QList<Column> columns;
+    // One value per column that is not the identity, in column order. Texts
+    // are QString, numbers qint64, money a decimal QString, null an invalid QVariant.
+    QList<QVariantList> rows;
+
+    QList<Column> insertColumns() const;
+};
+
+struct Database {
+    QString name;
+    bool granted = true;
+    QList<Table> tables;
+};
+
+struct ServerContent {
+    QString login;
+    QString password;
+    QList<Database> databases;
+};
+
+ServerContent demoContent(const DemoOptions& options);
+
+} // namespace lv::demo
