@@ -1,0 +1,61 @@
+#pragma once
+
+#include "toolkit/Money.h"
+
+#include <QString>
+#include <QStringView>
+#include <QVariant>
+
+#include <optional>
+
+namespace lv {
+
+// An exact decimal number held as its digits: what number texts are read
+// into and written from, so no value passes through binary floating point.
+struct Decimal {
+    bool negative = false;
+    QString whole;    // digits before the point (may be empty or zero-led)
+    QString fraction; // digits after the point
+
+    bool isZero() const;
+};
+
+namespace decimal {
+
+// Reads the number a text begins with: leading blanks, an optional sign,
+// digits with at most one point, an optional exponent (E or D and a whole
+// number). Reading stops at the first character that does not fit; a text
+// without such a start reads as zero.
+Decimal readLeading(QStringView text);
+
+// Reads a whole text as a number (blanks around it allowed; "," between
+// digits of the whole part is grouping). nullopt when it is no number.
+std::optional<Decimal> readWhole(QStringView text);
+
+// A number held in a variant: money, integers, floating values (by their
+// shortest text) and number texts. nullopt when it holds no number.
+std::optional<Decimal> fromVariant(const QVariant& value);
+
+Decimal fromMoney(Money value);
+
+// Exactly `decimals` decimals, a half going away from zero.
+Decimal roundHalfAwayFromZero(const Decimal& value, int decimals);
+
+// Four decimals, a tie going to the even last digit; nullopt out of range.
+std::optional<Money> roundHalfEvenToMoney(const Decimal& value);
+
+// The value as money when it has at most four decimals and fits.
+std::optional<Money> toMoney(const Decimal& value);
+
+// Negative, zero or positive as a is below, equal to or above b.
+int compare(const Decimal& a, const Decimal& b);
+
+// Rounded half away from zero to `decimals` and written with the program's
+// fixed marks: "," between groups of three whole digits when `grouping`,
+// then "." and the decimals; the point is written even without decimals.
+// At least one whole digit; "-" in front of a negative value that does not
+// round to zero.
+QString writeFixed(const Decimal& value, int decimals, bool grouping);
+
+} // namespace decimal
+} // namespace lv

@@ -1,0 +1,8 @@
+#include "toolkit/Pelk.h"
+
+Pelk& gPelk()
+{
+    // Holds plain values only, so it may outlive the application object.
+    static Pelk instance;
+    return instance;
+}

@@ -1,0 +1,89 @@
+#include "toolkit/PelkToolkit.h"
+
+#include "platform/Clock.h"
+#include "platform/MessageSink.h"
+#include "toolkit/Decimal.h"
+#include "toolkit/Separators.h"
+#include "toolkit/TextTools.h"
+
+#include <chrono>
+
+using namespace Qt::StringLiterals;
+
+namespace lv {
+namespace {
+
+void ensureDateSeparator()
+{
+    if (text::trimBlanks(gstrSepData).isEmpty())
+        gstrSepData = u"-"_s;
+}
+
+std::mt19937::result_type clockSeed()
+{
+    const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    return static_cast<std::mt19937::result_type>(ticks);
+}
+
+} // namespace
+
+PelkToolkit::PelkToolkit() : m_random(clockSeed()) {}
+
+QString PelkToolkit::Formata_Texto_Valor(InOut<QVariant> VarTexto, qint32 lngCasaDecimais,
+                                         bool blnComSeparaMilhares) const
+{
+    if (text::trimBlanks(gstrSepDecimal).isEmpty())
+        gstrSepDecimal = u"."_s;
+    std::optional<Decimal> value = decimal::fromVariant(*VarTexto);
+    if (!value) {
+        *VarTexto = 0;
+        value = Decimal{};
+    }
+    const QString thousands = blnComSeparaMilhares ? gstrSepMilhares : QString();
+    return typed::valueText(*value, lngCasaDecimais, thousands, gstrSepDecimal);
+}
+
+QString PelkToolkit::FormataHora(InOut<QString> strHoraNaoFormatada, bool blnComSegundos) const
+{
+    if (blnComSegundos) {
+        *strHoraNaoFormatada = text::trimBlanks(*strHoraNaoFormatada);
+        return typed::longTime(*strHoraNaoFormatada);
+    }
+    *strHoraNaoFormatada = typed::rollOverSixty(*strHoraNaoFormatada);
+    return typed::shortTime(*strHoraNaoFormatada);
+}
+
+qint32 PelkToolkit::ConverteHora_Minutos(const QString& strHora) const
+{
+    return typed::timeTextToMinutes(strHora);
+}
+
+QDate PelkToolkit::Data_Defeito_qdat(InOut<QString> strDia, InOut<QString> strMes,
+                                     InOut<QString> strAno) const
+{
+    ensureDateSeparator();
+    return typed::dateFromParts(*strDia, *strMes, *strAno, clock::today(), gstrSepData);
+}
+
+QString PelkToolkit::ValidarGData(const QString& strGData, qint16 intDiasParaCorreccao) const
+{
+    return typed::correctDay(strGData, intDiasParaCorreccao);
+}
+
+QString PelkToolkit::FormataDataSys_Hora(const QDateTime& strDataSys) const
+{
+    return typed::timeOfDay(strDataSys);
+}
+
+typed::TypedDate PelkToolkit::typedDate(const QString& typed)
+{
+    ensureDateSeparator();
+    return typed::typedToShown(typed, clock::today(), gstrSepData);
+}
+
+void PelkToolkit::reportInvalidDate()
+{
+    msgBox(u"Data Inválida!"_s, MsgIcon::Critical);
+}
+
+} // namespace lv

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "toolkit/InOut.h"
+#include "toolkit/Money.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+// The general helper class. One program-wide instance (gQDiv()); the date box
+// keeps a private one. Each member is a thin front over the free functions of
+// the toolkit; arguments written back are InOut, the others are not changed.
+class QDiv {
+public:
+    QDiv();
+
+    // Number formatting and rounding.
+    // Half away from zero to 0..4 decimals; other counts show a box and give
+    // 0. Comp 0 becomes 12 (it has no other effect).
+    lv::Money Arredonda(lv::Money Num, qint16 NumCasas, lv::InOut<qint16> Comp = qint16(0)) const;
+    // A money value at a ten: down toward zero (UpDown <= 0) or one ten
+    // further from zero (UpDown >= 1).
+    QVariant ArredondaDez(lv::Money Numero, qint16 UpDown) const;
+
+    // Bit strings of the keyless transform.
+    qint16 BinToDec(const QString& Binario) const;
+    QString DecToBin(lv::InOut<qint16> Num) const;
+    QString InverteBin(const QString& Bin) const;
+
+    // Date texts: "dd-mm-yyyy" shown, "yyyy-mm-dd" stored.
+    QString GData(const QString& mdata) const;
+    QString PData(const QString& mdata) const;
+
+    void GetArg(const QString& MCommand, QStringList& Argv, qint16& Argc) const;
+    qint32 DataToMinutes(const QVariant& mdata) const;
+    QString Zerar(const QString& Texto, lv::InOut<qint16> Nchar, lv::InOut<QString> Caracter = QString(),
+                  bool blnZerarEsquerda = true) const;
+
+    // The keyless transform; its own inverse, so both do the same.
+    QString Encrypt(const QString& Frase) const;
+    QString Decrypt(const QString& Frase) const;
+
+    // A number text in a field of 8, 14 or 18 characters.
+    QString FDNum(lv::Money Numero, lv::InOut<qint32> NumDec, lv::InOut<qint16> Align = qint16(0),
+                  lv::InOut<qint16> MCompRet = qint16(0), lv::InOut<QString> SMil = QString(),
+                  lv::InOut<QString> sdec = QString()) const;
+    QString XX_Segura_FDNum(const lv::Money& Numero, lv::InOut<qint32> NumDec, qint16 Align, qint16 MCompRet,
+                            lv::InOut<QString> SMil = QString(), lv::InOut<QString> sdec = QString()) const;
+
+    qint16 BoolToInt(bool MValor) const;
+    bool IntToBool(qint16 MValor) const;
+
+    bool StripString(QString SString, QString sChar, QVariantList& ARR) const;
+    QString StripVBCRLFString(QString xString) const;
+    QString Meses(qint16 Index, bool Completo = false) const;
+    QString Dias(qint16 Index, bool Completo = false) const;
+    void SortArray(QVariantList& aArray, qint32 ordType) const;
+    QString MesesStr(qint16 Mes) const;
+    QString CurToSQL(lv::Money curValue) const;
+    bool FastStripString(QString StringToStrip, const QString& Character, QVariantList& aReturn) const;
+    QString CheckFileName(QString FileName) const;
+    QVariant IsNulo(const QVariant& Value1, const QVariant& Value2) const;
+
+private:
+    QStringList m_monthNames; // 12 full names, filled once
+};
+
+// The program-wide instance, created on first use.
+QDiv& gQDiv();

@@ -1,0 +1,5 @@
+#include "toolkit/Separators.h"
+
+QString gstrSepMilhares;
+QString gstrSepDecimal;
+QString gstrSepData;
