@@ -37,3 +37,16 @@ function(lv_test name)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# lv_cryptopp_oracle: Crypto++ as a reference for tests and benchmarks only;
+# no library of the program links it.
+function(lv_find_cryptopp_oracle)
+    if(TARGET lv_cryptopp_oracle)
+        return()
+    endif()
+    find_path(CRYPTOPP_INCLUDE_DIR cryptopp/cryptlib.h REQUIRED)
+    find_library(CRYPTOPP_LIBRARY NAMES crypto++ cryptopp REQUIRED)
+    add_library(lv_cryptopp_oracle INTERFACE)
+    target_include_directories(lv_cryptopp_oracle SYSTEM INTERFACE ${CRYPTOPP_INCLUDE_DIR})
+    target_link_libraries(lv_cryptopp_oracle INTERFACE ${CRYPTOPP_LIBRARY})
+endfunction()

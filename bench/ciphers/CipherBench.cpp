@@ -1,0 +1,203 @@
+// Throughput of the cipher classes next to Crypto++ on the same data.
+#include "ciphers/Hex.h"
+#include "ciphers/clsCrypBlowfish.h"
+#include "ciphers/clsCrypDES.h"
+#include "ciphers/clsCrypRC4.h"
+#include "ciphers/clsCrypSkipjack.h"
+#include "ciphers/clsCrypTEA.h"
+#include "platform/CodePage.h"
+
+#define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
+#include <cryptopp/arc4.h>
+#include <cryptopp/blowfish.h>
+#include <cryptopp/des.h>
+#include <cryptopp/modes.h>
+#include <cryptopp/skipjack.h>
+#include <cryptopp/tea.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+using lv::ciphers::ByteArray;
+
+constexpr std::size_t kSize = 16u << 20;
+
+ByteArray randomData(std::size_t size)
+{
+    std::mt19937 rng(1);
+    ByteArray bytes(size);
+    for (auto& b : bytes)
+        b = static_cast<std::uint8_t>(rng());
+    return bytes;
+}
+
+const ByteArray& data16()
+{
+    static const ByteArray bytes = randomData(kSize);
+    return bytes;
+}
+
+const QString kKey = QStringLiteral("chave-de-ensaio!");
+
+template <typename Cipher>
+void encryptByte(benchmark::State& state)
+{
+    Cipher cipher;
+    cipher.Key(kKey);
+    ByteArray bytes;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bytes = data16();
+        state.ResumeTiming();
+        cipher.EncryptByte(bytes);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSize));
+}
+
+template <typename Cipher>
+void decryptByte(benchmark::State& state)
+{
+    Cipher cipher;
+    cipher.Key(kKey);
+    ByteArray cipherText = data16();
+    cipher.EncryptByte(cipherText);
+    ByteArray bytes;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bytes = cipherText;
+        state.ResumeTiming();
+        cipher.DecryptByte(bytes);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSize));
+}
+
+template <typename Oracle, bool Encrypt>
+void cryptoppCbc(benchmark::State& state)
+{
+    const ByteArray key(static_cast<std::size_t>(state.range(0)), 0x5A);
+    const std::uint8_t iv[Oracle::BLOCKSIZE] = {};
+    ByteArray out(kSize);
+    for (auto _ : state) {
+        if constexpr (Encrypt) {
+            typename CryptoPP::CBC_Mode<Oracle>::Encryption e(key.data(), key.size(), iv);
+            e.ProcessData(out.data(), data16().data(), kSize);
+        } else {
+            typename CryptoPP::CBC_Mode<Oracle>::Decryption d(key.data(), key.size(), iv);
+            d.ProcessData(out.data(), data16().data(), kSize);
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSize));
+}
+
+void cryptoppArc4(benchmark::State& state)
+{
+    const ByteArray key(16, 0x5A);
+    ByteArray out(kSize);
+    for (auto _ : state) {
+        CryptoPP::Weak::ARC4 rc4(key.data(), key.size());
+        rc4.ProcessData(out.data(), data16().data(), kSize);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSize));
+}
+
+BENCHMARK(encryptByte<clsCrypDES>)->Unit(benchmark::kMillisecond);
+BENCHMARK(decryptByte<clsCrypDES>)->Unit(benchmark::kMillisecond);
+BENCHMARK(cryptoppCbc<CryptoPP::DES, true>)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(cryptoppCbc<CryptoPP::DES, false>)->Arg(8)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(encryptByte<clsCrypTEA>)->Unit(benchmark::kMillisecond);
+BENCHMARK(decryptByte<clsCrypTEA>)->Unit(benchmark::kMillisecond);
+BENCHMARK(cryptoppCbc<CryptoPP::TEA, true>)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(cryptoppCbc<CryptoPP::TEA, false>)->Arg(16)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(encryptByte<clsCrypSkipjack>)->Unit(benchmark::kMillisecond);
+BENCHMARK(decryptByte<clsCrypSkipjack>)->Unit(benchmark::kMillisecond);
+BENCHMARK(cryptoppCbc<CryptoPP::SKIPJACK, true>)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(cryptoppCbc<CryptoPP::SKIPJACK, false>)->Arg(10)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(encryptByte<clsCrypBlowfish>)->Unit(benchmark::kMillisecond);
+BENCHMARK(decryptByte<clsCrypBlowfish>)->Unit(benchmark::kMillisecond);
+BENCHMARK(cryptoppCbc<CryptoPP::Blowfish, true>)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(cryptoppCbc<CryptoPP::Blowfish, false>)->Arg(16)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(encryptByte<clsCrypRC4>)->Unit(benchmark::kMillisecond);
+BENCHMARK(decryptByte<clsCrypRC4>)->Unit(benchmark::kMillisecond);
+BENCHMARK(cryptoppArc4)->Unit(benchmark::kMillisecond);
+
+// Text paths: hex and the code page over 16 MiB.
+void encodeHex(benchmark::State& state)
+{
+    const QString text = lv::codepage::toText(data16());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lv::ciphers::EncodeHex(text));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSize));
+}
+
+void decodeHex(benchmark::State& state)
+{
+    const QString hex = lv::ciphers::hexFromBytes(data16());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lv::ciphers::DecodeHex(hex));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSize));
+}
+
+void codePageToText(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lv::codepage::toText(data16()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSize));
+}
+
+void codePageToBytes(benchmark::State& state)
+{
+    const QString text = lv::codepage::toText(data16());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lv::codepage::toByteVector(text));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSize));
+}
+
+BENCHMARK(encodeHex)->Unit(benchmark::kMillisecond);
+BENCHMARK(decodeHex)->Unit(benchmark::kMillisecond);
+BENCHMARK(codePageToText)->Unit(benchmark::kMillisecond);
+BENCHMARK(codePageToBytes)->Unit(benchmark::kMillisecond);
+
+// Whole text path at 1 MiB and 8 MiB: time must grow linearly.
+void encryptStringHex(benchmark::State& state)
+{
+    const auto size = static_cast<std::size_t>(state.range(0));
+    const QString text = lv::codepage::toText(ByteArray(data16().begin(), data16().begin() + static_cast<long>(size)));
+    clsCrypBlowfish cipher;
+    cipher.Key(kKey);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cipher.EncryptString(text, {}, true));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+
+void encryptByteSized(benchmark::State& state)
+{
+    const auto size = static_cast<std::size_t>(state.range(0));
+    const ByteArray plain(data16().begin(), data16().begin() + static_cast<long>(size));
+    clsCrypBlowfish cipher;
+    cipher.Key(kKey);
+    ByteArray bytes;
+    for (auto _ : state) {
+        bytes = plain;
+        cipher.EncryptByte(bytes);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+
+BENCHMARK(encryptStringHex)->Arg(1 << 20)->Arg(8 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(encryptByteSized)->Arg(1 << 20)->Arg(8 << 20)->Unit(benchmark::kMillisecond);
+
+} // namespace

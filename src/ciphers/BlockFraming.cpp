@@ -1,0 +1,81 @@
+#include "ciphers/BlockFraming.h"
+
+#include <atomic>
+#include <chrono>
+#include <limits>
+#include <random>
+#include <stdexcept>
+
+namespace lv::ciphers {
+namespace {
+
+void putLittleEndian(std::uint8_t* out, std::uint32_t value)
+{
+    out[0] = static_cast<std::uint8_t>(value);
+    out[1] = static_cast<std::uint8_t>(value >> 8);
+    out[2] = static_cast<std::uint8_t>(value >> 16);
+    out[3] = static_cast<std::uint8_t>(value >> 24);
+}
+
+std::uint32_t getLittleEndian(const std::uint8_t* in)
+{
+    return static_cast<std::uint32_t>(in[0]) | static_cast<std::uint32_t>(in[1]) << 8
+        | static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[3]) << 24;
+}
+
+// Seeded afresh for every encryption; the words only make equal inputs
+// encrypt differently and are never checked.
+std::uint32_t drawRandomWords(std::uint32_t& second)
+{
+    static std::atomic<std::uint64_t> calls{0};
+    const auto clock = static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    std::seed_seq seed{static_cast<std::uint32_t>(clock), static_cast<std::uint32_t>(clock >> 32),
+                       static_cast<std::uint32_t>(calls.fetch_add(1))};
+    std::mt19937 generator(seed);
+    std::uniform_int_distribution<std::uint32_t> draw(0, 2147483647u);
+    const std::uint32_t first = draw(generator);
+    second = draw(generator);
+    return first;
+}
+
+} // namespace
+
+std::size_t framedLength(std::size_t dataLength, std::size_t blockSize)
+{
+    constexpr std::size_t kMaxData = std::numeric_limits<std::uint32_t>::max();
+    if (dataLength > kMaxData - kFrameHeader - blockSize)
+        throw std::length_error("data too long for the cipher framing");
+    const std::size_t n = dataLength + kFrameHeader;
+    return n % blockSize == 0 ? n : n + blockSize - n % blockSize;
+}
+
+std::size_t buildFrame(ByteArray& bytes, std::size_t blockSize)
+{
+    const std::size_t length = bytes.size();
+    const std::size_t n = framedLength(length, blockSize);
+    bytes.resize(n); // new bytes are zero: they become the fill
+    std::uint8_t* data = bytes.data();
+    std::memmove(data + kFrameHeader, data, length);
+    std::uint32_t second = 0;
+    putLittleEndian(data, drawRandomWords(second));
+    putLittleEndian(data + 4, second);
+    putLittleEndian(data + 8, static_cast<std::uint32_t>(length));
+    return n;
+}
+
+FrameStatus stripFrame(ByteArray& bytes, std::size_t blockSize)
+{
+    const std::size_t n = bytes.size();
+    if (n < kFrameHeader)
+        return FrameStatus::TooShort;
+    // Unsigned throughout: no value of the field can turn into a negative or
+    // oversized copy length.
+    const std::size_t length = getLittleEndian(bytes.data() + 8);
+    if (length > n - kFrameHeader || n - kFrameHeader - length >= blockSize)
+        return FrameStatus::BadSize;
+    std::memmove(bytes.data(), bytes.data() + kFrameHeader, length);
+    bytes.resize(length);
+    return FrameStatus::Ok;
+}
+
+} // namespace lv::ciphers

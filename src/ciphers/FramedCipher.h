@@ -1,0 +1,84 @@
+#pragma once
+
+#include "ciphers/BlockFraming.h"
+#include "ciphers/CipherIo.h"
+#include "ciphers/Progress.h"
+#include "platform/CodePage.h"
+
+#include <QString>
+
+#include <utility>
+
+namespace lv::ciphers {
+
+// The public surface shared by the framed cipher classes. Core holds the key
+// state and the block function; its setKey takes the key's code-page bytes
+// and decides itself what an empty or repeated key means.
+template <typename Core>
+class FramedCipher {
+public:
+    FramedCipher() = default;
+    explicit FramedCipher(Core core)
+        : m_core(std::move(core))
+    {
+    }
+
+    void EncryptByte(ByteArray& byteArray, const QString& Key = {})
+    {
+        applyKeyArgument(Key);
+        encryptFramed(m_core, byteArray, Progress);
+    }
+
+    // A wrong key or damaged input leaves the deciphered bytes at full
+    // length, without an error: callers get that noise as their text.
+    void DecryptByte(ByteArray& byteArray, const QString& Key = {})
+    {
+        applyKeyArgument(Key);
+        decryptFramed(m_core, byteArray, Progress);
+    }
+
+    QString EncryptString(const QString& Text, const QString& Key = {}, bool OutputInHex = false)
+    {
+        return encryptText(Text, OutputInHex, [&](ByteArray& bytes) { EncryptByte(bytes, Key); });
+    }
+
+    QString DecryptString(const QString& Text, const QString& Key = {}, bool IsTextInHex = false)
+    {
+        return decryptText(Text, IsTextInHex, [&](ByteArray& bytes) { DecryptByte(bytes, Key); });
+    }
+
+    bool EncryptFile(const QString& InFile, const QString& OutFile, bool Overwrite, const QString& Key = {})
+    {
+        return transformFile(InFile, OutFile, Overwrite, [&](ByteArray& bytes) {
+            EncryptByte(bytes, Key);
+            return true;
+        });
+    }
+
+    // Unlike DecryptByte, a frame that does not check out is a failure here:
+    // deciphered noise must not replace a good file.
+    bool DecryptFile(const QString& InFile, const QString& OutFile, bool Overwrite, const QString& Key = {})
+    {
+        return transformFile(InFile, OutFile, Overwrite, [&](ByteArray& bytes) {
+            applyKeyArgument(Key);
+            return decryptFramed(m_core, bytes, Progress) == FrameStatus::Ok;
+        });
+    }
+
+    // Write-only key property.
+    void Key(const QString& New_Value) { m_core.setKey(codepage::toByteVector(New_Value)); }
+
+    ProgressEvent Progress;
+
+private:
+    // An empty key argument keeps the key in force.
+    void applyKeyArgument(const QString& key)
+    {
+        if (!key.isEmpty())
+            this->Key(key);
+    }
+
+    Core m_core;
+};
+
+} // namespace lv::ciphers

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace lv::ciphers {
+
+// Hex text: two upper-case digits per byte, no separator. Characters are
+// bytes through the Windows-1252 code page.
+QString EncodeHex(const QString& text);
+// Reads two characters at a time (an odd last one alone); each piece counts
+// as far as it holds hex digits, blanks skipped, no digit giving 0.
+QString DecodeHex(const QString& text);
+
+QString hexFromBytes(std::span<const std::uint8_t> bytes);
+std::vector<std::uint8_t> bytesFromHex(const QString& text);
+
+} // namespace lv::ciphers
