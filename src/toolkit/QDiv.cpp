@@ -1,6 +1,8 @@
 #include "toolkit/QDiv.h"
 
+#include "ciphers/Novo.h"
 #include "platform/MessageSink.h"
+#include "platform/Settings.h"
 #include "toolkit/DateText.h"
 #include "toolkit/KeylessTransform.h"
 #include "toolkit/NumberFormat.h"
@@ -217,4 +219,29 @@ QDiv& gQDiv()
     // Holds plain values only, so it may outlive the application object.
     static QDiv instance;
     return instance;
+}
+
+namespace {
+
+// The helper key lives in the settings store; its default is the key the
+// stored texts were always written with.
+QString novoKey()
+{
+    const QString key = lv::settings::get(lv::settings::applicationName(), u"Cifras"_s, u"ChaveNovo"_s,
+                                          lv::ciphers::novoDefaultKey());
+    if (key.isEmpty())
+        throw lv::RaisedError(5, u"A chave de cifra das configurações está vazia."_s);
+    return key;
+}
+
+} // namespace
+
+QString QDiv::Encrypt_Novo(const QString& Conteudo) const
+{
+    return lv::ciphers::encryptNovo(Conteudo, novoKey());
+}
+
+QString QDiv::Decrypt_Novo(const QString& Conteudo) const
+{
+    return lv::ciphers::decryptNovo(Conteudo, novoKey());
 }

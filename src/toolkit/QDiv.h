@@ -41,6 +41,11 @@ public:
     QString Encrypt(const QString& Frase) const;
     QString Decrypt(const QString& Frase) const;
 
+    // Hex text of the Blowfish variant under the helper key setting. An empty
+    // key setting is refused (lv::RaisedError), never used.
+    QString Encrypt_Novo(const QString& Conteudo) const;
+    QString Decrypt_Novo(const QString& Conteudo) const;
+
     // A number text in a field of 8, 14 or 18 characters.
     QString FDNum(lv::Money Numero, lv::InOut<qint32> NumDec, lv::InOut<qint16> Align = qint16(0),
                   lv::InOut<qint16> MCompRet = qint16(0), lv::InOut<QString> SMil = QString(),
