@@ -1,5 +1,6 @@
 #include "ciphers/BlowfishCore.h"
 
+#include "ciphers/ByteOrder.h"
 #include "ciphers/KeyError.h"
 
 #include <algorithm>
@@ -193,20 +194,6 @@ constexpr std::size_t kSBoxStart = 18;
 std::size_t sourceBox(SBoxArrangement arrangement, std::size_t box)
 {
     return arrangement == SBoxArrangement::Published ? box : 3 - box;
-}
-
-std::uint32_t loadBigEndian(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16
-        | static_cast<std::uint32_t>(p[2]) << 8 | static_cast<std::uint32_t>(p[3]);
-}
-
-void storeBigEndian(std::uint8_t* p, std::uint32_t x)
-{
-    p[0] = static_cast<std::uint8_t>(x >> 24);
-    p[1] = static_cast<std::uint8_t>(x >> 16);
-    p[2] = static_cast<std::uint8_t>(x >> 8);
-    p[3] = static_cast<std::uint8_t>(x);
 }
 
 } // namespace

@@ -1,25 +1,13 @@
 #include "ciphers/TeaCore.h"
 
+#include "ciphers/ByteOrder.h"
+
 #include <algorithm>
 
 namespace lv::ciphers {
 namespace {
 
 constexpr std::uint32_t kDelta = 0x9E3779B9;
-
-std::uint32_t loadBigEndian(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16
-        | static_cast<std::uint32_t>(p[2]) << 8 | static_cast<std::uint32_t>(p[3]);
-}
-
-void storeBigEndian(std::uint8_t* p, std::uint32_t x)
-{
-    p[0] = static_cast<std::uint8_t>(x >> 24);
-    p[1] = static_cast<std::uint8_t>(x >> 16);
-    p[2] = static_cast<std::uint8_t>(x >> 8);
-    p[3] = static_cast<std::uint8_t>(x);
-}
 
 } // namespace
 

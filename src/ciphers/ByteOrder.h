@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+namespace lv::ciphers {
+
+// Block words are read and written most significant byte first.
+inline std::uint32_t loadBigEndian(const std::uint8_t* p)
+{
+    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16
+        | static_cast<std::uint32_t>(p[2]) << 8 | static_cast<std::uint32_t>(p[3]);
+}
+
+inline void storeBigEndian(std::uint8_t* p, std::uint32_t x)
+{
+    p[0] = static_cast<std::uint8_t>(x >> 24);
+    p[1] = static_cast<std::uint8_t>(x >> 16);
+    p[2] = static_cast<std::uint8_t>(x >> 8);
+    p[3] = static_cast<std::uint8_t>(x);
+}
+
+} // namespace lv::ciphers
