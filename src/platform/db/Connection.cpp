@@ -72,6 +72,9 @@ Connection::~Connection()
 bool Connection::open(const ConnectionSpec& target, const QString& password)
 {
     close();
+    // A new open starts from a new driver object, as a new connection would.
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::removeDatabase(m_name);
     m_target = target;
     m_lastError = {};
     m_backend = backendOf(target.server);
