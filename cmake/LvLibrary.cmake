@@ -38,15 +38,23 @@ function(lv_test name)
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# lv_cryptopp_oracle: Crypto++ as a reference for tests and benchmarks only;
-# no library of the program links it.
-function(lv_find_cryptopp_oracle)
-    if(TARGET lv_cryptopp_oracle)
+# lv_<name>_oracle: a cipher library as a reference for tests and benchmarks
+# only; no library of the program links it.
+function(lv_find_oracle name header)
+    if(TARGET lv_${name}_oracle)
         return()
     endif()
-    find_path(CRYPTOPP_INCLUDE_DIR cryptopp/cryptlib.h REQUIRED)
-    find_library(CRYPTOPP_LIBRARY NAMES crypto++ cryptopp REQUIRED)
-    add_library(lv_cryptopp_oracle INTERFACE)
-    target_include_directories(lv_cryptopp_oracle SYSTEM INTERFACE ${CRYPTOPP_INCLUDE_DIR})
-    target_link_libraries(lv_cryptopp_oracle INTERFACE ${CRYPTOPP_LIBRARY})
+    find_path(${name}_INCLUDE_DIR ${header} REQUIRED)
+    find_library(${name}_LIBRARY NAMES ${ARGN} REQUIRED)
+    add_library(lv_${name}_oracle INTERFACE)
+    target_include_directories(lv_${name}_oracle SYSTEM INTERFACE ${${name}_INCLUDE_DIR})
+    target_link_libraries(lv_${name}_oracle INTERFACE ${${name}_LIBRARY})
+endfunction()
+
+function(lv_find_cryptopp_oracle)
+    lv_find_oracle(cryptopp cryptopp/cryptlib.h crypto++ cryptopp)
+endfunction()
+
+function(lv_find_mcrypt_oracle)
+    lv_find_oracle(mcrypt mcrypt.h mcrypt)
 endfunction()

@@ -2,14 +2,23 @@
 
 #include "ciphers/BlockFraming.h"
 #include "ciphers/CipherIo.h"
+#include "ciphers/KeyError.h"
 #include "ciphers/Progress.h"
 #include "platform/CodePage.h"
 
 #include <QString>
 
+#include <concepts>
 #include <utility>
 
 namespace lv::ciphers {
+
+// A core that can be without a key (Twofish) says so; the others always
+// hold one (the all-zero key or their initial tables).
+template <typename Core>
+concept MayLackKey = requires(const Core& core) {
+    { core.hasKey() } -> std::convertible_to<bool>;
+};
 
 // The public surface shared by the framed cipher classes. Core holds the key
 // state and the block function; its setKey takes the key's code-page bytes
@@ -17,24 +26,32 @@ namespace lv::ciphers {
 template <typename Core>
 class FramedCipher {
 public:
+    static constexpr std::size_t kBlockSize = Core::kBlockSize;
+
     FramedCipher() = default;
     explicit FramedCipher(Core core)
         : m_core(std::move(core))
     {
     }
 
+    // A core still without a key refuses with KeyError and leaves the array
+    // as it came.
     void EncryptByte(ByteArray& byteArray, const QString& Key = {})
     {
         applyKeyArgument(Key);
+        if (!hasKey())
+            throw KeyError("no cipher key has been set");
         encryptFramed(m_core, byteArray, Progress);
     }
 
     // A wrong key or damaged input leaves the deciphered bytes at full
-    // length, without an error: callers get that noise as their text.
+    // length, without an error: callers get that noise as their text. A
+    // core still without a key leaves the array as it came.
     void DecryptByte(ByteArray& byteArray, const QString& Key = {})
     {
         applyKeyArgument(Key);
-        decryptFramed(m_core, byteArray, Progress);
+        if (hasKey())
+            decryptFramed(m_core, byteArray, Progress);
     }
 
     QString EncryptString(const QString& Text, const QString& Key = {}, bool OutputInHex = false)
@@ -61,7 +78,7 @@ public:
     {
         return transformFile(InFile, OutFile, Overwrite, [&](ByteArray& bytes) {
             applyKeyArgument(Key);
-            return decryptFramed(m_core, bytes, Progress) == FrameStatus::Ok;
+            return hasKey() && decryptFramed(m_core, bytes, Progress) == FrameStatus::Ok;
         });
     }
 
@@ -70,7 +87,18 @@ public:
 
     ProgressEvent Progress;
 
+protected:
+    Core& core() { return m_core; }
+
 private:
+    bool hasKey() const
+    {
+        if constexpr (MayLackKey<Core>)
+            return m_core.hasKey();
+        else
+            return true;
+    }
+
     // An empty key argument keeps the key in force.
     void applyKeyArgument(const QString& key)
     {

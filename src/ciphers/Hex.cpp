@@ -96,6 +96,23 @@ std::vector<std::uint8_t> bytesFromHex(const QString& text)
     return bytes;
 }
 
+std::optional<std::vector<std::uint8_t>> bytesFromStrictHex(const QString& text)
+{
+    const auto* in = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
+    if (size % 2 != 0)
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size / 2));
+    for (qsizetype i = 0; i < size; i += 2) {
+        const std::uint8_t hi = classify(in[i]);
+        const std::uint8_t lo = classify(in[i + 1]);
+        if (hi >= 16 || lo >= 16)
+            return std::nullopt;
+        bytes[static_cast<std::size_t>(i / 2)] = static_cast<std::uint8_t>(hi << 4 | lo);
+    }
+    return bytes;
+}
+
 QString EncodeHex(const QString& text)
 {
     return hexFromBytes(codepage::toByteVector(text));

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -17,5 +18,7 @@ QString DecodeHex(const QString& text);
 
 QString hexFromBytes(std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> bytesFromHex(const QString& text);
+// Only hex digits (either case), two per byte; anything else is absent.
+std::optional<std::vector<std::uint8_t>> bytesFromStrictHex(const QString& text);
 
 } // namespace lv::ciphers

@@ -3,25 +3,30 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 namespace lv::ciphers {
 
-using ProgressHandler = std::function<void(std::int32_t percent)>;
-
 // The `Progress` event of a cipher class: one listener, called synchronously
-// inside the member that does the work.
-class ProgressEvent {
+// inside the member that does the work. Most classes report a 32-bit
+// percentage; Serpent's is 16-bit.
+template <typename Percent>
+class BasicProgressEvent {
 public:
-    void connect(ProgressHandler handler) { m_handler = std::move(handler); }
-    void operator()(std::int32_t percent) const
+    using Handler = std::function<void(Percent percent)>;
+
+    void connect(Handler handler) { m_handler = std::move(handler); }
+    void operator()(Percent percent) const
     {
         if (m_handler)
             m_handler(percent);
     }
 
 private:
-    ProgressHandler m_handler;
+    Handler m_handler;
 };
+
+using ProgressEvent = BasicProgressEvent<std::int32_t>;
 
 // Percentages of one pass over `total` bytes: 0 after the first block, then
 // a report roughly every further percent, then a single 100 at the end.

@@ -41,7 +41,7 @@ protected:
     QByteArray plain = QByteArray("conteudo do ficheiro\0\x01\xFF", 23);
 };
 
-using FileCases = ::testing::Types<DesCase, TeaCase, SkipjackCase, ProductionBlowfishCase, Rc4Case>;
+using FileCases = ::testing::Types<DesCase, TeaCase, SkipjackCase, ProductionBlowfishCase, GostCase, TwofishCase, Rc4Case>;
 TYPED_TEST_SUITE(CipherFiles, FileCases);
 
 TYPED_TEST(CipherFiles, RoundTripReplacesLongerOutputWhole)
@@ -98,7 +98,7 @@ TYPED_TEST(CipherFiles, UnwritableOutputFolderFails)
 template <typename Case>
 class FramedDecryptFile : public CipherFiles<Case> {};
 
-using FramedFileCases = ::testing::Types<DesCase, TeaCase, SkipjackCase, ProductionBlowfishCase>;
+using FramedFileCases = ::testing::Types<DesCase, TeaCase, SkipjackCase, ProductionBlowfishCase, GostCase, TwofishCase>;
 TYPED_TEST_SUITE(FramedDecryptFile, FramedFileCases);
 
 // Deciphered noise must never replace a file: a frame that does not check

@@ -47,6 +47,21 @@ TEST(CipherKeys, WhichKeyTextsAreTheSameKey)
         {"Blowfish: one character fills all 72 bytes", &sameKey<clsCrypBlowfish>, u"A"_s, QString(72, u'A'), true},
         {"Blowfish: characters after the 72nd", &sameKey<clsCrypBlowfish>, QString(72, u'k') + u"tail"_s, QString(72, u'k'), true},
         {"Blowfish: case counts", &sameKey<clsCrypBlowfish>, u"Chave"_s, u"chave"_s, false},
+        {"Gost: one character fills all 32 bytes", &sameKey<clsCrypGost>, u"A"_s, QString(32, u'A'), true},
+        {"Gost: three characters repeat", &sameKey<clsCrypGost>, u"abc"_s, u"abcabcabcabcabcabcabcabcabcabcab"_s, true},
+        {"Gost: a key written twice", &sameKey<clsCrypGost>, u"chave"_s, u"chavechave"_s, true},
+        {"Gost: characters after the 32nd", &sameKey<clsCrypGost>, QString(32, u'g') + u"tail"_s, QString(32, u'g'), true},
+        {"Gost: case counts", &sameKey<clsCrypGost>, u"Chave"_s, u"chave"_s, false},
+        {"Gost: short key is not zero-filled", &sameKey<clsCrypGost>, u"abc"_s, u"abc"_s + QString(29, QChar(0)), false},
+        {"Twofish: 9 characters are 128 bits", &sameKey<clsCrypTwofish>, u"123456789"_s, u"123456789"_s + QString(7, QChar(0)), true},
+        {"Twofish: 17 characters are 192 bits", &sameKey<clsCrypTwofish>, QString(17, u't'), QString(17, u't') + QString(7, QChar(0)), true},
+        {"Twofish: 25 characters are 256 bits", &sameKey<clsCrypTwofish>, QString(25, u't'), QString(25, u't') + QString(7, QChar(0)), true},
+        {"Twofish: characters after the 32nd", &sameKey<clsCrypTwofish>, QString(32, u't') + u"12345678"_s, QString(32, u't'), true},
+        {"Twofish: 1 to 4 characters are zero-extended to 128 bits", &sameKey<clsCrypTwofish>, u"abc"_s, u"abc"_s + QString(13, QChar(0)), true},
+        {"Twofish: the empty key is 128 zero bits", &sameKey<clsCrypTwofish>, QString(), QString(16, QChar(0)), true},
+        {"Twofish: 5 to 8 characters are 64 bits, not zero-extended", &sameKey<clsCrypTwofish>, u"abcde"_s, u"abcde"_s + QString(11, QChar(0)), false},
+        {"Twofish: 64-bit key zero-extended within its size", &sameKey<clsCrypTwofish>, u"abcde"_s, u"abcde"_s + QString(3, QChar(0)), true},
+        {"Twofish: size buckets differ", &sameKey<clsCrypTwofish>, QString(16, u't'), QString(16, u't') + QString(8, QChar(0)), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -57,7 +72,7 @@ TEST(CipherKeys, WhichKeyTextsAreTheSameKey)
 template <typename Case>
 class KeyState : public ::testing::Test {};
 
-using KeyCases = ::testing::Types<DesCase, TeaCase, SkipjackCase, ProductionBlowfishCase>;
+using KeyCases = ::testing::Types<DesCase, TeaCase, SkipjackCase, ProductionBlowfishCase, GostCase, TwofishCase>;
 TYPED_TEST_SUITE(KeyState, KeyCases);
 
 TYPED_TEST(KeyState, KeyStaysForCallsWithoutOne)

@@ -5,8 +5,10 @@
 #include "ciphers/FramedCipher.h"
 #include "ciphers/clsCrypBlowfish.h"
 #include "ciphers/clsCrypDES.h"
+#include "ciphers/clsCrypGost.h"
 #include "ciphers/clsCrypSkipjack.h"
 #include "ciphers/clsCrypTEA.h"
+#include "ciphers/clsCrypTwofish.h"
 
 #include <QString>
 
@@ -15,6 +17,7 @@
 #include <cryptopp/modes.h>
 #include <cryptopp/skipjack.h>
 #include <cryptopp/tea.h>
+#include <cryptopp/twofish.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -31,6 +34,10 @@ ByteArray fromHex(std::string_view hex);
 std::string toHex(const ByteArray& bytes);
 // Key text whose code-page bytes are `bytes`.
 QString keyText(const ByteArray& bytes);
+// The 4-byte groups in reverse order, the bytes inside each group kept.
+ByteArray reverseGroups(const ByteArray& bytes);
+// libmcrypt's "rijndael-256" in ECB over whole 32-byte blocks.
+ByteArray mcryptRijndael256(bool encrypt, const ByteArray& key, ByteArray data);
 
 // A framed cipher class next to the Crypto++ cipher that computes the same
 // block function, with the byte reversal that Crypto++'s SKIPJACK needs.
@@ -78,6 +85,23 @@ struct PublishedBlowfishCase {
 
 struct ProductionBlowfishCase {
     using Cipher = clsCrypBlowfish;
+    static Cipher make() { return {}; }
+};
+
+// Keys of 16 characters are 128-bit keys of the published Twofish.
+struct TwofishCase {
+    using Core = ciphers::TwofishCore;
+    using Cipher = clsCrypTwofish;
+    using Oracle = CryptoPP::Twofish;
+    static constexpr std::size_t kKeyLength = 16;
+    static constexpr bool kReversed = false;
+    static Cipher make() { return {}; }
+};
+
+// The production GOST-style class has no oracle (GostTest holds its rounds
+// against the published cipher through the core).
+struct GostCase {
+    using Cipher = clsCrypGost;
     static Cipher make() { return {}; }
 };
 

@@ -40,7 +40,7 @@ ByteArray frameOf(const ByteArray& data, std::uint32_t word1, std::uint32_t word
 template <typename Case>
 class FramingOracle : public ::testing::Test {};
 
-using OracleCases = ::testing::Types<DesCase, TeaCase, SkipjackCase, PublishedBlowfishCase>;
+using OracleCases = ::testing::Types<DesCase, TeaCase, SkipjackCase, PublishedBlowfishCase, TwofishCase>;
 TYPED_TEST_SUITE(FramingOracle, OracleCases);
 
 TYPED_TEST(FramingOracle, EncryptionIsCbcOverHeaderDataAndFill)
@@ -73,7 +73,7 @@ TYPED_TEST(FramingOracle, DecryptionUndoesCbcOfAFrame)
         SCOPED_TRACE(length);
         const ByteArray key = randomBytes(rng, Case::kKeyLength);
         const ByteArray data = randomBytes(rng, length);
-        ByteArray bytes = oracleCbc<Case>(true, key, frameOf(data, 123456, 2147483647u, 8));
+        ByteArray bytes = oracleCbc<Case>(true, key, frameOf(data, 123456, 2147483647u, Case::Oracle::BLOCKSIZE));
         auto cipher = Case::make();
         cipher.DecryptByte(bytes, keyText(key));
         EXPECT_EQ(toHex(bytes), toHex(data));
@@ -84,22 +84,24 @@ TYPED_TEST(FramingOracle, DecryptionUndoesCbcOfAFrame)
 TYPED_TEST(FramingOracle, BadFramesLeaveTheDecipheredBytes)
 {
     using Case = TypeParam;
+    constexpr std::size_t B = Case::Oracle::BLOCKSIZE;
     std::mt19937 rng(13);
     const ByteArray key = randomBytes(rng, Case::kKeyLength);
-    const ByteArray data = randomBytes(rng, 9); // frame of 24 bytes, 3 of fill
-    const ByteArray good = frameOf(data, 1, 2, 8);
+    const ByteArray data = randomBytes(rng, 9); // some fill in both block sizes
+    const ByteArray good = frameOf(data, 1, 2, B);
+    const auto room = static_cast<std::uint32_t>(good.size() - 12);
 
     const struct {
         const char* what;
         std::uint32_t lengthField;
         std::size_t cut; // bytes cut off the cipher text
     } cases[] = {
-        {"length one past the data room", 13, 0},
-        {"length leaving a whole block of fill", 4, 0},
+        {"length one past the data room", room + 1, 0},
+        {"length leaving a whole block of fill", room - static_cast<std::uint32_t>(B), 0},
         {"length negative as a signed number", 0x80000000u, 0},
         {"length all ones", 0xFFFFFFFFu, 0},
         {"last byte cut off", 9, 1},
-        {"only one block", 9, 16},
+        {"only one block", 9, good.size() - B},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -115,7 +117,7 @@ TYPED_TEST(FramingOracle, BadFramesLeaveTheDecipheredBytes)
         cipher.DecryptByte(bytes, keyText(key));
 
         ASSERT_EQ(bytes.size(), cutCipher.size());
-        const std::size_t whole = bytes.size() - bytes.size() % 8;
+        const std::size_t whole = bytes.size() - bytes.size() % B;
         EXPECT_EQ(ByteArray(bytes.begin(), bytes.begin() + static_cast<long>(whole)),
                   ByteArray(frame.begin(), frame.begin() + static_cast<long>(whole)));
         EXPECT_EQ(ByteArray(bytes.begin() + static_cast<long>(whole), bytes.end()),
@@ -129,25 +131,28 @@ TYPED_TEST(FramingOracle, BadFramesLeaveTheDecipheredBytes)
 template <typename Case>
 class FramedClass : public ::testing::Test {};
 
-using FramedCases = ::testing::Types<DesCase, TeaCase, SkipjackCase, PublishedBlowfishCase, ProductionBlowfishCase>;
+using FramedCases = ::testing::Types<DesCase, TeaCase, SkipjackCase, PublishedBlowfishCase, ProductionBlowfishCase,
+                                     GostCase, TwofishCase>;
 TYPED_TEST_SUITE(FramedClass, FramedCases);
 
 TYPED_TEST(FramedClass, FramedLengthsAndRoundTrip)
 {
     const struct {
         int length;
-        int framed;
-    } cases[] = {{0, 16}, {4, 16}, {5, 24}, {12, 24}, {13, 32}, {20, 32}, {21, 40}};
+        int framedIn8;
+        int framedIn16;
+    } cases[] = {{0, 16, 16}, {4, 16, 16}, {5, 24, 32}, {12, 24, 32}, {13, 32, 32}, {20, 32, 32}, {21, 40, 48}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.length);
+        const int framed = TypeParam::Cipher::kBlockSize == 8 ? c.framedIn8 : c.framedIn16;
         const QString text(c.length, QLatin1Char('x'));
         auto cipher = TypeParam::make();
         const QString hex = cipher.EncryptString(text, QStringLiteral("chave"), true);
-        EXPECT_EQ(hex.size(), 2 * c.framed);
+        EXPECT_EQ(hex.size(), 2 * framed);
         EXPECT_EQ(cipher.DecryptString(hex, QStringLiteral("chave"), true), text);
 
         const QString raw = cipher.EncryptString(text, {}, false);
-        EXPECT_EQ(raw.size(), c.framed);
+        EXPECT_EQ(raw.size(), framed);
         EXPECT_EQ(cipher.DecryptString(raw), text);
     }
 }
@@ -199,13 +204,13 @@ TYPED_TEST(FramedClass, ProgressRisesFromZeroToOneHundred)
     std::vector<int> seen;
     cipher.Progress.connect([&](std::int32_t p) { seen.push_back(p); });
 
-    ByteArray bytes(4); // framed to two blocks
+    ByteArray bytes(2 * TypeParam::Cipher::kBlockSize - 12); // framed to two blocks
     cipher.EncryptByte(bytes, QStringLiteral("k"));
     EXPECT_EQ(seen, (std::vector<int>{0, 50, 100}));
     seen.clear();
     cipher.DecryptByte(bytes);
     EXPECT_EQ(seen, (std::vector<int>{0, 50, 100}));
-    EXPECT_EQ(bytes.size(), 4u);
+    EXPECT_EQ(bytes.size(), 2 * TypeParam::Cipher::kBlockSize - 12);
 
     seen.clear();
     ByteArray large(100000, 0x5A);
