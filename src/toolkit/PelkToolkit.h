@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Dialect.h"
 #include "toolkit/InOut.h"
 #include "toolkit/TypedInput.h"
 
@@ -7,10 +8,17 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 
 #include <random>
 
 namespace lv {
+
+class ListViewModel;
+
+namespace db {
+class Connection;
+}
 
 // The shared-helper part of the utility class Pelk. The one Pelk instance is
 // assembled from a part per subsystem by inheritance; this part never reaches
@@ -51,12 +59,55 @@ public:
     QString ValidarGData(const QString& strGData, qint16 intDiasParaCorreccao) const;
     QString FormataDataSys_Hora(const QDateTime& strDataSys) const;
 
+    // List views (toolkit/ListViewModel.h).
+
+    // Empties the list and builds its columns from a column-definition
+    // string; a failure shows its box and keeps the columns built so far.
+    void Cria_lvwLISTA(ListViewModel& lvwLisTTview, const QString& strNome_Comp_Alinha_KEY_BARRAdireita) const;
+
+    // Writes the records of a select into the list by the columns' tags, in
+    // the mode `strAcciones` (AccaoRecarregar, AccaoActualizar, AccaoNovo or
+    // any other text to append). No connection means the main one, also in
+    // the caller's variable. A failure shows its box; the rows written
+    // before it stay.
+    void CarregaLVW_GERAL(ListViewModel& lvwListaView, const db::Sql& strSQLGeral, const QString& strAcciones,
+                          bool blnCheckBox = false,
+                          InOut<db::Connection*> Connetti = static_cast<db::Connection*>(nullptr)) const;
+
+    // Sorts by the clicked column (1 = first), a date or value column through
+    // its hidden twin. The direction flips at every call, whichever list or
+    // column, starting with descending; the caption shows " (Des.)" or
+    // " (Asc.)".
+    void OrdenaLista(ListViewModel& lvwLisTTview, qint16 intColumnHeader_Index_CLICK);
+
+    // Pops up the main window's check menu over the list and inverts, checks
+    // or unchecks every row as chosen; false when the menu was dismissed.
+    // These changes raise no check event.
+    bool LVW_LISTA_Inverte_Check(ListViewModel& LVWlistass, bool blnCom_Rato = true) const;
+
+    // The checked rows as a condition for the caller's where clause,
+    // " And (Campo=? or Campo=?) ", whose values (each key between two
+    // strAspaAdicional) are appended to `boundValues`: pass the one list of
+    // the whole statement. Raises lv::RaisedError when that list would pass
+    // kMaxBoundValues. With blnParaCabListagem, the keys (column
+    // intColunaChave, 0 = the row's own text) joined by "/" instead.
+    QString lvw_Gerar_SQL_str(const ListViewModel& lvwListta, const QString& strCampo, QVariantList& boundValues,
+                              const QString& strAspaAdicional = {}, bool blnParaCabListagem = false,
+                              qint16 intColunaChave = 0) const;
+
+    // SQL Server takes at most 2100 parameters in a statement; this leaves
+    // room for the caller's own.
+    static constexpr int kMaxBoundValues = 2000;
+
 protected:
     // Seeded from the clock when the instance is made, so random colours
     // differ from run to run.
     std::mt19937 m_random;
 
 private:
+    // One direction for every list of the run: 1 descending, 0 ascending.
+    qint16 intSentidoOrdem = 0;
+
     static typed::TypedDate typedDate(const QString& typed);
     static void reportInvalidDate();
 };

@@ -10,6 +10,8 @@
 #include "toolkit/Separators.h"
 #include "toolkit/TextTools.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -244,4 +246,30 @@ QString QDiv::Encrypt_Novo(const QString& Conteudo) const
 QString QDiv::Decrypt_Novo(const QString& Conteudo) const
 {
     return lv::ciphers::decryptNovo(Conteudo, novoKey());
+}
+
+void QDiv::ControlEnter(lv::InOut<qint16> KeyAscii, const QString& Tag, lv::keys::KeyTarget target) const
+{
+    const lv::keys::FilteredKey key = lv::keys::controlEnter(*KeyAscii, Tag, target);
+    *KeyAscii = key.keyAscii;
+    if (key.focus == lv::keys::FocusMove::Next)
+        EnviaTab();
+    else if (key.focus == lv::keys::FocusMove::Previous)
+        EnviaShiftTab();
+}
+
+void QDiv::EnviaTab() const
+{
+    lv::keys::moveFocus(lv::keys::FocusMove::Next);
+}
+
+void QDiv::EnviaShiftTab() const
+{
+    lv::keys::moveFocus(lv::keys::FocusMove::Previous);
+}
+
+void QDiv::letEventsRun()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "toolkit/InOut.h"
+#include "toolkit/KeyFilter.h"
 #include "toolkit/Money.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -67,8 +69,35 @@ public:
     QString CheckFileName(QString FileName) const;
     QVariant IsNulo(const QVariant& Value1, const QVariant& Value2) const;
 
+    // Keyboard. The key filter of windows with key preview: rewrites the
+    // typed key in place (0 drops it) and, for Enter / Esc on a control
+    // tagged "1", moves the focus to the next / previous control.
+    void ControlEnter(lv::InOut<qint16> KeyAscii, const QString& Tag,
+                      lv::keys::KeyTarget target = lv::keys::KeyTarget::Ordinary) const;
+
+    // Gives the box the focus and selects its whole text, letting pending
+    // events run between the steps so a click that brought the focus is
+    // done first. `TextBox` is any QObject with setFocus() and selectAll();
+    // a box gone meanwhile is left alone.
+    template <class TextBox>
+    void Sel(TextBox* hWnd) const
+    {
+        const QPointer<TextBox> box(hWnd);
+        letEventsRun();
+        if (box)
+            box->setFocus();
+        letEventsRun();
+        if (box)
+            box->selectAll();
+        letEventsRun();
+    }
+
 private:
     QStringList m_monthNames; // 12 full names, filled once
+
+    void EnviaTab() const;
+    void EnviaShiftTab() const;
+    static void letEventsRun();
 };
 
 // The program-wide instance, created on first use.

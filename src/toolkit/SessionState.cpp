@@ -11,3 +11,7 @@ ParametrosGeraisValues& ParametrosGerais()
     static ParametrosGeraisValues values;
     return values;
 }
+
+bool gblnInverte_Select = false;
+bool gblnInverte_Select_Liga = false;
+bool gblnInverte_Select_Desliga = false;

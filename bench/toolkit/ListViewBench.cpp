@@ -1,0 +1,269 @@
+// Filling and sorting a 100,000-row list next to the bare work underneath:
+// a QSqlQuery loop over the same rows and std::stable_sort of the same keys,
+// timed in the same iteration so the ratio compares like with like.
+#include "platform/db/Connection.h"
+#include "platform/db/EmbeddedServer.h"
+#include "toolkit/ListViewFill.h"
+#include "toolkit/ListViewModel.h"
+#include "toolkit/PelkToolkit.h"
+#include "toolkit/SessionState.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kRows = 100000;
+const QString kSelect = u"Select Codigo,Descricao,Data,Valor from Lista"_s;
+// Plain texts, and the same fields as date and value columns with their
+// hidden sort twins.
+const QString kPlainColumns = u"Código,1000,,,Codigo/Descrição,4000,,,Descricao/Data,1100,,,Data/Valor,1200,,,Valor/"_s;
+const QString kKeyedColumns =
+    u"Código,1000,,,Codigo/Descrição,4000,,,Descricao/Data,1100,C,DATA,Data/Valor,1200,D,VALOR,Valor/"_s;
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void fail(const char* what, const QString& detail)
+{
+    std::fprintf(stderr, "%s: %s\n", what, qPrintable(detail));
+    std::abort();
+}
+
+// A temporary embedded server with one database holding the table Lista.
+class BenchServer {
+public:
+    BenchServer()
+    {
+        static int argc = 1;
+        static char name[] = "toolkit_bench";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            m_app = std::make_unique<QCoreApplication>(argc, argv);
+
+        const QString folder = m_dir.path();
+        using namespace lv::db::embedded;
+        for (const lv::db::DbError& e : {createServer(folder), addLogin(folder, u"bench"_s, u"bench"_s),
+                                         addDatabase(folder, u"Lista"_s), grantAccess(folder, u"bench"_s, u"Lista"_s)})
+            if (e.isError())
+                fail("server", e.description);
+        if (!gConnLocal().open({QString::fromLatin1(kServerPrefix) + folder, u"Lista"_s, u"bench"_s}, u"bench"_s))
+            fail("open", gConnLocal().lastError().description);
+        fillTable();
+    }
+    ~BenchServer() { gConnLocal().close(); }
+
+private:
+    static void fillTable()
+    {
+        lv::db::Connection& db = gConnLocal();
+        if (!db.execute(u"create table Lista (Codigo varchar(15), Descricao varchar(60), Data varchar(10), "
+                        u"Valor money)"_s))
+            fail("create", db.lastError().description);
+        const QStringList words = {u"Paracetamol"_s, u"Ibuprofeno"_s, u"Creme"_s, u"Gotas"_s, u"Comprimidos"_s,
+                                   u"Xarope"_s,      u"Solução"_s,    u"Oral"_s,  u"Infantil"_s, u"Pomada"_s,
+                                   u"Cápsulas"_s,    u"Vitamina"_s,   u"Protecção"_s, u"Solar"_s, u"Higiene"_s,
+                                   u"Genérico"_s,    u"Máscara"_s,    u"Penso"_s, u"Ligadura"_s, u"Saquetas"_s};
+        std::mt19937 random(20240305u);
+        const QDate first(2015, 1, 1);
+        db.beginTransaction();
+        QSqlQuery insert(db.database());
+        insert.prepare(u"insert into Lista values (?,?,?,?)"_s);
+        for (int i = 0; i < kRows; ++i) {
+            QString description;
+            const int count = 2 + int(random() % 4);
+            for (int w = 0; w < count; ++w)
+                description += (w ? u" "_s : QString()) + words.at(int(random() % words.size()));
+            insert.addBindValue(u"P%1"_s.arg(1000000 + i));
+            insert.addBindValue(description);
+            insert.addBindValue(first.addDays(random() % 4000).toString(u"yyyy-MM-dd"_s));
+            insert.addBindValue(double(random() % 10000000) / 100.0);
+            if (!insert.exec())
+                fail("insert", insert.lastError().text());
+        }
+        insert.finish();
+        db.commit();
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<QCoreApplication> m_app;
+};
+
+BenchServer& server()
+{
+    static BenchServer instance;
+    return instance;
+}
+
+// The bare loop: every value of every row read as text.
+std::size_t bareRead()
+{
+    QSqlQuery query(gConnLocal().database());
+    query.setForwardOnly(true);
+    query.exec(kSelect);
+    std::size_t chars = 0;
+    while (query.next()) {
+        for (int i = 0; i < 4; ++i)
+            chars += static_cast<std::size_t>(query.value(i).toString().size());
+    }
+    return chars;
+}
+
+std::size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+// Bytes of the texts a user sees (visible columns only).
+void shownTextSize(const lv::ListViewModel& list, std::size_t& utf16, std::size_t& utf8)
+{
+    utf16 = utf8 = 0;
+    for (int row = 0; row < list.itemCount(); ++row) {
+        for (int c = 0; c < list.columnHeaderCount(); ++c) {
+            if (list.columnHeader(c).Width <= 0)
+                continue;
+            const QString text = list.text(row, c);
+            utf16 += static_cast<std::size_t>(text.size()) * 2;
+            utf8 += static_cast<std::size_t>(text.toUtf8().size());
+        }
+    }
+}
+
+void fillAgainstBareLoop(benchmark::State& state, const QString& columns)
+{
+    server();
+    ParametrosGerais().glngCasaDec = 2;
+    const lv::PelkToolkit pelk;
+    double bareSeconds = 0;
+    double fillSeconds = 0;
+    std::size_t heldBytes = 0;
+    std::size_t textUtf16 = 0;
+    std::size_t textUtf8 = 0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(bareRead());
+        const double bare = secondsSince(start);
+
+        const std::size_t before = heapInUse();
+        auto list = std::make_unique<lv::ListViewModel>();
+        start = Clock::now();
+        pelk.Cria_lvwLISTA(*list, columns);
+        lv::db::Connection* connection = nullptr;
+        pelk.CarregaLVW_GERAL(*list, kSelect, lv::AccaoRecarregar, false, connection);
+        const double fill = secondsSince(start);
+        heldBytes = heapInUse() - before;
+        if (list->itemCount() != kRows)
+            state.SkipWithError("the list was not filled");
+
+        state.SetIterationTime(fill);
+        bareSeconds += bare;
+        fillSeconds += fill;
+        state.PauseTiming();
+        shownTextSize(*list, textUtf16, textUtf8);
+        list.reset();
+        state.ResumeTiming();
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["bare_ms"] = bareSeconds / n * 1000;
+    state.counters["fill_ms"] = fillSeconds / n * 1000;
+    state.counters["time_ratio"] = fillSeconds / bareSeconds;
+    state.counters["held_MB"] = double(heldBytes) / (1 << 20);
+    state.counters["mem_per_utf16_text"] = double(heldBytes) / double(textUtf16);
+    state.counters["mem_per_utf8_text"] = double(heldBytes) / double(textUtf8);
+}
+
+void BM_FillPlainColumns(benchmark::State& state) { fillAgainstBareLoop(state, kPlainColumns); }
+void BM_FillDateAndValueColumns(benchmark::State& state) { fillAgainstBareLoop(state, kKeyedColumns); }
+
+// Sorting through Pelk.OrdenaLista against std::stable_sort of the column's
+// texts in the same starting order, with the list's rule (letter case
+// ignored) and with plain binary order.
+void sortAgainstStableSort(benchmark::State& state, qint16 clicked, int keyColumn)
+{
+    server();
+    ParametrosGerais().glngCasaDec = 2;
+    lv::PelkToolkit pelk;
+    lv::ListViewModel list;
+    pelk.Cria_lvwLISTA(list, kKeyedColumns);
+    lv::db::Connection* connection = nullptr;
+    pelk.CarregaLVW_GERAL(list, kSelect, lv::AccaoRecarregar, false, connection);
+
+    double listSeconds = 0;
+    double keysSeconds = 0;
+    double binarySeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.setSorting(true, 0, lv::ListSortOrder::Ascending);  // back to code order
+        std::vector<QString> keys;
+        keys.reserve(kRows);
+        for (int row = 0; row < list.itemCount(); ++row)
+            keys.push_back(list.text(row, keyColumn));
+        std::vector<QString> binaryKeys = keys;
+        state.ResumeTiming();
+
+        Clock::time_point start = Clock::now();
+        pelk.OrdenaLista(list, clicked);
+        const double listTime = secondsSince(start);
+        // The run's direction flips at every click.
+        const bool descending = list.SortOrder() == lv::ListSortOrder::Descending;
+
+        start = Clock::now();
+        if (descending)
+            std::stable_sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) {
+                return QString::compare(b, a, Qt::CaseInsensitive) < 0;
+            });
+        else
+            std::stable_sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) {
+                return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+            });
+        const double keysTime = secondsSince(start);
+
+        start = Clock::now();
+        std::stable_sort(binaryKeys.begin(), binaryKeys.end());
+        const double binaryTime = secondsSince(start);
+
+        if (list.text(0, keyColumn) != keys.front())
+            state.SkipWithError("the list and the keys disagree");
+        state.SetIterationTime(listTime);
+        listSeconds += listTime;
+        keysSeconds += keysTime;
+        binarySeconds += binaryTime;
+    }
+    state.counters["list_ms"] = listSeconds / double(state.iterations()) * 1000;
+    state.counters["stable_sort_ms"] = keysSeconds / double(state.iterations()) * 1000;
+    state.counters["time_ratio"] = listSeconds / keysSeconds;
+    state.counters["time_ratio_binary"] = listSeconds / binarySeconds;
+}
+
+void BM_SortByText(benchmark::State& state) { sortAgainstStableSort(state, 2, 1); }
+// A click on Data sorts by its hidden twin DATA_Data (column 4).
+void BM_SortByHiddenDate(benchmark::State& state) { sortAgainstStableSort(state, 3, 4); }
+
+BENCHMARK(BM_FillPlainColumns)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FillDateAndValueColumns)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SortByText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SortByHiddenDate)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace

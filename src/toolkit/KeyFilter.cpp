@@ -1,0 +1,50 @@
+#include "toolkit/KeyFilter.h"
+
+#include <array>
+#include <utility>
+
+namespace lv::keys {
+namespace {
+
+constexpr std::array<qint16, 5> kDropped{126, 94, 96, 180, 168}; // ~ ^ ` ´ ¨
+
+FocusMover& mover()
+{
+    static FocusMover installed;
+    return installed;
+}
+
+} // namespace
+
+FilteredKey controlEnter(qint16 keyAscii, const QString& tag, KeyTarget target)
+{
+    const bool password = target == KeyTarget::Password;
+    if (!password) {
+        if (keyAscii == kApostrophe)
+            return {kBackquote, FocusMove::None};
+        for (const qint16 dropped : kDropped) {
+            if (keyAscii == dropped)
+                return {0, FocusMove::None};
+        }
+    }
+    if (tag == QLatin1String("1")) {
+        if (keyAscii == kEnter)
+            return {0, FocusMove::Next};
+        if (keyAscii == kEscape)
+            return {0, FocusMove::Previous};
+    }
+    return {keyAscii, FocusMove::None};
+}
+
+void setFocusMover(FocusMover newMover)
+{
+    mover() = std::move(newMover);
+}
+
+void moveFocus(FocusMove move)
+{
+    if (move != FocusMove::None && mover())
+        mover()(move);
+}
+
+} // namespace lv::keys

@@ -1,0 +1,61 @@
+#include "toolkit/ui/PictureButton.h"
+
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include <algorithm>
+
+namespace lv::ui {
+namespace {
+
+constexpr int kPictureToCaption = 3;
+constexpr int kCaptionInset = 2;
+
+} // namespace
+
+QSize PictureButton::sizeHint() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const QSize picture = iconSize();
+    QString caption = text();
+    caption.remove(u'&');
+    const QSize content(std::max(picture.width(), metrics.horizontalAdvance(caption)),
+                        picture.height() + kPictureToCaption + metrics.height());
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_PushButton, &option, content, this);
+}
+
+void PictureButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString caption = option.text;
+    const QIcon picture = option.icon;
+    option.text.clear();
+    option.icon = QIcon();
+    painter.drawControl(QStyle::CE_PushButton, option);
+
+    const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    const QSize pictureSize = option.iconSize;
+    const int captionHeight = fontMetrics().height();
+    const int contentHeight = pictureSize.height() + kPictureToCaption + captionHeight;
+    int top = area.top() + (area.height() - contentHeight) / 2;
+    if (isDown()) {
+        // The pressed look moves the content as the style moves plain captions.
+        top += style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this);
+    }
+    const QRect pictureRect(area.center().x() - pictureSize.width() / 2, top, pictureSize.width(),
+                            pictureSize.height());
+    picture.paint(&painter, pictureRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    // The caption may use the whole width inside the bevel: the picture
+    // buttons are narrow.
+    const QRect inside = rect().adjusted(kCaptionInset, 0, -kCaptionInset, 0);
+    const QRect captionRect(inside.left(), pictureRect.bottom() + 1 + kPictureToCaption, inside.width(),
+                            captionHeight);
+    painter.drawItemText(captionRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic, palette(),
+                         isEnabled(), caption, QPalette::ButtonText);
+}
+
+} // namespace lv::ui
