@@ -1,4 +1,4 @@
-#include "toolkit/Pelk.h"
+#include "toolkit/PelkToolkit.h"
 
 #include "ToolkitTestSupport.h"
 #include "platform/Clock.h"
@@ -28,7 +28,7 @@ class TypedInput : public lv::test::WithFreshSeparators {
 protected:
     lv::clock::ScopedTestClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 0))};
     lv::ScopedRecordingMessageSink sink;
-    Pelk pelk;
+    lv::PelkToolkit pelk;
 };
 
 TEST_F(TypedInput, ValueWithFixedDecimals)

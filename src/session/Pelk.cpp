@@ -1,4 +1,4 @@
-#include "toolkit/Pelk.h"
+#include "session/Pelk.h"
 
 Pelk& gPelk()
 {

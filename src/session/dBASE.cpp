@@ -1,0 +1,129 @@
+#include "session/dBASE.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "session/OwnTables.h"
+#include "toolkit/MainMod.h"
+#include "toolkit/RaisedError.h"
+#include "toolkit/SessionState.h"
+
+#include <QList>
+
+using namespace Qt::StringLiterals;
+
+namespace dBASE {
+
+namespace {
+
+bool hasRows(lv::db::Connection& conn, const lv::db::Sql& sql)
+{
+    lv::db::Recordset rs = conn.select(sql);
+    try {
+        const bool found = !MainMod::RecordsetVazio(rs);
+        rs.close();
+        return found;
+    } catch (const lv::RaisedError&) {
+        return false;
+    }
+}
+
+void addColumns(lv::db::Connection& conn, const QString& table, std::span<const lv::session::OwnColumn> columns)
+{
+    for (const lv::session::OwnColumn& c : columns) {
+        const bool added = CriaCampo(conn, table, QString::fromUtf16(c.name), QString::fromUtf16(c.type));
+        if (added && table == u"LUMIVART_Config"_s && QStringView(c.name) == u"DiasComparacao")
+            conn.execute(u"Update LUMIVART_Config set DiasComparacao=4"_s);
+    }
+}
+
+// The equivalence table is made and filled once, in one transaction: a first
+// run broken off midway leaves no half-made table that later logins would
+// never complete.
+void createEquivalences(lv::db::Connection& conn)
+{
+    const QString table = QString::fromUtf16(lv::session::kEquivalencias);
+    if (!conn.beginTransaction())
+        return;
+    if (!CriaTabela(conn, table)) {
+        conn.rollback();
+        return;
+    }
+    bool ok = true;
+    for (const lv::session::OwnColumn& c : lv::session::equivalenciasColumns())
+        ok = CriaCampo(conn, table, QString::fromUtf16(c.name), QString::fromUtf16(c.type)) && ok;
+    ok = CriaIndice(conn, u"IDX_CodigoInterno"_s, table, u"CodigoInterno"_s, true) && ok;
+    if (!ok) {
+        conn.rollback();
+        return;
+    }
+
+    // The whole source is read before the first insert: SQL Server through
+    // FreeTDS keeps one active result per connection.
+    QList<std::pair<QString, QString>> rows;
+    lv::db::Recordset source = conn.select(u"Select * from KelEquivalenPro order By CodigoInterno"_s);
+    // A Null goes in as an empty text (a null QString would bind as Null).
+    const auto textOf = [&source](const QString& field) {
+        const QString value = source.text(field);
+        return value.isNull() ? u""_s : value;
+    };
+    for (; !source.eof(); source.moveNext())
+        rows.append({textOf(u"CodigoInterno"_s), textOf(u"CodigoNacional"_s)});
+    // A missing or unreadable older table copies nothing; the empty table stays.
+    source.close();
+
+    // A second row with an internal code already copied is refused by the
+    // unique index and skipped.
+    for (const auto& [interno, nacional] : rows)
+        conn.insertRow(table, {{u"CodigoInterno"_s, interno}, {u"CodigoNacional"_s, nacional}});
+
+    if (!conn.commit())
+        conn.rollback();
+}
+
+} // namespace
+
+bool ExisteTabela(lv::db::Connection& ConnLiga, const QString& strTabela)
+{
+    return hasRows(ConnLiga, lv::db::dialect::tableExists(strTabela));
+}
+
+bool ExisteCampo(lv::db::Connection& ConnLiga, const QString& strTabela, const QString& strCampo)
+{
+    return hasRows(ConnLiga, lv::db::dialect::columnExists(strTabela, strCampo));
+}
+
+bool CriaTabela(lv::db::Connection& ConnLiga, const QString& strTabela)
+{
+    return ConnLiga.execute(lv::db::dialect::createTable(strTabela));
+}
+
+bool CriaCampo(lv::db::Connection& ConnLiga, const QString& strTabela, const QString& strCampo,
+               const QString& strTipo)
+{
+    return ConnLiga.execute(lv::db::dialect::addColumn(strTabela, strCampo, strTipo));
+}
+
+bool CriaIndice(lv::db::Connection& ConnLiga, const QString& strNomeIndice, const QString& strTabela,
+                const QString& strCampos, bool blnUnico)
+{
+    return ConnLiga.execute(lv::db::dialect::createIndex(strNomeIndice, strTabela, strCampos, blnUnico));
+}
+
+void CriaTabelas()
+{
+    lv::db::Connection& conn = gConnLocal();
+    for (const lv::session::OwnTable& t : lv::session::ownTables()) {
+        const QString table = QString::fromUtf16(t.name);
+        CriaTabela(conn, table);
+        addColumns(conn, table, t.columns);
+        if (table == u"LUMIVART_Config"_s)
+            conn.execute(u"Update LUMIVART_Config set FTP_Porta=0 where FTP_Porta is null"_s);
+        else if (table == u"LUMIVART_TransaProdutos"_s)
+            CriaIndice(conn, u"IDX_CodigoProduto_C4"_s, table, u"C4"_s, false);
+        else if (table == u"LUMIVART_MovProdutoEnviado"_s || table == u"LUMIVART_MovProdutoEnviadoN4"_s)
+            CriaIndice(conn, u"IDX_CodigoProduto_C7"_s, table, u"C7"_s, false);
+    }
+    createEquivalences(conn);
+}
+
+} // namespace dBASE

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace lv::db {
+class Connection;
+}
+
+// The own tables: creation, extension and the existence tests they are built
+// from. Names are the program's own constants, never typed text.
+namespace dBASE {
+
+// Brings the company database on the main connection up to the own schema.
+// Never fails and shows nothing: a statement the database refuses (above all
+// because its object exists) is passed over.
+void CriaTabelas();
+
+bool ExisteTabela(lv::db::Connection& ConnLiga, const QString& strTabela);
+bool ExisteCampo(lv::db::Connection& ConnLiga, const QString& strTabela, const QString& strCampo);
+// True when the object was created now.
+bool CriaTabela(lv::db::Connection& ConnLiga, const QString& strTabela);
+bool CriaCampo(lv::db::Connection& ConnLiga, const QString& strTabela, const QString& strCampo,
+               const QString& strTipo);
+bool CriaIndice(lv::db::Connection& ConnLiga, const QString& strNomeIndice, const QString& strTabela,
+                const QString& strCampos, bool blnUnico);
+
+} // namespace dBASE

@@ -1,0 +1,88 @@
+#include "session/KEL.h"
+
+#include "SessionTestSupport.h"
+#include "platform/Clock.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "toolkit/SessionState.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class EventLog : public lv::test::SessionTest {
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        setSession();
+    }
+};
+
+TEST_F(EventLog, WritesWhoTheEventAndTheServersDateAndTime)
+{
+    lv::test::createLogTable(fixture, u"Mestrano0001"_s);
+    // The workstation's clock plays no part.
+    const lv::clock::ScopedTestClock wrongClock(QDateTime(QDate(2001, 1, 1), QTime(3, 4, 5)));
+    const QDate before = QDate::currentDate();
+
+    const QString events[] = {u"Entrada no Aplicativo"_s, u"Actualização d'Filtros"_s, QString(), u"  "_s};
+    for (const QString& event : events)
+        KEL::GravaLog(event);
+
+    const QDate after = QDate::currentDate();
+    const QList<lv::test::LogRow> rows = lv::test::logRows(fixture, u"Mestrano0001"_s);
+    ASSERT_EQ(rows.size(), 4);
+    const QString written[] = {u"Entrada no Aplicativo "_s, u"Actualização d'Filtros "_s, u" "_s, u"   "_s};
+    static const QRegularExpression time(u"^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$"_s);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].utilizador, u"lumivart"_s);
+        EXPECT_EQ(rows[i].evento, written[i]);
+        EXPECT_TRUE(rows[i].data == before.toString(u"yyyy-MM-dd"_s) || rows[i].data == after.toString(u"yyyy-MM-dd"_s))
+            << rows[i].data.toStdString();
+        EXPECT_TRUE(time.match(rows[i].hora).hasMatch()) << rows[i].hora.toStdString();
+    }
+    EXPECT_TRUE(sink.empty());
+}
+
+TEST_F(EventLog, AConnectionThatFailsWritesNothing)
+{
+    lv::test::createLogTable(fixture, u"Mestrano0001"_s);
+    Sessao().gstrPassword = u"wrong"_s;
+    KEL::GravaLog(u"Entrada no Aplicativo"_s);
+
+    ASSERT_EQ(sink.count(), 1);
+    EXPECT_EQ(sink.last().title, u"Ligação à Base de Dados ("_s + fixture.server() + u") Abrir Ligação"_s);
+    EXPECT_TRUE(sink.last().text.startsWith(u"18456\r\n"_s));
+    EXPECT_TRUE(lv::test::logRows(fixture, u"Mestrano0001"_s).isEmpty());
+}
+
+TEST_F(EventLog, AnInsertThatFailsIsPassedOverSilently)
+{
+    // No LUMIVART_Log in this company.
+    KEL::GravaLog(u"Saida do Aplicativo"_s);
+    EXPECT_TRUE(sink.empty());
+}
+
+TEST_F(EventLog, WritesWhileTheMainConnectionIsReading)
+{
+    lv::test::createLogTable(fixture, u"Mestrano0001"_s);
+    ASSERT_TRUE(gConnLocal().open({fixture.server(), u"Mestrano0001"_s, fixture.login(), lv::db::Authentication::Sql,
+                                   120, 60},
+                                  fixture.password()));
+    lv::db::Recordset products = gConnLocal().select(u"Select Codigo from Produtos"_s);
+    ASSERT_FALSE(products.eof());
+
+    KEL::GravaLog(u"Saida do Aplicativo"_s);
+    EXPECT_TRUE(sink.empty());
+    EXPECT_EQ(lv::test::logRows(fixture, u"Mestrano0001"_s).size(), 1);
+    EXPECT_TRUE(products.moveNext());
+}
+
+} // namespace

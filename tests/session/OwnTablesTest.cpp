@@ -1,0 +1,160 @@
+#include "session/dBASE.h"
+
+#include "FixtureServer.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "session/OwnTables.h"
+#include "toolkit/SessionState.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class OwnTables : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(gConnLocal().open(target(), fixture.password()));
+        ASSERT_TRUE(check.open(target(), fixture.password()));
+    }
+    void TearDown() override { gConnLocal().close(); }
+
+    lv::db::ConnectionSpec target() const
+    {
+        return {fixture.server(), u"Mestrano0001"_s, fixture.login(), lv::db::Authentication::Sql, 15, 15};
+    }
+
+    int count(const QString& sql)
+    {
+        lv::db::Recordset rs = check.select(sql);
+        return rs.eof() ? -1 : rs.value(0).toInt();
+    }
+
+    QStringList column(const QString& sql)
+    {
+        QStringList out;
+        for (lv::db::Recordset rs = check.select(sql); !rs.eof(); rs.moveNext())
+            out << rs.value(0).toString();
+        return out;
+    }
+
+    lv::test::FixtureServer fixture;
+    lv::db::Connection check;
+};
+
+TEST_F(OwnTables, NewDatabaseGetsEveryTableColumnAndIndex)
+{
+    dBASE::CriaTabelas();
+
+    int tables = 0;
+    for (const lv::session::OwnTable& t : lv::session::ownTables()) {
+        const QString name = QString::fromUtf16(t.name);
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(dBASE::ExisteTabela(check, name));
+        EXPECT_TRUE(dBASE::ExisteCampo(check, name, u"NumRegisto"_s));
+        for (const lv::session::OwnColumn& c : t.columns)
+            EXPECT_TRUE(dBASE::ExisteCampo(check, name, QString::fromUtf16(c.name))) << QString::fromUtf16(c.name).toStdString();
+        ++tables;
+    }
+    EXPECT_EQ(tables, 12);
+    EXPECT_TRUE(dBASE::ExisteCampo(check, u"LUMIVART_Equivalencias"_s, u"CodigoNacional"_s));
+    EXPECT_FALSE(dBASE::ExisteCampo(check, u"LUMIVART_Equivalencias"_s, u"C4"_s));
+    EXPECT_FALSE(dBASE::ExisteTabela(check, u"LUMIVART_Nada"_s));
+
+    EXPECT_EQ(column(u"select tbl_name from sqlite_master where type = 'index' and name like '%IDX_%' order by tbl_name"_s),
+              (QStringList{u"LUMIVART_Equivalencias"_s, u"LUMIVART_MovProdutoEnviado"_s,
+                           u"LUMIVART_MovProdutoEnviadoN4"_s, u"LUMIVART_TransaProdutos"_s}));
+    EXPECT_EQ(count(u"select count(*) from LUMIVART_Config"_s), 0);
+}
+
+TEST_F(OwnTables, EquivalenceCopyKeepsTheFirstRowPerInternalCode)
+{
+    const int source = count(u"select count(*) from KelEquivalenPro"_s);
+    const int distinct = count(u"select count(distinct CodigoInterno) from KelEquivalenPro"_s);
+    ASSERT_LT(distinct, source) << "the fixture holds a duplicate internal code";
+    dBASE::CriaTabelas();
+    EXPECT_EQ(count(u"select count(*) from LUMIVART_Equivalencias"_s), distinct);
+    // The Null national code went in as an empty text.
+    EXPECT_EQ(count(u"select count(*) from LUMIVART_Equivalencias where CodigoNacional is null"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from KelEquivalenPro where CodigoNacional is null"_s), 1);
+    EXPECT_EQ(count(u"select count(*) from LUMIVART_Equivalencias e join KelEquivalenPro k "
+                    u"on k.CodigoInterno = e.CodigoInterno and k.CodigoNacional is null "
+                    u"where e.CodigoNacional = ''"_s),
+              1);
+}
+
+TEST_F(OwnTables, SecondRunOnlyMendsNullPorts)
+{
+    dBASE::CriaTabelas();
+    ASSERT_TRUE(check.insertRow(u"LUMIVART_Config"_s, {{u"FTP_Servidor"_s, u"ftp.exemplo.pt"_s},
+                                                      {u"FTP_Porta"_s, QVariant()},
+                                                      {u"DiasComparacao"_s, 9}}));
+    ASSERT_TRUE(check.execute(u"delete from LUMIVART_Equivalencias where NumRegisto = 1"_s));
+    const int equivalences = count(u"select count(*) from LUMIVART_Equivalencias"_s);
+
+    dBASE::CriaTabelas();
+    EXPECT_EQ(count(u"select FTP_Porta from LUMIVART_Config"_s), 0);
+    EXPECT_EQ(count(u"select DiasComparacao from LUMIVART_Config"_s), 9);
+    EXPECT_EQ(count(u"select count(*) from LUMIVART_Config"_s), 1);
+    EXPECT_EQ(count(u"select count(*) from LUMIVART_Equivalencias"_s), equivalences) << "the copy runs once";
+}
+
+TEST_F(OwnTables, MissingDaysColumnIsAddedWithFourOnce)
+{
+    ASSERT_TRUE(dBASE::CriaTabela(check, u"LUMIVART_Config"_s));
+    ASSERT_TRUE(dBASE::CriaCampo(check, u"LUMIVART_Config"_s, u"FTP_Porta"_s, u" smallint null"_s));
+    ASSERT_TRUE(check.insertRow(u"LUMIVART_Config"_s, {{u"FTP_Porta"_s, 21}}));
+    ASSERT_TRUE(check.insertRow(u"LUMIVART_Config"_s, {{u"FTP_Porta"_s, 2121}}));
+
+    dBASE::CriaTabelas();
+    EXPECT_EQ(column(u"select DiasComparacao from LUMIVART_Config order by NumRegisto"_s),
+              (QStringList{u"4"_s, u"4"_s}));
+    EXPECT_EQ(column(u"select FTP_Porta from LUMIVART_Config order by NumRegisto"_s),
+              (QStringList{u"21"_s, u"2121"_s}));
+
+    ASSERT_TRUE(check.execute(u"update LUMIVART_Config set DiasComparacao = 7"_s));
+    dBASE::CriaTabelas();
+    EXPECT_EQ(column(u"select DiasComparacao from LUMIVART_Config"_s), (QStringList{u"7"_s, u"7"_s}));
+}
+
+TEST_F(OwnTables, MissingOlderTableCopiesNothingAndIsNotRetried)
+{
+    ASSERT_TRUE(check.execute(u"alter table KelEquivalenPro rename to KelGuardada"_s));
+    dBASE::CriaTabelas();
+    EXPECT_TRUE(dBASE::ExisteTabela(check, u"LUMIVART_Equivalencias"_s));
+    EXPECT_EQ(count(u"select count(*) from LUMIVART_Equivalencias"_s), 0);
+
+    ASSERT_TRUE(check.execute(u"alter table KelGuardada rename to KelEquivalenPro"_s));
+    dBASE::CriaTabelas();
+    EXPECT_EQ(count(u"select count(*) from LUMIVART_Equivalencias"_s), 0);
+}
+
+TEST_F(OwnTables, InterruptedFirstRunIsCompletedByTheNextLogin)
+{
+    // An object in the way of the unique index breaks the one-time step off.
+    ASSERT_TRUE(check.execute(u"create table Obstaculo (x int)"_s));
+    ASSERT_TRUE(check.execute(u"create index [LUMIVART_Equivalencias__IDX_CodigoInterno] on Obstaculo (x)"_s));
+    dBASE::CriaTabelas();
+    EXPECT_FALSE(dBASE::ExisteTabela(check, u"LUMIVART_Equivalencias"_s));
+
+    ASSERT_TRUE(check.execute(u"drop table Obstaculo"_s));
+    dBASE::CriaTabelas();
+    EXPECT_TRUE(dBASE::ExisteTabela(check, u"LUMIVART_Equivalencias"_s));
+    EXPECT_GT(count(u"select count(*) from LUMIVART_Equivalencias"_s), 0);
+}
+
+TEST_F(OwnTables, ClosedConnectionAnswersFalse)
+{
+    lv::db::Connection closed;
+    EXPECT_FALSE(dBASE::ExisteTabela(closed, u"KelEquivalenPro"_s));
+    EXPECT_FALSE(dBASE::ExisteCampo(closed, u"KelEquivalenPro"_s, u"CodigoInterno"_s));
+    EXPECT_FALSE(dBASE::CriaTabela(closed, u"LUMIVART_Log"_s));
+    gConnLocal().close();
+    dBASE::CriaTabelas();
+    EXPECT_FALSE(dBASE::ExisteTabela(check, u"LUMIVART_Log"_s));
+    EXPECT_TRUE(dBASE::ExisteTabela(check, u"KelEquivalenPro"_s));
+}
+
+} // namespace
