@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include <utility>
+
+namespace lv::ui {
+
+// One instance of a child window of an MDI area: the open one is brought to
+// the front; otherwise `create()` makes it (or gives nullptr for none), it
+// is added to the area and shown. Closing its sub-window deletes both, which
+// empties `instance`.
+//
+//   showChild(*mdiArea, m_frmConfig, [this] { return new frmConfig(this); });
+template <class Window, class Create>
+Window* showChild(QMdiArea& area, QPointer<Window>& instance, Create&& create)
+{
+    if (!instance) {
+        Window* window = std::forward<Create>(create)();
+        if (!window)
+            return nullptr;
+        QMdiSubWindow* subWindow = area.addSubWindow(window);
+        subWindow->setAttribute(Qt::WA_DeleteOnClose);
+        instance = window;
+        subWindow->show();
+    }
+    // A window that closed itself without being deleted comes back too.
+    instance->show();
+    for (QWidget* w = instance; w; w = w->parentWidget()) {
+        if (auto* subWindow = qobject_cast<QMdiSubWindow*>(w)) {
+            if (subWindow->isMinimized())
+                subWindow->showNormal();
+            else
+                subWindow->show();
+            area.setActiveSubWindow(subWindow);
+            subWindow->raise();
+            break;
+        }
+    }
+    return instance;
+}
+
+} // namespace lv::ui

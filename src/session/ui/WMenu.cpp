@@ -1,0 +1,226 @@
+#include "session/ui/WMenu.h"
+
+#include "platform/Clock.h"
+#include "platform/MessageSink.h"
+#include "platform/ui/DialogSeam.h"
+#include "platform/ui/ScreenTwips.h"
+#include "session/MainWindowSession.h"
+#include "session/ProgramEnd.h"
+#include "session/ui/MdiChild.h"
+#include "session/ui/frmAbout.h"
+#include "session/ui/frmLogin.h"
+#include "toolkit/SessionState.h"
+#include "toolkit/ui/ListCheckPopup.h"
+#include "toolkit/ui/frmImagem.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kMenuWindowCount = 6;
+
+std::array<WMenu::WindowFactory, kMenuWindowCount>& menuWindowFactories()
+{
+    static std::array<WMenu::WindowFactory, kMenuWindowCount> factories;
+    return factories;
+}
+
+std::size_t slotOf(WMenu::MenuWindow which)
+{
+    return static_cast<std::size_t>(which);
+}
+
+QLabel* makePanel(QWidget* parent, const QString& name)
+{
+    auto* panel = new QLabel(parent);
+    panel->setObjectName(name);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    return panel;
+}
+
+} // namespace
+
+void WMenu::setMenuWindowFactory(MenuWindow which, WindowFactory create)
+{
+    menuWindowFactories()[slotOf(which)] = std::move(create);
+}
+
+WMenu::WMenu(QWidget* parent)
+    : QMainWindow(parent), m_mdiArea(new QMdiArea(this)), prgMenu(new QProgressBar(this)), Timer1(new QTimer(this))
+{
+    setObjectName(u"WMenu"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(u"Menu Principal - LUMIVART"_s);
+
+    auto* centre = new QWidget(this);
+    auto* layout = new QVBoxLayout(centre);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_mdiArea->setObjectName(u"mdiArea"_s);
+    m_mdiArea->setBackground(Qt::black);
+    layout->addWidget(m_mdiArea, 1);
+    prgMenu->setObjectName(u"prgMenu"_s);
+    prgMenu->setTextVisible(false);
+    prgMenu->hide();
+    layout->addWidget(prgMenu);
+    setCentralWidget(centre);
+
+    buildMenus();
+    buildStatusBar();
+
+    Timer1->setObjectName(u"Timer1"_s);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &WMenu::tick);
+    Timer1->start();
+}
+
+void WMenu::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    const auto menu = [bar](const QString& name, const QString& caption) {
+        QMenu* m = bar->addMenu(caption);
+        m->setObjectName(name);
+        return m;
+    };
+    const auto item = [this](QMenu* into, const QString& name, const QString& caption, void (WMenu::*handler)()) {
+        QAction* action = into->addAction(caption);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+
+    mnuFiltros = menu(u"mnuFiltros"_s, u"Filtros"_s);
+    mnuProdutos = item(mnuFiltros, u"mnuProdutos"_s, u"Produtos"_s, &WMenu::showProdutos);
+    mnuClientes = item(mnuFiltros, u"mnuClientes"_s, u"Clientes"_s, &WMenu::showClientes);
+    mnuMovProduto = item(mnuFiltros, u"mnuMovProduto"_s, u"Movimentos de Produtos"_s, &WMenu::showMovProduto);
+    mnuHistoricos = menu(u"mnuHistoricos"_s, u"Históricos"_s);
+    mnuHistoricoPedidos =
+        item(mnuHistoricos, u"mnuHistoricoPedidos"_s, u"Histórico de Pedidos"_s, &WMenu::showHistoricoPedidos);
+    mnuLog = item(mnuHistoricos, u"mnuLog"_s, u"Histório de Eventos (Log Geral)"_s, &WMenu::showLog);
+    mnuUtilitarios = menu(u"mnuUtilitarios"_s, u"Utilitários"_s);
+    mnuConfig = item(mnuUtilitarios, u"mnuConfig"_s, u"Configurações Gerais"_s, &WMenu::showConfig);
+
+    Informa = bar->addAction(u"Info..."_s);
+    Informa->setObjectName(u"Informa"_s);
+    connect(Informa, &QAction::triggered, this, &WMenu::showAbout);
+    LogOff = bar->addAction(u"Log &Off"_s);
+    LogOff->setObjectName(u"LogOff"_s);
+    connect(LogOff, &QAction::triggered, this, &QWidget::close);
+
+    // Hidden: the check-box lists of every window pop it up.
+    Rotinas = new lv::ListCheckPopup(this);
+    bar->addMenu(Rotinas);
+}
+
+void WMenu::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(u"StatusBar1"_s);
+    m_panels = {makePanel(bar, u"companyPanel"_s), makePanel(bar, u"clockPanel"_s), makePanel(bar, u"userPanel"_s)};
+    m_panels[0]->setMinimumWidth(lv::twips::toPixelsX(3900));
+    // The clock text must fit whole in faces wider than the designed one.
+    const int clockWidth = m_panels[1]->fontMetrics().horizontalAdvance(u"00-00-0000 00:00:00"_s)
+                           + 2 * m_panels[1]->frameWidth() + m_panels[1]->fontMetrics().averageCharWidth();
+    m_panels[1]->setFixedWidth(std::max(lv::twips::toPixelsX(1700), clockWidth));
+    m_panels[2]->setFixedWidth(lv::twips::toPixelsX(3000));
+    // Permanent, so no passing status message ever covers them.
+    bar->addPermanentWidget(m_panels[0], 1);
+    bar->addPermanentWidget(m_panels[1]);
+    bar->addPermanentWidget(m_panels[2]);
+}
+
+WMenu* WMenu::open()
+{
+    auto* menu = new WMenu;
+    if (!menu->load()) {
+        // Ends at once: no closing steps, no "Saida do Aplicativo".
+        delete menu;
+        lv::session::endProgram();
+        return nullptr;
+    }
+    // Where no window manager maximises, the window still fills the screen.
+    if (const QScreen* screen = menu->screen())
+        menu->setGeometry(screen->availableGeometry());
+    menu->showMaximized();
+    menu->activateWindow();
+    return menu;
+}
+
+bool WMenu::load()
+{
+    const SessaoValues& session = Sessao();
+    m_panels[0]->setText(session.gstrNomeEmpresa);
+    m_panels[2]->setText(lv::session::userPanelText(session));
+    if (lv::session::prepareCompany())
+        return true;
+    lv::msgBox(u"Empresa não está devidamente configurada!"_s, lv::MsgIcon::Critical);
+    return false;
+}
+
+QWidget* WMenu::showMenuWindow(MenuWindow which)
+{
+    const WindowFactory& create = menuWindowFactories()[slotOf(which)];
+    return lv::ui::showChild(*m_mdiArea, m_menuWindows[slotOf(which)],
+                             [&]() -> QWidget* { return create ? create(this) : nullptr; });
+}
+
+void WMenu::closeEvent(QCloseEvent* event)
+{
+    lv::session::closeSession();
+    // Each child writes its own settings as it closes.
+    m_mdiArea->closeAllSubWindows();
+    // Shown before this window goes, so the program never finds itself
+    // without a window.
+    frmLogin::showLogin(Sessao().gstrPassword);
+    event->accept();
+}
+
+void WMenu::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    placePicture();
+}
+
+// The picture comes with the first resize, when the window is first shown.
+void WMenu::placePicture()
+{
+    if (!m_frmImagem) {
+        auto* picture = new frmImagem(this);
+        QMdiSubWindow* subWindow = m_mdiArea->addSubWindow(picture, Qt::FramelessWindowHint);
+        m_frmImagem = picture;
+        subWindow->show();
+        picture->sendBehindOthers();
+    }
+    m_frmImagem->centreOn(*this);
+}
+
+void WMenu::tick()
+{
+    m_panels[1]->setText(lv::session::clockPanelText(lv::clock::now()));
+}
+
+void WMenu::showProdutos() {}
+void WMenu::showClientes() {}
+void WMenu::showMovProduto() {}
+void WMenu::showHistoricoPedidos() {}
+void WMenu::showLog() {}
+void WMenu::showConfig() {}
+
+void WMenu::showAbout()
+{
+    frmAbout about(this, m_frmImagem);
+    lv::execDialog(about);
+}

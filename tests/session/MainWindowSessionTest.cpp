@@ -1,0 +1,66 @@
+#include "session/MainWindowSession.h"
+
+#include "SessionTestSupport.h"
+#include "platform/db/Connection.h"
+#include "session/SessionConnections.h"
+#include "toolkit/SessionState.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class MainWindowSession : public lv::test::SessionTest {
+protected:
+    bool openMain(const QString& code)
+    {
+        setSession(code);
+        return gConnLocal().open({fixture.server(), u"Mestrano"_s + code, fixture.login()}, fixture.password());
+    }
+};
+
+TEST(MainWindowPanels, UserAndClockTexts)
+{
+    SessaoValues session;
+    EXPECT_EQ(lv::session::userPanelText(session), u" - "_s);
+    session.gstrUtilizador = u"02"_s;
+    session.gstrLoginUtilizador = u"lumivart"_s;
+    EXPECT_EQ(lv::session::userPanelText(session), u"02 - lumivart"_s);
+    EXPECT_EQ(lv::session::clockPanelText(QDateTime(QDate(2024, 1, 5), QTime(7, 8, 9))), u"05-01-2024 07:08:09"_s);
+}
+
+TEST_F(MainWindowSession, OnlyACompanyWithParametersIsConfigured)
+{
+    const struct {
+        QString code;
+        bool configured;
+    } cases[] = {{u"0001"_s, true}, {u"0002"_s, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        ASSERT_TRUE(openMain(c.code));
+        EXPECT_EQ(lv::session::prepareCompany(), c.configured);
+        gConnLocal().close();
+    }
+    // Without a main connection nothing can be read: not configured.
+    EXPECT_FALSE(lv::session::prepareCompany());
+    EXPECT_TRUE(sink.empty());
+}
+
+TEST_F(MainWindowSession, ClosingTheSessionClosesEveryConnectionAndLogsOnce)
+{
+    lv::test::createLogTable(fixture, u"Mestrano0001"_s);
+    ASSERT_TRUE(openMain(u"0001"_s));
+    for (lv::db::Connection* other : {&gConnContab(), &gConnAux1(), &gConnAux2()})
+        ASSERT_TRUE(other->open({fixture.server(), u"Mestrano0001"_s, fixture.login()}, fixture.password()));
+
+    lv::session::closeSession();
+    for (lv::db::Connection* connection : {&gConnLocal(), &gConnContab(), &gConnAux1(), &gConnAux2()})
+        EXPECT_FALSE(connection->isOpen());
+    const QList<lv::test::LogRow> log = lv::test::logRows(fixture, u"Mestrano0001"_s);
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log[0].evento, u"Saida do Aplicativo "_s);
+    EXPECT_EQ(Sessao().gstrPassword, fixture.password());
+}
+
+} // namespace
