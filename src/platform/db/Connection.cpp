@@ -61,7 +61,12 @@ Backend backendOf(const QString& server)
                                                                                           : Backend::SqlServer;
 }
 
-Connection::Connection() : m_name(uniqueConnectionName("lv-conn")) {}
+Connection::Connection() : m_name(uniqueConnectionName("lv-conn"))
+{
+    // Touching Qt's connection registry first makes it outlive a connection
+    // that is itself a static, such as the main connection.
+    QSqlDatabase::contains(m_name);
+}
 
 Connection::~Connection()
 {
