@@ -1,0 +1,283 @@
+#include "export_settings/ConfigStore.h"
+
+#include "export_settings/ColumnLimits.h"
+#include "export_settings/KELPassword.h"
+#include "platform/Settings.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "session/OwnTables.h"
+#include "toolkit/DateText.h"
+#include "toolkit/Decimal.h"
+#include "toolkit/QDiv.h"
+#include "toolkit/RaisedError.h"
+#include "toolkit/TextTools.h"
+
+#include <limits>
+#include <span>
+
+using namespace Qt::StringLiterals;
+
+namespace lv::config {
+namespace {
+
+const QString kSelect = u"Select * from LUMIVART_Config"_s;
+constexpr qint16 kDiasComparacao = 4;
+// ADO's words when the row to update has gone meanwhile.
+const db::DbError kRowGone{-2147217864, u"Row cannot be located for updating. Some values may have been changed "
+                                        u"since it was last read."_s};
+
+std::span<const session::OwnColumn> configColumns()
+{
+    for (const session::OwnTable& table : session::ownTables()) {
+        if (QStringView(table.name) == QStringView(kTable))
+            return table.columns;
+    }
+    return {};
+}
+
+// A null QString would be bound as Null; an empty box stores an empty text.
+QString notNull(const QString& text)
+{
+    return text.isNull() ? u""_s : text;
+}
+
+bool isBlank(const QString& text)
+{
+    return text::trimBlanks(text).isEmpty();
+}
+
+// The number the start of a text reads as, blanks skipped.
+Decimal leadingNumber(const QString& text)
+{
+    QString compact = text;
+    compact.remove(u' ');
+    return decimal::readLeading(compact);
+}
+
+// The whole number a value rounds to; nullopt when it is far out of range.
+std::optional<qint64> wholeNumber(const Decimal& value)
+{
+    const Decimal rounded = decimal::roundHalfAwayFromZero(value, 0);
+    QString digits = rounded.whole;
+    while (digits.size() > 1 && digits.startsWith(u'0'))
+        digits.remove(0, 1);
+    if (digits.size() > 15)
+        return std::nullopt;
+    const qint64 magnitude = digits.isEmpty() ? 0 : digits.toLongLong();
+    return rounded.negative ? -magnitude : magnitude;
+}
+
+std::optional<QString> textOf(const db::Recordset& rs, const QString& column)
+{
+    if (!rs.hasField(column) || rs.isNull(column))
+        return std::nullopt;
+    return rs.text(column);
+}
+
+Message box(const QString& text, MsgIcon icon)
+{
+    Message message;
+    message.text = text;
+    message.icon = icon;
+    return message;
+}
+
+// The columns the window writes, with their values; the passwords in their
+// stored form.
+std::optional<db::DbError> columnValues(const ConfigForm& form, db::ColumnValues& values)
+{
+    const std::optional<qint64> port = wholeNumber(leadingNumber(form.FTP_Porta));
+    if (!port)
+        return columns::checkSmallint(u"FTP_Porta"_s, std::numeric_limits<qint64>::max());
+    if (std::optional<db::DbError> e = columns::checkSmallint(u"FTP_Porta"_s, *port))
+        return e;
+
+    QString ftpPassword = form.FTP_Password;
+    QString zipPassword = form.ZIP_Password;
+    const std::pair<QString, QString> texts[] = {
+        {u"FTP_Servidor"_s, notNull(form.FTP_Servidor)},
+        {u"FTP_Login"_s, notNull(form.FTP_Login)},
+        {u"FTP_Password"_s, notNull(KEL::CodificaPassword(ftpPassword))},
+        {u"FTP_PathRead"_s, notNull(form.FTP_PathRead)},
+        {u"FTP_PathWrite"_s, notNull(form.FTP_PathWrite)},
+        {u"ZIP_Password"_s, notNull(KEL::CodificaPassword(zipPassword))},
+        {u"Pais"_s, notNull(form.Pais)},
+        {u"CodigoFonteDados"_s, notNull(form.CodigoFonteDados)},
+        {u"DataControlo"_s, notNull(gQDiv().PData(form.DataControlo))},
+        {u"HoraIni"_s, notNull(form.HoraIni)},
+        {u"HoraFim"_s, notNull(form.HoraFim)},
+    };
+    for (const auto& [column, value] : texts) {
+        if (std::optional<db::DbError> e = columns::checkFits(configColumns(), column, value))
+            return e;
+        values.append({column, value});
+    }
+    values.append({u"FTP_Passivo"_s, QVariant::fromValue<qint16>(form.FTP_Passivo ? 1 : 0)});
+    values.append({u"FTP_Porta"_s, QVariant::fromValue<qint16>(static_cast<qint16>(*port))});
+    return std::nullopt;
+}
+
+} // namespace
+
+ConfigRead readConfig(db::Connection& connection)
+{
+    ConfigRead result;
+    db::Recordset rs = connection.select(kSelect);
+    if (!rs.isOpen() || rs.failed()) {
+        result.error = rs.error();
+        return result;
+    }
+    if (rs.eof())
+        return result;
+    result.hasRow = true;
+    StoredConfig& row = result.row;
+    row.FTP_Servidor = textOf(rs, u"FTP_Servidor"_s);
+    row.FTP_Login = textOf(rs, u"FTP_Login"_s);
+    if (const std::optional<QString> stored = textOf(rs, u"FTP_Password"_s))
+        row.FTP_Password = KEL::DescodificaPassword(*stored);
+    row.FTP_PathRead = textOf(rs, u"FTP_PathRead"_s);
+    row.FTP_PathWrite = textOf(rs, u"FTP_PathWrite"_s);
+    if (const std::optional<QString> passive = textOf(rs, u"FTP_Passivo"_s)) {
+        // A check box takes 0 or 1; anything else leaves it as designed.
+        const QString value = text::trimBlanks(*passive);
+        if (value == u"0"_s || value == u"1"_s)
+            row.FTP_Passivo = value == u"1"_s;
+    }
+    row.FTP_Porta = textOf(rs, u"FTP_Porta"_s);
+    if (const std::optional<QString> stored = textOf(rs, u"ZIP_Password"_s))
+        row.ZIP_Password = KEL::DescodificaPassword(*stored);
+    row.Pais = textOf(rs, u"Pais"_s);
+    row.CodigoFonteDados = textOf(rs, u"CodigoFonteDados"_s);
+    if (const std::optional<QString> date = textOf(rs, u"DataControlo"_s))
+        row.DataControlo = gQDiv().GData(*date);
+    row.HoraIni = textOf(rs, u"HoraIni"_s);
+    row.HoraFim = textOf(rs, u"HoraFim"_s);
+    if (const std::optional<QString> date = textOf(rs, u"DataUltimaExportacao"_s))
+        row.DataUltimaExportacao = lastExportShown(*date);
+    rs.close();
+    return result;
+}
+
+ConfigDefaults configDefaults()
+{
+    const QString app = settings::applicationName();
+    const QString section = QString::fromUtf16(kDefaultsSection);
+    return {settings::get(app, section, QString::fromUtf16(kDefaultFtpHostKey), QString::fromUtf16(kShippedFtpHost)),
+            u"22"_s,
+            settings::get(app, section, QString::fromUtf16(kDefaultZipPasswordKey),
+                          QString::fromUtf16(kShippedZipPassword)),
+            u"pt"_s,
+            u"05:00"_s,
+            u"18:00"_s};
+}
+
+SaveChecks checkForSave(const ConfigForm& form)
+{
+    SaveChecks checks;
+    bool hasYear = false;
+    if (!isBlank(form.DataControlo)) {
+        if (!dates::readDate(form.DataControlo)) {
+            const RaisedError mismatch = RaisedError::typeMismatch();
+            checks.failure = db::DbError{mismatch.number(), mismatch.description()};
+            return checks;
+        }
+        hasYear = true;
+    }
+
+    const std::pair<const QString*, const char16_t*> required[] = {
+        {&form.FTP_Servidor, u"Não definiu o Servidor de FTP!"},
+        {&form.FTP_Login, u"Não definiu o Utilizador de FTP!"},
+        {&form.Pais, u"Não definiu o País!"},
+        {&form.CodigoFonteDados, u"Não definiu o Código da Fonte de Dados!"},
+    };
+    for (const auto& [field, text] : required) {
+        if (isBlank(*field)) {
+            checks.boxes.push_back(box(QString::fromUtf16(text), MsgIcon::Exclamation));
+            return checks;
+        }
+    }
+    if (!hasYear) {
+        checks.boxes.push_back(box(u"Não definiu a Data de Controlo.\r\n"
+                                   u"Note que poderão ser solicitados dados referente a datas anteriores\r\n"
+                                   u"e não coincidirem com os dados já exportados."_s,
+                                   MsgIcon::Information));
+    }
+    if (isBlank(form.HoraIni)) {
+        checks.boxes.push_back(box(u"Não definiu a Hora Inicial!"_s, MsgIcon::Information));
+        return checks;
+    }
+    if (isBlank(form.HoraFim)) {
+        checks.boxes.push_back(box(u"Não definiu a Hora Final!"_s, MsgIcon::Information));
+        return checks;
+    }
+    if (form.HoraIni == form.HoraFim) {
+        checks.boxes.push_back(
+            box(u"A Hora Inicial / Final do Processo não podem ser iguais."_s, MsgIcon::Information));
+        return checks;
+    }
+    checks.proceed = true;
+    return checks;
+}
+
+std::optional<db::DbError> saveConfig(db::Connection& connection, const ConfigForm& form)
+{
+    db::ColumnValues values;
+    if (std::optional<db::DbError> e = columnValues(form, values))
+        return e;
+
+    db::Recordset rs = connection.select(kSelect);
+    if (!rs.isOpen() || rs.failed())
+        return rs.error();
+    const QString table = QString::fromUtf16(kTable);
+    if (rs.eof()) {
+        rs.close();
+        values.append({u"DiasComparacao"_s, QVariant::fromValue(kDiasComparacao)});
+        if (!connection.insertRow(table, values))
+            return connection.lastError();
+        return std::nullopt;
+    }
+
+    const QVariant number = rs.value(u"NumRegisto"_s);
+    const QVariant days = rs.value(u"DiasComparacao"_s);
+    rs.close();
+    if (days.isNull() || days.toInt() == 0)
+        values.append({u"DiasComparacao"_s, QVariant::fromValue(kDiasComparacao)});
+    int rows = 0;
+    if (!connection.updateRows(table, values, u"NumRegisto=?"_s, {number}, &rows))
+        return connection.lastError();
+    if (rows == 0)
+        return kRowGone;
+    return std::nullopt;
+}
+
+std::optional<db::DbError> deleteConfig(db::Connection& connection)
+{
+    if (!connection.execute(u"Delete from LUMIVART_Config"_s))
+        return connection.lastError();
+    return std::nullopt;
+}
+
+QString portText(const QString& typed)
+{
+    if (isBlank(typed))
+        return typed;
+    const Decimal number = leadingNumber(typed);
+    QString fraction = number.fraction;
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    QString text = decimal::writeFixed(number, static_cast<int>(fraction.size()), false);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
+QString lastExportShown(const QString& stored)
+{
+    const QString shown = gQDiv().GData(stored);
+    if (isBlank(shown))
+        return shown;
+    const std::optional<QDate> date = dates::readDate(shown);
+    return date ? dates::shownText(date->addDays(-1)) : shown;
+}
+
+} // namespace lv::config

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "platform/MessageSink.h"
+#include "platform/db/DbError.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace lv::db {
+class Connection;
+}
+
+// The delivery configuration of the export service: the first row of
+// LUMIVART_Config, which the service reads. This program writes only the
+// columns of the configuration window; NumRegisto, DataUltimaExportacao and
+// Norvo_Password belong to the service and are never written here.
+namespace lv::config {
+
+inline constexpr auto kTable = u"LUMIVART_Config";
+
+// The window's fields as the user typed them. The two passwords are plain
+// here: secrets, never logged or shown.
+struct ConfigForm {
+    QString FTP_Servidor;
+    QString FTP_Login;
+    QString FTP_Password;
+    QString FTP_PathRead;
+    QString FTP_PathWrite;
+    bool FTP_Passivo = false;
+    QString FTP_Porta;
+    QString ZIP_Password;
+    QString Pais;
+    QString CodigoFonteDados;
+    QString DataControlo;  // "dd-mm-yyyy" or empty
+    QString HoraIni;
+    QString HoraFim;
+};
+
+// The stored row as the window shows it. A column that holds Null (or a
+// value its control cannot take) is absent and leaves its field as designed.
+struct StoredConfig {
+    std::optional<QString> FTP_Servidor;
+    std::optional<QString> FTP_Login;
+    std::optional<QString> FTP_Password;  // decoded
+    std::optional<QString> FTP_PathRead;
+    std::optional<QString> FTP_PathWrite;
+    std::optional<bool> FTP_Passivo;
+    std::optional<QString> FTP_Porta;
+    std::optional<QString> ZIP_Password;  // decoded
+    std::optional<QString> Pais;
+    std::optional<QString> CodigoFonteDados;
+    std::optional<QString> DataControlo;          // shown "dd-mm-yyyy"
+    std::optional<QString> HoraIni;
+    std::optional<QString> HoraFim;
+    std::optional<QString> DataUltimaExportacao;  // shown, one day earlier
+};
+
+struct ConfigRead {
+    db::DbError error;    // set: nothing could be read
+    bool hasRow = false;  // false: the table is empty and the defaults apply
+    StoredConfig row;
+};
+
+ConfigRead readConfig(db::Connection& connection);
+
+// What an empty table shows. The FTP host and the ZIP password are settings
+// of the program: application = the program file's name, section
+// "Configuracoes", keys "FTP_ServidorDefeito" and "ZIP_PasswordDefeito";
+// without them the shipped values below apply.
+struct ConfigDefaults {
+    QString FTP_Servidor;
+    QString FTP_Porta;
+    QString ZIP_Password;
+    QString Pais;
+    QString HoraIni;
+    QString HoraFim;
+};
+
+inline constexpr auto kDefaultsSection = u"Configuracoes";
+inline constexpr auto kDefaultFtpHostKey = u"FTP_ServidorDefeito";
+inline constexpr auto kDefaultZipPasswordKey = u"ZIP_PasswordDefeito";
+inline constexpr auto kShippedFtpHost = u"sftp.kel.example";
+inline constexpr auto kShippedZipPassword = u"QwTrBnZkHyFvPa2003-11-16";
+
+ConfigDefaults configDefaults();
+
+// The checks of "&Gravar", in their order. `failure` is an error box (a
+// control date that is no date) shown before any check. Otherwise `boxes`
+// are shown one after the other, and the save goes on only when `proceed`
+// (the last box, when it stops the save, is the one that says why).
+struct SaveChecks {
+    std::optional<db::DbError> failure;
+    std::vector<Message> boxes;
+    bool proceed = false;
+};
+
+SaveChecks checkForSave(const ConfigForm& form);
+
+// Writes the window's columns into the first row, or adds a row (with
+// DiasComparacao 4) when the table is empty; a DiasComparacao of Null or 0
+// becomes 4. Texts and numbers that do not fit their columns are refused
+// before any statement, so the stored row stays as it was.
+std::optional<db::DbError> saveConfig(db::Connection& connection, const ConfigForm& form);
+
+// Removes every row.
+std::optional<db::DbError> deleteConfig(db::Connection& connection);
+
+// The port box's text once the user leaves it: the number its start reads
+// as (21a gives 21, abc gives 0); a blank text stays as it is.
+QString portText(const QString& typed);
+
+// The stored date of the last export as the window shows it: the day before,
+// "dd-mm-yyyy"; an empty date stays empty.
+QString lastExportShown(const QString& stored);
+
+} // namespace lv::config

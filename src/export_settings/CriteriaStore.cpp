@@ -1,0 +1,154 @@
+#include "export_settings/CriteriaStore.h"
+
+#include "export_settings/ColumnLimits.h"
+#include "platform/MousePointer.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Recordset.h"
+#include "session/KEL.h"
+#include "session/OwnTables.h"
+#include "session/Pelk.h"
+#include "toolkit/ListViewModel.h"
+
+using namespace Qt::StringLiterals;
+
+namespace lv::criteria {
+namespace {
+
+std::span<const session::OwnColumn> columnsOf(const CriteriaTable& table)
+{
+    for (const session::OwnTable& own : session::ownTables()) {
+        if (table.name.compare(QString::fromUtf16(own.name), Qt::CaseInsensitive) == 0)
+            return own.columns;
+    }
+    return {};
+}
+
+QString insertText(const CriteriaTable& table)
+{
+    return table.withTransaction
+               ? u"Insert Into "_s + table.name + u" (Patamar,Conteudo,Transaccao) VALUES (?,?,?)"_s
+               : u"Insert Into "_s + table.name + u" (Patamar,Conteudo) VALUES (?,?)"_s;
+}
+
+bool insert(db::Connection& connection, const CriteriaTable& table, const CriterionRow& row)
+{
+    if (!row.statement.isEmpty())
+        return connection.execute(db::Sql(row.statement));
+    QVariantList values{row.patamar, row.conteudo};
+    if (table.withTransaction)
+        values.append(row.transaccao);
+    // A null text would be stored as Null; the service reads texts.
+    for (QVariant& value : values) {
+        if (value.toString().isNull())
+            value = u""_s;
+    }
+    return connection.execute(db::Sql(insertText(table)), values);
+}
+
+} // namespace
+
+std::optional<db::DbError> checkLengths(const CriteriaTable& table, const QList<CriterionRow>& rows)
+{
+    const std::span<const session::OwnColumn> own = columnsOf(table);
+    for (const CriterionRow& row : rows) {
+        const std::pair<QString, const QString*> values[] = {
+            {u"Patamar"_s, &row.patamar}, {u"Conteudo"_s, &row.conteudo}, {u"Transaccao"_s, &row.transaccao}};
+        for (const auto& [column, value] : values) {
+            if (std::optional<db::DbError> refused = columns::checkFits(own, column, *value)) {
+                // The user has to find the code that does not fit.
+                refused->description += u" (\""_s + *value + u"\")"_s;
+                return refused;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<db::DbError> rewriteTable(db::Connection& connection, const CriteriaTable& table,
+                                        const QList<CriterionRow>& rows)
+{
+    if (std::optional<db::DbError> refused = checkLengths(table, rows))
+        return refused;
+    if (!connection.beginTransaction())
+        return connection.lastError();
+    const auto undo = [&connection] {
+        const db::DbError error = connection.lastError();
+        connection.rollback();
+        return error;
+    };
+    if (!connection.execute(db::Sql(u"Delete from "_s + table.name)))
+        return undo();
+    for (const CriterionRow& row : rows) {
+        if (!insert(connection, table, row))
+            return undo();
+    }
+    if (!connection.commit())
+        return undo();
+    return std::nullopt;
+}
+
+std::optional<db::DbError> saveCriteria(const CriteriaTable& table, const QList<CriterionRow>& rows)
+{
+    std::optional<db::DbError> error;
+    {
+        db::Connection connection;
+        db::Connection* own = &connection;
+        gPelk().Abre_Connexao_Local(own, 120, 60, false, false);
+        const HourglassGuard hourglass;
+        error = rewriteTable(connection, table, rows);
+        gPelk().Fecha_Conneccao(own);
+    }
+    // Only what was committed is logged.
+    if (!error)
+        KEL::GravaLog(table.logEvent);
+    return error;
+}
+
+KindRows readKind(db::Connection& connection, const QString& select)
+{
+    KindRows result;
+    db::Recordset records = connection.select(db::Sql(select));
+    if (!records.isOpen() || records.failed()) {
+        result.error = records.error();
+        if (!result.error->isError())
+            result.error = connection.lastError();
+        return result;
+    }
+    for (; !records.eof(); records.moveNext()) {
+        result.rows.append({records.text(u"Conteudo"_s), records.text(u"Transaccao"_s),
+                            records.isNull(u"Conteudo"_s)});
+    }
+    records.close();
+    return result;
+}
+
+void checkStoredRows(ListViewModel& list, const QList<StoredRow>& rows, int transactionColumn)
+{
+    for (const StoredRow& stored : rows) {
+        if (stored.conteudoNull)
+            continue;
+        for (int row = 0; row < list.itemCount(); ++row) {
+            if (list.text(row, 0) != stored.conteudo)
+                continue;
+            list.setChecked(row, true);
+            if (transactionColumn >= 0)
+                list.setText(row, transactionColumn, stored.transaccao);
+            break;
+        }
+    }
+}
+
+std::optional<db::DbError> loadListKinds(db::Connection& connection, const CriteriaTable& table,
+                                         std::span<const CriteriaList> kinds, std::span<ListViewModel* const> lists)
+{
+    for (std::size_t i = 0; i < kinds.size() && i < lists.size(); ++i) {
+        const KindRows read = readKind(connection, selectKind(table, kinds[i].patamar));
+        if (read.error)
+            return read.error;
+        checkStoredRows(*lists[i], read.rows, kinds[i].transactionColumn);
+    }
+    return std::nullopt;
+}
+
+} // namespace lv::criteria

@@ -1,0 +1,117 @@
+#include "export_settings/EquivalenceStore.h"
+
+#include "export_settings/ColumnLimits.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "session/OwnTables.h"
+#include "session/Pelk.h"
+#include "toolkit/ListViewModel.h"
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace lv::equivalences {
+namespace {
+
+const QString kSelectByCode = u"Select * from LUMIVART_Equivalencias Where CodigoInterno=?"_s;
+// ADO's words when the row to update has gone meanwhile.
+const db::DbError kRowGone{-2147217864, u"Row cannot be located for updating. Some values may have been changed "
+                                        u"since it was last read."_s};
+
+// A null QString would be bound as Null.
+QString notNull(const QString& text)
+{
+    return text.isNull() ? u""_s : text;
+}
+
+} // namespace
+
+db::Sql gridQuery(const FilterLists& lists, QVariantList& boundValues)
+{
+    const Pelk& pelk = gPelk();
+    QString filters;
+    filters += pelk.lvw_Gerar_SQL_str(lists.grupos, u"Produtos.Grupo"_s, boundValues);
+    filters += pelk.lvw_Gerar_SQL_str(lists.familias, u"Produtos.Familia"_s, boundValues);
+    filters += pelk.lvw_Gerar_SQL_str(lists.subFamilias, u"Produtos.SubFamilia"_s, boundValues);
+    filters += pelk.lvw_Gerar_SQL_str(lists.situacoes, u"Produtos.Situacao"_s, boundValues);
+    return db::Sql(u"Select Produtos.Codigo AS MProduto,Produtos.Descricao AS MProdutoDescricao,"
+                   u"IsNull(LUMIVART_Equivalencias.CodigoNacional,'') AS MCodigoNacional "
+                   u"from Produtos Left Outer Join LUMIVART_Equivalencias "
+                   u"on LUMIVART_Equivalencias.CodigoInterno=Produtos.codigo "
+                   u"Where Produtos.NumRegisto>0"_s
+                   + filters + u" Order by Produtos.Codigo"_s);
+}
+
+std::optional<db::DbError> fillGrid(db::Connection& connection, ListViewModel& grid, const db::Sql& query,
+                                    const QVariantList& boundValues)
+{
+    grid.clearItems();
+    db::Recordset rs = connection.select(query, boundValues);
+    if (!rs.isOpen() || rs.failed())
+        return rs.error();
+    ListViewModel::AppendBatch batch(grid);
+    for (; !rs.eof(); rs.moveNext()) {
+        const std::array<QString, 3> cells{rs.text(u"MProduto"_s), rs.text(u"MProdutoDescricao"_s),
+                                           rs.text(u"MCodigoNacional"_s)};
+        grid.addItem(cells);
+    }
+    if (rs.failed())
+        return rs.error();
+    return std::nullopt;
+}
+
+NationalCode readNationalCode(db::Connection& connection, const QString& codigoInterno)
+{
+    NationalCode result;
+    db::Recordset rs = connection.select(kSelectByCode, {notNull(codigoInterno)});
+    if (!rs.isOpen() || rs.failed()) {
+        result.error = rs.error();
+        return result;
+    }
+    if (!rs.eof())
+        result.code = rs.text(u"CodigoNacional"_s);
+    rs.close();
+    return result;
+}
+
+std::optional<db::DbError> saveNationalCode(db::Connection& connection, const QString& codigoInterno,
+                                            const QString& codigoNacional)
+{
+    const QString interno = notNull(codigoInterno);
+    const QString nacional = notNull(codigoNacional);
+    const std::pair<QString, QString> codes[] = {{u"CodigoInterno"_s, interno}, {u"CodigoNacional"_s, nacional}};
+    for (const auto& [column, value] : codes) {
+        if (std::optional<db::DbError> e = columns::checkFits(session::equivalenciasColumns(), column, value))
+            return e;
+    }
+
+    db::Recordset rs = connection.select(kSelectByCode, {interno});
+    if (!rs.isOpen() || rs.failed())
+        return rs.error();
+    const QString table = QString::fromUtf16(kTable);
+    if (rs.eof()) {
+        rs.close();
+        // The unique index refuses a row that another user added meanwhile.
+        if (!connection.insertRow(table, {{u"CodigoInterno"_s, interno}, {u"CodigoNacional"_s, nacional}}))
+            return connection.lastError();
+        return std::nullopt;
+    }
+    const QVariant number = rs.value(u"NumRegisto"_s);
+    rs.close();
+    int rows = 0;
+    if (!connection.updateRows(table, {{u"CodigoNacional"_s, nacional}}, u"NumRegisto=?"_s, {number}, &rows))
+        return connection.lastError();
+    if (rows == 0)
+        return kRowGone;
+    return std::nullopt;
+}
+
+std::optional<db::DbError> deleteEquivalence(db::Connection& connection, const QString& codigoInterno)
+{
+    if (!connection.execute(u"Delete from LUMIVART_Equivalencias Where CodigoInterno=?"_s, {notNull(codigoInterno)}))
+        return connection.lastError();
+    return std::nullopt;
+}
+
+} // namespace lv::equivalences

@@ -1,0 +1,389 @@
+#include "export_settings/ui/frmFiltrosBase.h"
+
+#include "export_settings/CriteriaStore.h"
+#include "export_settings/ui/ExportWindow.h"
+#include "platform/MessageSink.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/ScreenTwips.h"
+#include "session/Pelk.h"
+#include "toolkit/ListViewFill.h"
+#include "toolkit/ListViewModel.h"
+#include "toolkit/ui/ControlFrames.h"
+#include "toolkit/ui/KeyPreview.h"
+#include "toolkit/ui/ListView.h"
+#include "toolkit/ui/PictureButton.h"
+#include "toolkit/ui/TwipGeometry.h"
+#include "toolkit/ui/frmMsgBox.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QStyle>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kWidth = 12450;
+constexpr int kMinHeight = 7260;
+constexpr int kTabWidth = 12015;
+constexpr int kFrameHeight = 1215;
+constexpr int kPictureSize = 24;
+
+const QString kSaveFailed = u"Falha na Gravação"_s;
+
+lv::ui::PictureButton* makeButton(QWidget* parent, const QString& name, const QString& caption,
+                                  QStyle::StandardPixmap picture, int left)
+{
+    auto* button = new lv::ui::PictureButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setIcon(parent->style()->standardIcon(picture));
+    button->setIconSize(QSize(kPictureSize, kPictureSize));
+    button->setGeometry(lv::ui::pixelRect(left, 240, 1215, 855));
+    button->setProperty(lv::ui::kTagProperty, u"1"_s);
+    return button;
+}
+
+// A step of the window's load or resize that fails is passed over.
+template <class Step>
+void ignoringErrors(Step&& step)
+{
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
+frmFiltrosBase::frmFiltrosBase(QWidget* parent, const QString& name, const QString& caption,
+                               const lv::criteria::CriteriaTable& table)
+    : QWidget(parent),
+      tabPagina(new QTabWidget(this)),
+      fraButt(new QFrame(this)),
+      Line1(new QFrame(fraButt)),
+      cmdValidar(makeButton(fraButt, u"cmdValidar"_s, u"&Gravar"_s, QStyle::SP_DialogSaveButton, 120)),
+      cmdFechar(makeButton(fraButt, u"cmdFechar"_s, u"&Fechar"_s, QStyle::SP_DialogCloseButton, 1440)),
+      m_table(table)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(lv::ui::pixelSize(kWidth, kMinHeight));
+
+    tabPagina->setObjectName(u"tabPagina"_s);
+    tabPagina->setGeometry(lv::ui::pixelRect(120, 120, kTabWidth, kMinHeight - 1850));
+
+    fraButt->setObjectName(u"fraButt"_s);
+    fraButt->setFrameShape(QFrame::NoFrame);
+    fraButt->setGeometry(lv::ui::pixelRect(120, kMinHeight - kFrameHeight - 500, kTabWidth, kFrameHeight));
+    Line1->setObjectName(u"Line1"_s);
+    Line1->setFrameShape(QFrame::HLine);
+    Line1->setFrameShadow(QFrame::Sunken);
+    Line1->setGeometry(lv::ui::pixelRect(0, 60, kTabWidth, 60));
+
+    lv::ui::addFrameTemplates(*this);
+    new lv::ui::KeyPreview(*this);
+
+    connect(cmdValidar, &QPushButton::clicked, this, &frmFiltrosBase::cmdValidar_Click);
+    connect(cmdFechar, &QPushButton::clicked, this, &frmFiltrosBase::cmdFechar_Click);
+}
+
+frmFiltrosBase::~frmFiltrosBase() = default;
+
+QWidget* frmFiltrosBase::addPage(const QString& caption)
+{
+    auto* page = new QWidget(tabPagina);
+    tabPagina->addTab(page, caption);
+    m_pages.push_back(page);
+    // The page area is known only once the tabs are laid out.
+    page->installEventFilter(this);
+    return page;
+}
+
+void frmFiltrosBase::placeOnPage(QWidget& control, int left, int top, int width, int height)
+{
+    m_places.push_back({&control, QRect(left, top, width, height)});
+    layOutPages();
+}
+
+void frmFiltrosBase::setHeightOnPage(QWidget& control, int height)
+{
+    for (PagePlace& place : m_places) {
+        if (place.control == &control)
+            place.twips.setHeight(height);
+    }
+}
+
+lv::ListView* frmFiltrosBase::addCriteriaList(QWidget& page, const lv::criteria::CriteriaList& kind, int left,
+                                              int top, int width, int height)
+{
+    auto* view = new lv::ListView(&page);
+    view->setObjectName(kind.name);
+    view->setProperty(lv::ui::kTagProperty, u"1"_s);
+    view->list().setCheckboxes(true);
+    placeOnPage(*view, left, top, width, height);
+    m_lists.push_back({view, &kind});
+
+    lv::ListViewModel* model = &view->list();
+    connect(view, &lv::ListView::ColumnClick, this, [view, model](qint16 column) {
+        ignoringErrors([&] { gPelk().OrdenaLista(*model, column); });
+        // The sort mark lengthens the caption.
+        const int section = column - 1;
+        const int needed = view->header()->sectionSizeHint(section);
+        if (needed > view->columnWidth(section))
+            view->setColumnWidth(section, needed);
+    });
+    connect(model, &lv::ListViewModel::ItemCheck, this, [model](int row) {
+        if (model->itemCount() > 0)
+            model->setSelectedRow(row);
+    });
+    view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
+    return view;
+}
+
+void frmFiltrosBase::buildCriteriaLists()
+{
+    for (const CriteriaListView& list : m_lists)
+        ignoringErrors([&] { gPelk().Cria_lvwLISTA(list.view->list(), list.kind->columns); });
+}
+
+void frmFiltrosBase::fillCriteriaLists()
+{
+    for (const CriteriaListView& list : m_lists) {
+        ignoringErrors([&] {
+            gPelk().CarregaLVW_GERAL(list.view->list(), lv::db::Sql(list.kind->erpSelect), lv::AccaoRecarregar);
+        });
+    }
+}
+
+QList<lv::criteria::CriterionRow> frmFiltrosBase::listRows() const
+{
+    QList<lv::criteria::CriterionRow> rows;
+    for (const CriteriaListView& list : m_lists)
+        rows += lv::criteria::checkedRows(list.view->list(), *list.kind);
+    return rows;
+}
+
+bool frmFiltrosBase::openForLoad(lv::db::Connection& connection)
+{
+    lv::db::Connection* own = &connection;
+    if (gPelk().Abre_Connexao_Local(own, 120, 60, false, false))
+        return true;
+    loadFailed(std::nullopt);
+    return false;
+}
+
+std::optional<lv::db::DbError> frmFiltrosBase::loadCriteriaLists(lv::db::Connection& connection)
+{
+    std::vector<lv::criteria::CriteriaList> kinds;
+    std::vector<lv::ListViewModel*> models;
+    for (const CriteriaListView& list : m_lists) {
+        kinds.push_back(*list.kind);
+        models.push_back(&list.view->list());
+    }
+    return lv::criteria::loadListKinds(connection, m_table, kinds, models);
+}
+
+void frmFiltrosBase::loadFailed(const std::optional<lv::db::DbError>& error)
+{
+    // A connection that did not open has shown its own box.
+    if (error)
+        lv::msgBox(lv::errorText(error->number, error->description), lv::MsgIcon::Critical, lv::MsgButtons::Ok,
+                   windowTitle());
+    cmdValidar->setEnabled(false);
+}
+
+void frmFiltrosBase::fitListHeights(int tabHeight)
+{
+    for (const CriteriaListView& list : m_lists)
+        setHeightOnPage(*list.view, tabHeight - 650);
+}
+
+void frmFiltrosBase::fitColumns(lv::ListView& view)
+{
+    // The design widths were made for a narrower font, and the check box
+    // shares the first column with the code.
+    QHeaderView* header = view.header();
+    const QAbstractItemView& items = view;
+    const auto needed = [&](int column) {
+        return std::max(items.sizeHintForColumn(column), header->sectionSizeHint(column));
+    };
+    int used = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        if (column == 1 || view.isColumnHidden(column))
+            continue;
+        if (needed(column) > view.columnWidth(column))
+            view.setColumnWidth(column, needed(column));
+        used += view.columnWidth(column);
+    }
+    if (header->count() < 2 || view.isColumnHidden(1))
+        return;
+    const int scrollBar = view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
+    const int room = view.contentsRect().width() - scrollBar - used;
+    const int wanted = needed(1);
+    view.setColumnWidth(1, wanted <= room ? std::max(wanted, std::min(view.columnWidth(1), room))
+                                          : std::max(room, header->sectionSizeHint(1)));
+}
+
+void frmFiltrosBase::cmdValidar_Click()
+{
+    // The boxes this handler shows hand focus and activation back to the window.
+    if (m_saving || !cmdValidar->isEnabled())
+        return;
+    const QScopedValueRollback guard(m_saving, true);
+    lv::ui::runAction(kSaveFailed, [this] { save(); });
+}
+
+void frmFiltrosBase::save()
+{
+    // A click or an access key leaves the focus in the box it was typed in.
+    normaliseBoxes();
+    if (!checkBeforeSaving())
+        return;
+    if (frmMsgBox::Mensagem_int(u"Confirma a Gravação?"_s, 1, u"&Sim"_s, u"&Não"_s, false)
+        != RespostaMsgBox::RespostaBotao1)
+        return;
+    if (const std::optional<lv::db::DbError> failure = lv::criteria::saveCriteria(m_table, rowsToSave())) {
+        lv::setMousePointer(lv::Pointer::Default);
+        lv::ui::showActionError(failure->number, failure->description, kSaveFailed);
+        return;
+    }
+    cmdFechar->setFocus();
+}
+
+void frmFiltrosBase::cmdFechar_Click()
+{
+    lv::ui::placementFrame(*this).close();
+}
+
+void frmFiltrosBase::layOut()
+{
+    if (m_layingOut)
+        return;
+    const QScopedValueRollback guard(m_layingOut, true);
+    if (!lv::ui::keepExportSize(*this, kWidth, kMinHeight))
+        return;
+    const int height = lv::twips::fromPixelsY(lv::ui::placementFrame(*this).height());
+    const int tabHeight = height - 1850;
+    tabPagina->setGeometry(lv::ui::pixelRect(120, 120, kTabWidth, tabHeight));
+    fitListHeights(tabHeight);
+    layOutPages();
+    fraButt->move(fraButt->x(), lv::twips::toPixelsY(height - kFrameHeight - 500));
+    ignoringErrors([this] { afterResize(); });
+}
+
+void frmFiltrosBase::layOutPages()
+{
+    for (const PagePlace& place : m_places) {
+        QWidget* page = place.control->parentWidget();
+        const QPoint pageOrigin = page->mapTo(tabPagina, QPoint(0, 0));
+        const QRect wanted = lv::ui::pixelRect(place.twips.x(), place.twips.y(), place.twips.width(),
+                                               place.twips.height())
+                                 .translated(-pageOrigin);
+        if (place.control->geometry() != wanted)
+            place.control->setGeometry(wanted);
+    }
+}
+
+void frmFiltrosBase::popUpChecks(lv::ListView& list)
+{
+    ignoringErrors([&] { gPelk().LVW_LISTA_Inverte_Check(list.list(), true); });
+}
+
+void frmFiltrosBase::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_placed)
+        return;
+    // Only now does the window sit in its frame (the MDI sub-window).
+    m_placed = true;
+    ignoringErrors([this] { lv::ui::loadExportPlacement(*this); });
+    layOut();
+    for (const CriteriaListView& list : m_lists)
+        fitColumns(*list.view);
+}
+
+void frmFiltrosBase::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void frmFiltrosBase::closeEvent(QCloseEvent* event)
+{
+    ignoringErrors([this] { lv::ui::saveExportPlacement(*this); });
+    event->accept();
+}
+
+bool frmFiltrosBase::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange)
+        watchSubWindow();
+    else if (event->type() == QEvent::WindowActivate)
+        repaintLists();
+    return QWidget::event(event);
+}
+
+bool frmFiltrosBase::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Resize || type == QEvent::Move)
+        && std::find(m_pages.begin(), m_pages.end(), watched) != m_pages.end()) {
+        layOutPages();
+        return false;
+    }
+    for (const CriteriaListView& list : m_lists) {
+        // The context-menu key (code 93) and the right button pop up the check menu.
+        if (watched == list.view && type == QEvent::KeyRelease
+            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Menu) {
+            popUpChecks(*list.view);
+            break;
+        }
+        if (watched == list.view->viewport() && type == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+            popUpChecks(*list.view);
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmFiltrosBase::watchSubWindow()
+{
+    auto* subWindow = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (subWindow == m_subWindow)
+        return;
+    if (m_subWindow)
+        disconnect(m_subWindow, nullptr, this, nullptr);
+    m_subWindow = subWindow;
+    if (!m_subWindow)
+        return;
+    // No control box: the editor closes through "&Fechar".
+    m_subWindow->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    connect(m_subWindow, &QMdiSubWindow::windowStateChanged, this, &frmFiltrosBase::takeActivation);
+}
+
+void frmFiltrosBase::takeActivation(Qt::WindowStates oldState, Qt::WindowStates newState)
+{
+    if (newState.testFlag(Qt::WindowActive) && !oldState.testFlag(Qt::WindowActive))
+        repaintLists();
+    if (newState.testFlag(Qt::WindowMaximized))
+        layOut();
+}
+
+void frmFiltrosBase::repaintLists()
+{
+    for (const CriteriaListView& list : m_lists)
+        list.view->viewport()->update();
+}

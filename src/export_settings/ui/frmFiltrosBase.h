@@ -1,0 +1,119 @@
+#pragma once
+
+#include "export_settings/CriteriaRows.h"
+#include "platform/db/DbError.h"
+
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QFrame;
+class QMdiSubWindow;
+class QTabWidget;
+
+namespace lv {
+class ListView;
+class ListViewModel;
+namespace db {
+class Connection;
+}
+namespace ui {
+class PictureButton;
+}
+} // namespace lv
+
+// What the three criteria editors share: the pages of tabPagina, the button
+// frame with "&Gravar" and "&Fechar", the check-box lists with their
+// handlers, the size rule, the stored placement, the key filter and the save
+// of the editor's table. Each editor adds its own controls and rows.
+class frmFiltrosBase : public QWidget {
+    Q_OBJECT
+
+public:
+    ~frmFiltrosBase() override;
+
+protected:
+    frmFiltrosBase(QWidget* parent, const QString& name, const QString& caption,
+                   const lv::criteria::CriteriaTable& table);
+
+    QWidget* addPage(const QString& caption);
+    // Places are twips from the top-left corner of tabPagina, so they hold
+    // whatever room the page tabs take.
+    void placeOnPage(QWidget& control, int left, int top, int width, int height);
+    void setHeightOnPage(QWidget& control, int height);
+    lv::ListView* addCriteriaList(QWidget& page, const lv::criteria::CriteriaList& kind, int left, int top,
+                                  int width, int height);
+
+    // The columns of every criteria list, then their ERP rows on the main
+    // connection, unchecked.
+    void buildCriteriaLists();
+    void fillCriteriaLists();
+
+    // The checked rows of the criteria lists, list by list.
+    QList<lv::criteria::CriterionRow> listRows() const;
+
+    // Opens the connection LoadDados reads on; false when it did not open
+    // (the opener has said so and the save is off).
+    bool openForLoad(lv::db::Connection& connection);
+    std::optional<lv::db::DbError> loadCriteriaLists(lv::db::Connection& connection);
+    // Criteria that were not read must not be wiped by a save: "&Gravar"
+    // stays off until the window is opened again.
+    void loadFailed(const std::optional<lv::db::DbError>& error);
+
+    // An editor's own steps of a save, before the confirmation.
+    virtual void normaliseBoxes() {}
+    virtual bool checkBeforeSaving() { return true; }
+    virtual QList<lv::criteria::CriterionRow> rowsToSave() const = 0;
+    // The criteria lists' heights for a page area of `tabHeight` twips.
+    virtual void fitListHeights(int tabHeight);
+    virtual void afterResize() {}
+
+    // Widens the columns whose codes or captions the given widths cut off;
+    // the description column takes what room is left in the list.
+    static void fitColumns(lv::ListView& view);
+
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QTabWidget* tabPagina;
+    QFrame* fraButt;
+    QFrame* Line1;
+    lv::ui::PictureButton* cmdValidar;
+    lv::ui::PictureButton* cmdFechar;
+
+private:
+    struct CriteriaListView {
+        lv::ListView* view;
+        const lv::criteria::CriteriaList* kind;
+    };
+    struct PagePlace {
+        QWidget* control;
+        QRect twips;
+    };
+
+    void cmdValidar_Click();
+    void cmdFechar_Click();
+    void save();
+    void layOut();
+    void layOutPages();
+    void popUpChecks(lv::ListView& list);
+    void watchSubWindow();
+    void takeActivation(Qt::WindowStates oldState, Qt::WindowStates newState);
+    void repaintLists();
+
+    const lv::criteria::CriteriaTable& m_table;
+    std::vector<QWidget*> m_pages;
+    std::vector<CriteriaListView> m_lists;
+    std::vector<PagePlace> m_places;
+    QPointer<QMdiSubWindow> m_subWindow;
+    bool m_placed = false;
+    bool m_layingOut = false;
+    bool m_saving = false;
+};

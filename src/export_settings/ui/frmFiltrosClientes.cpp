@@ -1,0 +1,66 @@
+#include "export_settings/ui/frmFiltrosClientes.h"
+
+#include "platform/db/Connection.h"
+#include "session/Pelk.h"
+#include "toolkit/ui/ControlFrames.h"
+#include "toolkit/ui/ListView.h"
+
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const lv::criteria::CriteriaList& kind(int index)
+{
+    return lv::criteria::clientLists()[static_cast<std::size_t>(index)];
+}
+
+} // namespace
+
+frmFiltrosClientes::frmFiltrosClientes(QWidget* parent)
+    : frmFiltrosBase(parent, u"frmFiltrosClientes"_s, u"Filtros de Clientes"_s, lv::criteria::clientesTable())
+{
+    QWidget* page1 = addPage(u"Grupos / Famílias / Subfamílias ( &1 )"_s);
+    QWidget* page2 = addPage(u"Situações / Vendedores ( &2 )"_s);
+
+    lvwGrupos = addCriteriaList(*page1, kind(0), 120, 480, 3855, 4695);
+    lvwFamilias = addCriteriaList(*page1, kind(1), 4080, 480, 3855, 4695);
+    lvwSubFamilias = addCriteriaList(*page1, kind(2), 8040, 480, 3855, 4695);
+    lvwSituacoes = addCriteriaList(*page2, kind(3), 120, 480, 3855, 4695);
+    lvwVendedores = addCriteriaList(*page2, kind(4), 4080, 480, 7815, 4695);
+
+    buildCriteriaLists();
+    fillCriteriaLists();
+    tabPagina->setCurrentIndex(0);
+    LoadDados();
+
+    tabPagina->setCurrentIndex(1);
+    lv::ui::CriaShape(*this);
+    tabPagina->setCurrentIndex(0);
+}
+
+frmFiltrosClientes::~frmFiltrosClientes() = default;
+
+void frmFiltrosClientes::LoadDados()
+{
+    lv::db::Connection connection;
+    if (!openForLoad(connection))
+        return;
+    const std::optional<lv::db::DbError> failure = loadCriteriaLists(connection);
+    lv::db::Connection* own = &connection;
+    gPelk().Fecha_Conneccao(own);
+    if (failure)
+        loadFailed(failure);
+}
+
+QList<lv::criteria::CriterionRow> frmFiltrosClientes::rowsToSave() const
+{
+    return listRows();
+}
+
+void frmFiltrosClientes::paintEvent(QPaintEvent* event)
+{
+    frmFiltrosBase::paintEvent(event);
+    lv::ui::CriaShape(*this);
+}

@@ -1,0 +1,128 @@
+#include "export_settings/ui/frmFiltrosProdutos.h"
+
+#include "export_settings/CriteriaStore.h"
+#include "export_settings/ui/EquivalenciasPage.h"
+#include "platform/db/Connection.h"
+#include "session/Pelk.h"
+#include "toolkit/ui/ControlFrames.h"
+#include "toolkit/ui/KeyPreview.h"
+#include "toolkit/ui/ListView.h"
+#include "toolkit/ui/TwipGeometry.h"
+
+#include <QCheckBox>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qreal kSmallestCaption = 7.0;
+
+const lv::criteria::CriteriaList& kind(int index)
+{
+    return lv::criteria::productLists()[static_cast<std::size_t>(index)];
+}
+
+} // namespace
+
+frmFiltrosProdutos::frmFiltrosProdutos(QWidget* parent)
+    : frmFiltrosBase(parent, u"frmFiltrosProdutos"_s, u"Filtros de Produtos"_s, lv::criteria::produtosTable())
+{
+    QWidget* page1 = addPage(u"Grupos / Famílias / Subfamílias ( &1 )"_s);
+    QWidget* page2 = addPage(u"Situações / Fornecedores ( &2 )"_s);
+    // The equivalence grid and its three buttons stand on this page from 4080, 480.
+    QWidget* page3 = addPage(u"Vendedores e Equivalências( &3 )"_s);
+
+    lvwGrupos = addCriteriaList(*page1, kind(0), 120, 480, 3855, 4695);
+    lvwFamilias = addCriteriaList(*page1, kind(1), 4080, 480, 3855, 4695);
+    lvwSubFamilias = addCriteriaList(*page1, kind(2), 8040, 480, 3855, 4695);
+    lvwSituacoes = addCriteriaList(*page2, kind(3), 120, 480, 3855, 4695);
+    lvwFornecedores = addCriteriaList(*page2, kind(4), 4080, 480, 7815, 4695);
+
+    chkApenasMedic = new QCheckBox(u"Apenas Produtos considerados Medicamentos"_s, page3);
+    chkApenasMedic->setObjectName(u"chkApenasMedic"_s);
+    chkApenasMedic->setProperty(lv::ui::kTagProperty, u"1"_s);
+    placeOnPage(*chkApenasMedic, 150, 480, 3855, 315);
+    // The caption is longer than the box in this font, and the box cannot
+    // grow into the equivalence buttons beside it: a smaller font shows it whole.
+    const int room = lv::ui::pixelRect(150, 480, 3855, 315).width();
+    QFont caption = chkApenasMedic->font();
+    while (chkApenasMedic->sizeHint().width() > room && caption.pointSizeF() > kSmallestCaption) {
+        caption.setPointSizeF(caption.pointSizeF() - 0.5);
+        chkApenasMedic->setFont(caption);
+    }
+    lvwVendedores = addCriteriaList(*page3, kind(5), 120, 960, 3855, 4215);
+    setTabOrder(chkApenasMedic, lvwVendedores);
+    m_equivalencias = new EquivalenciasPage(
+        {lvwGrupos->list(), lvwFamilias->list(), lvwSubFamilias->list(), lvwSituacoes->list()}, page3);
+    placeOnPage(*m_equivalencias, 4080, 480, 7815, 4695);
+
+    buildCriteriaLists();
+    fillCriteriaLists();
+    tabPagina->setCurrentIndex(0);
+    LoadDados();
+
+    // Frames page by page, as the pages were drawn.
+    tabPagina->setCurrentIndex(1);
+    lv::ui::CriaShape(*this);
+    tabPagina->setCurrentIndex(2);
+    lv::ui::CriaShape(*this);
+    tabPagina->setCurrentIndex(0);
+    connect(tabPagina, &QTabWidget::currentChanged, this, &frmFiltrosProdutos::tabPagina_Click);
+}
+
+frmFiltrosProdutos::~frmFiltrosProdutos() = default;
+
+void frmFiltrosProdutos::LoadDados()
+{
+    lv::db::Connection connection;
+    if (!openForLoad(connection))
+        return;
+    std::optional<lv::db::DbError> failure = loadCriteriaLists(connection);
+    if (!failure) {
+        const lv::criteria::KindRows medic =
+            lv::criteria::readKind(connection, lv::criteria::selectKind(lv::criteria::produtosTable(), u"Medic"_s));
+        failure = medic.error;
+        if (!failure && !medic.rows.isEmpty())
+            chkApenasMedic->setCheckState(lv::criteria::medicineCheck(medic.rows.first().conteudo));
+    }
+    lv::db::Connection* own = &connection;
+    gPelk().Fecha_Conneccao(own);
+    if (failure)
+        loadFailed(failure);
+    m_equivalencias->refreshGrid();
+}
+
+QList<lv::criteria::CriterionRow> frmFiltrosProdutos::rowsToSave() const
+{
+    QList<lv::criteria::CriterionRow> rows = listRows();
+    // A grey box writes no row.
+    if (chkApenasMedic->checkState() == Qt::Checked)
+        rows.append(lv::criteria::medicineRow());
+    return rows;
+}
+
+void frmFiltrosProdutos::fitListHeights(int tabHeight)
+{
+    frmFiltrosBase::fitListHeights(tabHeight);
+    setHeightOnPage(*lvwVendedores, tabHeight - 1140);
+    if (m_equivalencias)
+        setHeightOnPage(*m_equivalencias, tabHeight - 1140 + 480);
+}
+
+void frmFiltrosProdutos::afterResize()
+{
+    lv::ui::CriaShape(*this);
+}
+
+void frmFiltrosProdutos::paintEvent(QPaintEvent* event)
+{
+    frmFiltrosBase::paintEvent(event);
+    lv::ui::CriaShape(*this);
+}
+
+void frmFiltrosProdutos::tabPagina_Click(int page)
+{
+    if (page == 1)
+        lv::ui::CriaShape(*this, u"lvwSituacoes"_s);
+}

@@ -1,0 +1,75 @@
+#include "CompanySession.h"
+
+#include "platform/MousePointer.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "session/dBASE.h"
+#include "toolkit/SessionState.h"
+
+using namespace Qt::StringLiterals;
+
+namespace lv::test {
+namespace {
+
+db::ConnectionSpec companyDatabase(const FixtureServer& fixture)
+{
+    return {fixture.server(), u"Mestrano0001"_s, fixture.login(), db::Authentication::Sql, 15, 15};
+}
+
+} // namespace
+
+void CompanySession::SetUp()
+{
+    Sessao() = SessaoValues{};
+    ParametrosGerais() = ParametrosGeraisValues{};
+    setMousePointer(Pointer::Default);
+    SessaoValues& s = Sessao();
+    s.gstrServidor = fixture.server();
+    s.gstrLogin = fixture.login();
+    s.gstrPassword = fixture.password();
+    s.gstrTipoAutentica = u"SQL"_s;
+    s.gstrCodigoEmpresa = u"0001"_s;
+    ASSERT_TRUE(gConnLocal().open(companyDatabase(fixture), fixture.password()));
+    dBASE::CriaTabelas();
+}
+
+void CompanySession::TearDown()
+{
+    gConnLocal().close();
+    Sessao() = SessaoValues{};
+    setMousePointer(Pointer::Default);
+}
+
+void CompanySession::run(const QString& sql, const QVariantList& params)
+{
+    db::Connection connection;
+    ASSERT_TRUE(connection.open(companyDatabase(fixture), fixture.password()));
+    ASSERT_TRUE(connection.execute(db::Sql(sql, sql), params))
+        << sql.toStdString() << ": " << connection.lastError().description.toStdString();
+}
+
+QList<QStringList> CompanySession::rows(const QString& sql, const QVariantList& params)
+{
+    QList<QStringList> result;
+    db::Connection connection;
+    EXPECT_TRUE(connection.open(companyDatabase(fixture), fixture.password()));
+    db::Recordset rs = connection.select(db::Sql(sql, sql), params);
+    EXPECT_FALSE(rs.failed()) << rs.error().description.toStdString();
+    for (; rs.isOpen() && !rs.eof(); rs.moveNext()) {
+        QStringList row;
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            row << (rs.value(c).isNull() ? u"<null>"_s : rs.value(c).toString());
+        result << row;
+    }
+    return result;
+}
+
+QStringList CompanySession::loggedEvents()
+{
+    QStringList events;
+    for (const QStringList& row : rows(u"Select Evento from LUMIVART_Log Order by NumRegisto"_s))
+        events << row.value(0);
+    return events;
+}
+
+} // namespace lv::test

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "FixtureServer.h"
+#include "platform/RecordingMessageSink.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <gtest/gtest.h>
+
+namespace lv::test {
+
+// As after a login to Mestrano0001 of a private fixture server: the session
+// values set, the main connection open and the own tables made. Boxes are
+// recorded; everything is reset when the test ends.
+class CompanySession : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A statement on the company database as the fixture login.
+    void run(const QString& sql, const QVariantList& params = {});
+    // The rows of a select, each column as text ("<null>" for Null).
+    QList<QStringList> rows(const QString& sql, const QVariantList& params = {});
+    // The Evento column of the event log, oldest first, trailing blank kept.
+    QStringList loggedEvents();
+
+    FixtureServer fixture;
+    ScopedRecordingMessageSink sink;
+};
+
+} // namespace lv::test

@@ -1,0 +1,303 @@
+#include "export_settings/ConfigStore.h"
+
+#include "CompanySession.h"
+#include "export_settings/KELPassword.h"
+#include "platform/Settings.h"
+#include "platform/db/Connection.h"
+#include "toolkit/SessionState.h"
+#include "session/PelkSession.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using lv::config::ConfigForm;
+
+namespace {
+
+// Every field filled and valid.
+ConfigForm filledForm()
+{
+    ConfigForm f;
+    f.FTP_Servidor = u"ftp.example.org"_s;
+    f.FTP_Login = u"envio"_s;
+    f.FTP_Password = u"p'ss~word"_s;
+    f.FTP_PathRead = u"/in"_s;
+    f.FTP_PathWrite = u"/out "_s;
+    f.FTP_Passivo = true;
+    f.FTP_Porta = u"2121"_s;
+    f.ZIP_Password = u"zíp"_s;
+    f.Pais = u"pt"_s;
+    f.CodigoFonteDados = u"F01"_s;
+    f.DataControlo = u"15-01-2024"_s;
+    f.HoraIni = u"05:00"_s;
+    f.HoraFim = u"18:00"_s;
+    return f;
+}
+
+QString stored(const QString& password)
+{
+    QString copy = password;
+    return KEL::CodificaPassword(copy);
+}
+
+class ConfigStore : public lv::test::CompanySession {
+protected:
+    std::optional<lv::db::DbError> save(const ConfigForm& form)
+    {
+        lv::db::Connection connection;
+        lv::db::Connection* own = &connection;
+        EXPECT_TRUE(lv::PelkSession().Abre_Connexao_Local(own));
+        return lv::config::saveConfig(connection, form);
+    }
+
+    lv::config::ConfigRead read()
+    {
+        lv::db::Connection connection;
+        lv::db::Connection* own = &connection;
+        EXPECT_TRUE(lv::PelkSession().Abre_Connexao_Local(own));
+        return lv::config::readConfig(connection);
+    }
+
+    QList<QStringList> configRows()
+    {
+        return rows(u"Select FTP_Servidor,FTP_Login,FTP_Password,FTP_PathRead,FTP_PathWrite,FTP_Passivo,FTP_Porta,"
+                    u"ZIP_Password,Pais,CodigoFonteDados,DataControlo,HoraIni,HoraFim,DataUltimaExportacao,"
+                    u"Norvo_Password,DiasComparacao from LUMIVART_Config Order by NumRegisto"_s);
+    }
+};
+
+TEST_F(ConfigStore, FirstSaveAddsOneRowInTheFormTheServiceReads)
+{
+    ASSERT_EQ(lv::config::saveConfig(gConnLocal(), filledForm()), std::nullopt);
+
+    const QStringList expected = {u"ftp.example.org"_s, u"envio"_s, stored(u"p'ss~word"_s), u"/in"_s, u"/out "_s,
+                                  u"1"_s, u"2121"_s, stored(u"zíp"_s), u"pt"_s, u"F01"_s, u"2024-01-15"_s,
+                                  u"05:00"_s, u"18:00"_s, u"<null>"_s, u"<null>"_s, u"4"_s};
+    EXPECT_EQ(configRows(), QList<QStringList>{expected});
+}
+
+TEST_F(ConfigStore, SaveWritesOnlyTheWindowsColumnsOfTheFirstRow)
+{
+    run(u"insert into LUMIVART_Config (FTP_Servidor,DataUltimaExportacao,Norvo_Password,DiasComparacao) "
+        u"values ('old','2024-03-01','service secret',7)"_s);
+    run(u"insert into LUMIVART_Config (FTP_Servidor,DiasComparacao) values ('second row',0)"_s);
+
+    ConfigForm form = filledForm();
+    form.FTP_Passivo = false;
+    form.FTP_Porta = u""_s;
+    form.DataControlo = u""_s;
+    ASSERT_EQ(save(form), std::nullopt);
+
+    const QList<QStringList> after = configRows();
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_EQ(after[0], (QStringList{u"ftp.example.org"_s, u"envio"_s, stored(u"p'ss~word"_s), u"/in"_s, u"/out "_s,
+                                      u"0"_s, u"0"_s, stored(u"zíp"_s), u"pt"_s, u"F01"_s, u""_s, u"05:00"_s,
+                                      u"18:00"_s, u"2024-03-01"_s, u"service secret"_s, u"7"_s}));
+    EXPECT_EQ(after[1].at(0), u"second row"_s);
+    EXPECT_EQ(after[1].at(15), u"0"_s);
+}
+
+TEST_F(ConfigStore, DaysOfComparisonZeroOrNullBecomeFour)
+{
+    for (const QString& days : {u"0"_s, u"null"_s}) {
+        SCOPED_TRACE(days.toStdString());
+        run(u"delete from LUMIVART_Config"_s);
+        run(u"insert into LUMIVART_Config (FTP_Servidor,DiasComparacao) values ('x',"_s + days + u")"_s);
+        ASSERT_EQ(save(filledForm()), std::nullopt);
+        EXPECT_EQ(rows(u"Select DiasComparacao from LUMIVART_Config"_s), QList<QStringList>{{u"4"_s}});
+    }
+}
+
+TEST_F(ConfigStore, ValuesBeyondTheirColumnsAreRefusedAndNothingIsWritten)
+{
+    run(u"insert into LUMIVART_Config (FTP_Servidor,FTP_Porta,DiasComparacao) values ('kept',21,4)"_s);
+    const QList<QStringList> before = configRows();
+
+    const struct {
+        const char* what;
+        std::function<void(ConfigForm&)> change;
+        int number;
+    } refused[] = {
+        {"port above 32767", [](ConfigForm& f) { f.FTP_Porta = u"32768"_s; }, 6},
+        {"port far out of range", [](ConfigForm& f) { f.FTP_Porta = u"9e40"_s; }, 6},
+        {"port below -32768", [](ConfigForm& f) { f.FTP_Porta = u"-32769"_s; }, 6},
+        {"FTP password of 126", [](ConfigForm& f) { f.FTP_Password = QString(126, u'p'); }, 8152},
+        {"ZIP password of 126", [](ConfigForm& f) { f.ZIP_Password = QString(126, u'z'); }, 8152},
+        {"server of 129", [](ConfigForm& f) { f.FTP_Servidor = QString(129, u's'); }, 8152},
+        {"country of 3", [](ConfigForm& f) { f.Pais = u"prt"_s; }, 8152},
+        {"source code of 51", [](ConfigForm& f) { f.CodigoFonteDados = QString(51, u'c'); }, 8152},
+        {"start hour of 6", [](ConfigForm& f) { f.HoraIni = u"05:00 "_s; }, 8152},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        ConfigForm form = filledForm();
+        c.change(form);
+        const std::optional<lv::db::DbError> failure = save(form);
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->number, c.number);
+        EXPECT_FALSE(failure->description.isEmpty());
+        EXPECT_EQ(configRows(), before);
+    }
+
+    ConfigForm limits = filledForm();
+    limits.FTP_Porta = u"32767"_s;
+    limits.FTP_Password = QString(125, u'p');
+    ASSERT_EQ(save(limits), std::nullopt);
+    const lv::config::ConfigRead back = read();
+    EXPECT_EQ(back.row.FTP_Porta, u"32767"_s);
+    EXPECT_EQ(back.row.FTP_Password, QString(125, u'p'));
+}
+
+TEST_F(ConfigStore, ReadShowsTheRowAndLeavesANullColumnOut)
+{
+    run(u"insert into LUMIVART_Config (FTP_Servidor,FTP_Login,FTP_Password,FTP_Passivo,FTP_Porta,ZIP_Password,"
+        u"Pais,DataControlo,HoraIni,DataUltimaExportacao) values (?,null,?,1,22,?,'es','2024-02-29','06:00',"
+        u"'2024-03-01')"_s,
+        {u"srv"_s, stored(u"segredo"_s), stored(u"z"_s)});
+
+    const lv::config::ConfigRead result = read();
+    ASSERT_FALSE(result.error.isError());
+    ASSERT_TRUE(result.hasRow);
+    const lv::config::StoredConfig& row = result.row;
+    EXPECT_EQ(row.FTP_Servidor, u"srv"_s);
+    EXPECT_EQ(row.FTP_Login, std::nullopt);
+    EXPECT_EQ(row.FTP_Password, u"segredo"_s);
+    EXPECT_EQ(row.FTP_PathRead, std::nullopt);
+    EXPECT_EQ(row.FTP_Passivo, true);
+    EXPECT_EQ(row.FTP_Porta, u"22"_s);
+    EXPECT_EQ(row.ZIP_Password, u"z"_s);
+    EXPECT_EQ(row.Pais, u"es"_s);
+    EXPECT_EQ(row.DataControlo, u"29-02-2024"_s);
+    EXPECT_EQ(row.HoraIni, u"06:00"_s);
+    EXPECT_EQ(row.HoraFim, std::nullopt);
+    EXPECT_EQ(row.DataUltimaExportacao, u"29-02-2024"_s);
+}
+
+TEST_F(ConfigStore, EmptyTableReadsAsNoRowAndDeleteEmptiesTheTable)
+{
+    lv::config::ConfigRead result = read();
+    EXPECT_FALSE(result.error.isError());
+    EXPECT_FALSE(result.hasRow);
+
+    run(u"insert into LUMIVART_Config (FTP_Servidor) values ('a')"_s);
+    run(u"insert into LUMIVART_Config (FTP_Servidor) values ('b')"_s);
+    EXPECT_EQ(lv::config::deleteConfig(gConnLocal()), std::nullopt);
+    EXPECT_TRUE(configRows().isEmpty());
+}
+
+TEST_F(ConfigStore, ReadFailsWhenTheTableCannotBeRead)
+{
+    run(u"drop table LUMIVART_Config"_s);
+    EXPECT_TRUE(read().error.isError());
+    EXPECT_TRUE(save(filledForm()).has_value());
+}
+
+TEST(ConfigDefaults, ShippedValuesUnlessTheSettingsSayOtherwise)
+{
+    const QString app = lv::settings::applicationName();
+    const QString section = QString::fromUtf16(lv::config::kDefaultsSection);
+    const QString hostKey = QString::fromUtf16(lv::config::kDefaultFtpHostKey);
+    const QString zipKey = QString::fromUtf16(lv::config::kDefaultZipPasswordKey);
+    lv::settings::remove(app, section, hostKey);
+    lv::settings::remove(app, section, zipKey);
+
+    lv::config::ConfigDefaults defaults = lv::config::configDefaults();
+    EXPECT_EQ(defaults.ZIP_Password, u"QwTrBnZkHyFvPa2003-11-16"_s);
+    EXPECT_EQ(defaults.FTP_Servidor, QString::fromUtf16(lv::config::kShippedFtpHost));
+    EXPECT_EQ(defaults.FTP_Porta, u"22"_s);
+    EXPECT_EQ(defaults.Pais, u"pt"_s);
+    EXPECT_EQ(defaults.HoraIni, u"05:00"_s);
+    EXPECT_EQ(defaults.HoraFim, u"18:00"_s);
+
+    lv::settings::save(app, section, hostKey, u"ftp.other.example"_s);
+    lv::settings::save(app, section, zipKey, u"another"_s);
+    defaults = lv::config::configDefaults();
+    EXPECT_EQ(defaults.FTP_Servidor, u"ftp.other.example"_s);
+    EXPECT_EQ(defaults.ZIP_Password, u"another"_s);
+    lv::settings::remove(app, section, hostKey);
+    lv::settings::remove(app, section, zipKey);
+}
+
+TEST(ConfigChecks, RunInOrderAndOnlyTheControlDateNoticeLetsTheSaveGoOn)
+{
+    const QString noDate = u"Não definiu a Data de Controlo.\r\nNote que poderão ser solicitados dados referente "
+                           u"a datas anteriores\r\ne não coincidirem com os dados já exportados."_s;
+    const struct {
+        const char* what;
+        std::function<void(ConfigForm&)> change;
+        QStringList texts;
+        bool proceed;
+    } cases[] = {
+        {"all filled", [](ConfigForm&) {}, {}, true},
+        {"server blank", [](ConfigForm& f) { f.FTP_Servidor = u"  "_s; f.FTP_Login.clear(); },
+         {u"Não definiu o Servidor de FTP!"_s}, false},
+        {"login blank", [](ConfigForm& f) { f.FTP_Login.clear(); f.Pais.clear(); },
+         {u"Não definiu o Utilizador de FTP!"_s}, false},
+        {"country blank", [](ConfigForm& f) { f.Pais = u" "_s; }, {u"Não definiu o País!"_s}, false},
+        {"source blank", [](ConfigForm& f) { f.CodigoFonteDados.clear(); },
+         {u"Não definiu o Código da Fonte de Dados!"_s}, false},
+        {"no control date", [](ConfigForm& f) { f.DataControlo = u" "_s; }, {noDate}, true},
+        {"no date, no start hour", [](ConfigForm& f) { f.DataControlo.clear(); f.HoraIni.clear(); },
+         {noDate, u"Não definiu a Hora Inicial!"_s}, false},
+        {"no end hour", [](ConfigForm& f) { f.HoraFim = u"  "_s; }, {u"Não definiu a Hora Final!"_s}, false},
+        {"equal hours", [](ConfigForm& f) { f.HoraFim = f.HoraIni; },
+         {u"A Hora Inicial / Final do Processo não podem ser iguais."_s}, false},
+        {"reversed hours are fine", [](ConfigForm& f) { f.HoraIni = u"18:00"_s; f.HoraFim = u"05:00"_s; }, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConfigForm form = filledForm();
+        c.change(form);
+        const lv::config::SaveChecks checks = lv::config::checkForSave(form);
+        EXPECT_FALSE(checks.failure.has_value());
+        QStringList texts;
+        for (const lv::Message& m : checks.boxes)
+            texts << m.text;
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(checks.proceed, c.proceed);
+    }
+
+    ConfigForm form = filledForm();
+    form.FTP_Servidor.clear();
+    const lv::config::SaveChecks exclamation = lv::config::checkForSave(form);
+    ASSERT_EQ(exclamation.boxes.size(), 1u);
+    EXPECT_EQ(exclamation.boxes[0].icon, lv::MsgIcon::Exclamation);
+    form = filledForm();
+    form.HoraIni.clear();
+    EXPECT_EQ(lv::config::checkForSave(form).boxes.at(0).icon, lv::MsgIcon::Information);
+}
+
+TEST(ConfigChecks, AControlDateThatIsNoDateFailsBeforeAnyCheck)
+{
+    ConfigForm form;
+    form.DataControlo = u"31-02-2024"_s;
+    const lv::config::SaveChecks checks = lv::config::checkForSave(form);
+    ASSERT_TRUE(checks.failure.has_value());
+    EXPECT_EQ(checks.failure->number, 13);
+    EXPECT_TRUE(checks.boxes.empty());
+    EXPECT_FALSE(checks.proceed);
+}
+
+TEST(ConfigTexts, PortAndLastExport)
+{
+    const std::pair<QString, QString> ports[] = {
+        {u"21a"_s, u"21"_s}, {u"abc"_s, u"0"_s}, {u"021"_s, u"21"_s}, {u" 8 0"_s, u"80"_s},
+        {u""_s, u""_s},      {u"  "_s, u"  "_s}, {u"-3"_s, u"-3"_s},  {u"22.50"_s, u"22.5"_s},
+    };
+    for (const auto& [typed, text] : ports) {
+        SCOPED_TRACE(typed.toStdString());
+        EXPECT_EQ(lv::config::portText(typed), text);
+    }
+    const std::pair<QString, QString> dates[] = {
+        {u"2024-03-01"_s, u"29-02-2024"_s},
+        {u"2024-01-01"_s, u"31-12-2023"_s},
+        {u""_s, u""_s},
+        {u"not a date"_s, u"not a date"_s},
+    };
+    for (const auto& [storedDate, shown] : dates) {
+        SCOPED_TRACE(storedDate.toStdString());
+        EXPECT_EQ(lv::config::lastExportShown(storedDate), shown);
+    }
+}
+
+} // namespace

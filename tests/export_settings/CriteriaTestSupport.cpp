@@ -1,0 +1,121 @@
+#include "CriteriaTestSupport.h"
+
+#include "platform/MousePointer.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "session/dBASE.h"
+#include "toolkit/ListViewModel.h"
+#include "toolkit/SessionState.h"
+
+using namespace Qt::StringLiterals;
+
+namespace lv::test {
+namespace {
+
+bool openCompany(db::Connection& connection, const FixtureServer& fixture)
+{
+    return connection.open({fixture.server(), u"Mestrano0001"_s, fixture.login(), db::Authentication::Sql, 15, 15},
+                           fixture.password());
+}
+
+} // namespace
+
+void CriteriaSession::SetUp()
+{
+    Sessao() = SessaoValues{};
+    ParametrosGerais() = ParametrosGeraisValues{};
+    setMousePointer(Pointer::Default);
+    SessaoValues& s = Sessao();
+    s.gstrServidor = fixture.server();
+    s.gstrLogin = fixture.login();
+    s.gstrPassword = fixture.password();
+    s.gstrTipoAutentica = u"SQL"_s;
+    s.gstrCodigoEmpresa = u"0001"_s;
+    ASSERT_TRUE(openCompany(gConnLocal(), fixture));
+    dBASE::CriaTabelas();
+}
+
+void CriteriaSession::TearDown()
+{
+    gConnLocal().close();
+    Sessao() = SessaoValues{};
+    setMousePointer(Pointer::Default);
+}
+
+void CriteriaSession::run(const QString& sql)
+{
+    db::Connection connection;
+    ASSERT_TRUE(openCompany(connection, fixture));
+    ASSERT_TRUE(connection.execute(db::Sql(sql, sql)))
+        << sql.toStdString() << ": " << connection.lastError().description.toStdString();
+}
+
+QList<criteria::CriterionRow> CriteriaSession::stored(const QString& table)
+{
+    QList<criteria::CriterionRow> rows;
+    db::Connection connection;
+    EXPECT_TRUE(openCompany(connection, fixture));
+    const QString sql = u"select * from "_s + table + u" order by NumRegisto"_s;
+    db::Recordset rs = connection.select(db::Sql(sql, sql));
+    EXPECT_FALSE(rs.failed()) << rs.error().description.toStdString();
+    for (; rs.isOpen() && !rs.eof(); rs.moveNext())
+        rows.append(row(rs.text(u"Patamar"_s), rs.text(u"Conteudo"_s), rs.text(u"Transaccao"_s)));
+    return rows;
+}
+
+void CriteriaSession::store(const QString& table, const QList<criteria::CriterionRow>& rows)
+{
+    db::Connection connection;
+    ASSERT_TRUE(openCompany(connection, fixture));
+    const bool movement = table == u"LUMIVART_MovProduto"_s;
+    for (const criteria::CriterionRow& r : rows) {
+        db::ColumnValues values{{u"Patamar"_s, r.patamar}, {u"Conteudo"_s, r.conteudo}};
+        if (movement)
+            values.append({u"Transaccao"_s, r.transaccao});
+        ASSERT_TRUE(connection.insertRow(table, values)) << connection.lastError().description.toStdString();
+    }
+}
+
+void CriteriaSession::refuseInsertOf(const QString& table, const QString& conteudo)
+{
+    run(u"create trigger refuse_%1 before insert on %1 when new.Conteudo = '%2' "
+        u"begin select raise(abort, 'Inserção recusada: %2'); end"_s.arg(table, conteudo));
+}
+
+QStringList CriteriaSession::loggedEvents()
+{
+    QStringList events;
+    db::Connection connection;
+    EXPECT_TRUE(openCompany(connection, fixture));
+    const QString sql = u"select Evento from LUMIVART_Log order by NumRegisto"_s;
+    db::Recordset rs = connection.select(db::Sql(sql, sql));
+    for (; rs.isOpen() && !rs.eof(); rs.moveNext())
+        events.append(rs.text(u"Evento"_s));
+    return events;
+}
+
+criteria::CriterionRow row(const QString& patamar, const QString& conteudo, const QString& transaccao)
+{
+    return {patamar, conteudo, transaccao, {}};
+}
+
+int rowOf(const ListViewModel& list, const QString& code)
+{
+    for (int r = 0; r < list.itemCount(); ++r) {
+        if (list.text(r, 0) == code)
+            return r;
+    }
+    return -1;
+}
+
+QStringList checkedCodes(const ListViewModel& list)
+{
+    QStringList codes;
+    for (int r = 0; r < list.itemCount(); ++r) {
+        if (list.isChecked(r))
+            codes.append(list.text(r, 0));
+    }
+    return codes;
+}
+
+} // namespace lv::test

@@ -1,0 +1,372 @@
+#include "export_settings/ui/frmConfig.h"
+
+#include "CompanySession.h"
+#include "DialogScript.h"
+#include "export_settings/ConfigStore.h"
+#include "export_settings/KELPassword.h"
+#include "platform/Clock.h"
+#include "platform/MousePointer.h"
+#include "platform/Settings.h"
+#include "session/ui/MdiChild.h"
+#include "toolkit/ui/ControlArray.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kRestart = u"Deve parar e arrancar o Serviço LUMIVART."_s;
+
+const QStringList kBoxes = {u"txtFTP_Servidor"_s,  u"txtFTP_Login"_s,        u"txtFTP_Password"_s,
+                            u"txtFTP_PathRead"_s,  u"txtFTP_PathWrite"_s,    u"txtFTP_Porta"_s,
+                            u"txtZIP_Password"_s,  u"txtPais"_s,             u"txtCodigoFonteDados"_s,
+                            u"txtDataControlo"_s,  u"txtHoraIni"_s,          u"txtHoraFim"_s};
+
+QString scrambled(const QString& password)
+{
+    QString copy = password;
+    return KEL::CodificaPassword(copy);
+}
+
+class frmConfigTest : public lv::test::CompanySession {
+protected:
+    void SetUp() override
+    {
+        CompanySession::SetUp();
+        for (const QString& key : {u"Me_Height"_s, u"Me_Top"_s, u"Me_Left"_s})
+            lv::settings::remove(lv::settings::applicationName(), u"frmConfig"_s, key);
+    }
+
+    void TearDown() override
+    {
+        delete window.data();
+        CompanySession::TearDown();
+    }
+
+    frmConfig& open()
+    {
+        delete window.data();
+        window = new frmConfig();
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.data()));
+        return *window;
+    }
+
+    QLineEdit* box(const QString& name) const { return window->findChild<QLineEdit*>(name); }
+    QLabel* label(const QString& name) const { return window->findChild<QLabel*>(name); }
+    QCheckBox* passive() const { return window->findChild<QCheckBox*>(u"chkFTP_Passivo"_s); }
+    void click(const QString& button) { window->findChild<QPushButton*>(button)->click(); }
+
+    std::map<QString, QString> fieldTexts() const
+    {
+        std::map<QString, QString> texts;
+        for (const QString& name : kBoxes)
+            texts[name] = box(name)->text();
+        return texts;
+    }
+
+    // The focus leaves `name` for the next box, as a user's Tab would.
+    void leave(const QString& name, const QString& typed)
+    {
+        QLineEdit* field = box(name);
+        field->setFocus();
+        field->setText(typed);
+        box(name == u"txtFTP_Servidor"_s ? u"txtFTP_Login"_s : u"txtFTP_Servidor"_s)->setFocus();
+    }
+
+    QList<QStringList> configRows()
+    {
+        return rows(u"Select FTP_Servidor,FTP_Login,FTP_Password,ZIP_Password,DataUltimaExportacao,"
+                    u"DiasComparacao from LUMIVART_Config"_s);
+    }
+
+    QPointer<frmConfig> window;
+};
+
+TEST_F(frmConfigTest, SavedFieldsComeBackAndThePasswordsAreStoredScrambled)
+{
+    open();
+    const std::map<QString, QString> typed = {
+        {u"txtFTP_Servidor"_s, u"ftp.example.org"_s}, {u"txtFTP_Login"_s, u"envio"_s},
+        {u"txtFTP_Password"_s, u"Pa'ss~w´"_s},         {u"txtFTP_PathRead"_s, u"/leitura"_s},
+        {u"txtFTP_PathWrite"_s, u"/escrita "_s},       {u"txtFTP_Porta"_s, u"2121"_s},
+        {u"txtZIP_Password"_s, u"zip^pass"_s},         {u"txtPais"_s, u"es"_s},
+        {u"txtCodigoFonteDados"_s, u"FONTE-7"_s},      {u"txtDataControlo"_s, u"15-01-2024"_s},
+        {u"txtHoraIni"_s, u"06:30"_s},                 {u"txtHoraFim"_s, u"19:15"_s},
+    };
+    for (const auto& [name, text] : typed)
+        box(name)->setText(text);
+    passive()->setChecked(true);
+
+    {
+        lv::test::DialogScript confirm{lv::test::pressOption(1)};
+        click(u"cmdValidar"_s);
+        EXPECT_EQ(confirm.remaining(), 0);
+    }
+    EXPECT_EQ(sink.texts(), std::vector<QString>{kRestart});
+    EXPECT_EQ(sink.last().icon, lv::MsgIcon::Information);
+    EXPECT_EQ(loggedEvents().value(loggedEvents().size() - 1), u"Actualização de Configurações Gerais "_s);
+    EXPECT_EQ(lv::mousePointer(), lv::Pointer::Default);
+
+    const QList<QStringList> stored = configRows();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0][2], scrambled(u"Pa'ss~w´"_s));
+    EXPECT_EQ(stored[0][3], scrambled(u"zip^pass"_s));
+    EXPECT_NE(stored[0][2], u"Pa'ss~w´"_s);
+    EXPECT_EQ(stored[0][5], u"4"_s);
+
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    open();
+    EXPECT_EQ(fieldTexts(), typed);
+    EXPECT_TRUE(passive()->isChecked());
+    EXPECT_EQ(label(u"lblDataUltimaExportacao"_s)->text(), u"dd-mm-yyyy"_s); // Null until the service exports
+    for (const QString& secret : {u"txtFTP_Password"_s, u"txtZIP_Password"_s})
+        EXPECT_EQ(box(secret)->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(frmConfigTest, ASaveKeepsWhatTheServiceWrote)
+{
+    run(u"insert into LUMIVART_Config (FTP_Servidor,FTP_Login,FTP_Password,FTP_Porta,ZIP_Password,Pais,"
+        u"CodigoFonteDados,DataControlo,HoraIni,HoraFim,DataUltimaExportacao,Norvo_Password,DiasComparacao) "
+        u"values ('srv','user',?,21,?,'pt','F','2024-01-15','05:00','18:00','2024-03-01','service',7)"_s,
+        {scrambled(u"old"_s), scrambled(u"zip"_s)});
+    open();
+    EXPECT_EQ(label(u"lblDataUltimaExportacao"_s)->text(), u"29-02-2024"_s);
+    EXPECT_EQ(box(u"txtFTP_Password"_s)->text(), u"old"_s);
+    EXPECT_EQ(box(u"txtDataControlo"_s)->text(), u"15-01-2024"_s);
+
+    box(u"txtFTP_Login"_s)->setText(u"other user"_s);
+    lv::test::DialogScript confirm{lv::test::pressOption(1)};
+    click(u"cmdValidar"_s);
+    EXPECT_EQ(configRows(), (QList<QStringList>{{u"srv"_s, u"other user"_s, scrambled(u"old"_s),
+                                                 scrambled(u"zip"_s), u"2024-03-01"_s, u"7"_s}}));
+    EXPECT_EQ(rows(u"Select Norvo_Password from LUMIVART_Config"_s), QList<QStringList>{{u"service"_s}});
+}
+
+TEST_F(frmConfigTest, ANullColumnLeavesOnlyItsOwnFieldEmpty)
+{
+    run(u"insert into LUMIVART_Config (FTP_Servidor,FTP_Login,FTP_PathRead,FTP_Porta,Pais,HoraIni,HoraFim) "
+        u"values ('srv',null,'/in',22,'pt','05:00','18:00')"_s);
+    open();
+    EXPECT_EQ(box(u"txtFTP_Servidor"_s)->text(), u"srv"_s);
+    EXPECT_EQ(box(u"txtFTP_Login"_s)->text(), u""_s);
+    EXPECT_EQ(box(u"txtFTP_PathRead"_s)->text(), u"/in"_s);
+    EXPECT_EQ(box(u"txtPais"_s)->text(), u"pt"_s);
+    EXPECT_EQ(box(u"txtHoraFim"_s)->text(), u"18:00"_s);
+    EXPECT_EQ(box(u"txtZIP_Password"_s)->text(), u""_s); // no default over a stored row
+    EXPECT_EQ(label(u"lblDataUltimaExportacao"_s)->text(), u"dd-mm-yyyy"_s);
+    EXPECT_TRUE(sink.empty());
+}
+
+TEST_F(frmConfigTest, DeletionEmptiesTheTableAndTheNextOpeningShowsTheDefaults)
+{
+    run(u"insert into LUMIVART_Config (FTP_Servidor,FTP_Login) values ('a','b')"_s);
+    run(u"insert into LUMIVART_Config (FTP_Servidor,FTP_Login) values ('c','d')"_s);
+    open();
+    {
+        lv::test::DialogScript refuse{lv::test::pressOption(2)};
+        click(u"cmdEliminar"_s);
+    }
+    EXPECT_EQ(configRows().size(), 2);
+    EXPECT_TRUE(sink.empty());
+
+    {
+        lv::test::DialogScript confirm{[](QDialog& box) {
+            // "&Não" is the preset answer of a deletion.
+            EXPECT_EQ(box.focusWidget(), lv::ui::arrayMember<QPushButton>(box, u"cmdOpcao"_s, 2));
+            return lv::test::pressOption(1)(box);
+        }};
+        click(u"cmdEliminar"_s);
+    }
+    EXPECT_TRUE(configRows().isEmpty());
+    EXPECT_EQ(sink.texts(), std::vector<QString>{kRestart});
+    EXPECT_EQ(loggedEvents().value(loggedEvents().size() - 1), u"Eliminação de Configurações Gerais "_s);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+
+    open();
+    const lv::config::ConfigDefaults defaults = lv::config::configDefaults();
+    EXPECT_EQ(box(u"txtFTP_Servidor"_s)->text(), defaults.FTP_Servidor);
+    EXPECT_EQ(box(u"txtFTP_Porta"_s)->text(), u"22"_s);
+    EXPECT_EQ(box(u"txtZIP_Password"_s)->text(), defaults.ZIP_Password);
+    EXPECT_EQ(box(u"txtPais"_s)->text(), u"pt"_s);
+    EXPECT_EQ(box(u"txtHoraIni"_s)->text(), u"05:00"_s);
+    EXPECT_EQ(box(u"txtHoraFim"_s)->text(), u"18:00"_s);
+    EXPECT_EQ(box(u"txtFTP_Login"_s)->text(), u""_s);
+    EXPECT_EQ(label(u"lblDataUltimaExportacao"_s)->text(), u""_s);
+}
+
+TEST_F(frmConfigTest, ChecksStopTheSaveBeforeTheQuestion)
+{
+    open();
+    lv::test::DialogScript none{};
+    click(u"cmdValidar"_s);
+    EXPECT_EQ(sink.texts(), std::vector<QString>{u"Não definiu o Utilizador de FTP!"_s});
+    EXPECT_EQ(sink.last().icon, lv::MsgIcon::Exclamation);
+    EXPECT_TRUE(configRows().isEmpty());
+    EXPECT_TRUE(loggedEvents().isEmpty());
+}
+
+TEST_F(frmConfigTest, ValuesTheColumnsCannotHoldFailWithTheSaveBoxAndWriteNothing)
+{
+    run(u"insert into LUMIVART_Config (FTP_Servidor,FTP_Login,Pais,CodigoFonteDados,DataControlo,HoraIni,HoraFim,"
+        u"DiasComparacao) values ('srv','user','pt','F','2024-01-15','05:00','18:00',4)"_s);
+    const QList<QStringList> before = configRows();
+    const struct {
+        const char* box;
+        QString text;
+        int number;
+    } cases[] = {
+        {"txtFTP_Porta", u"40000"_s, 6},
+        {"txtFTP_Password", QString(126, u'x'), 8152},
+        {"txtZIP_Password", QString(128, u'x'), 8152},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        open();
+        box(QString::fromLatin1(c.box))->setText(c.text);
+        sink.clear();
+        lv::test::DialogScript confirm{lv::test::pressOption(1)};
+        click(u"cmdValidar"_s);
+        ASSERT_EQ(sink.count(), 1);
+        EXPECT_EQ(sink.last().title, u"Falha na Gravação"_s);
+        EXPECT_EQ(sink.last().icon, lv::MsgIcon::Critical);
+        EXPECT_TRUE(sink.last().text.startsWith(QString::number(c.number) + u"\r\n"_s));
+        EXPECT_FALSE(sink.last().text.contains(c.text));
+        EXPECT_EQ(configRows(), before);
+        EXPECT_TRUE(window->isVisible());
+    }
+    EXPECT_TRUE(loggedEvents().isEmpty());
+    EXPECT_EQ(lv::mousePointer(), lv::Pointer::Default);
+}
+
+TEST_F(frmConfigTest, BoxesNormaliseWhatWasTypedWhenTheFocusLeaves)
+{
+    const lv::clock::ScopedTestClock clock(QDateTime(QDate(2024, 5, 20), QTime(9, 0)));
+    open();
+    const struct {
+        const char* box;
+        QString typed;
+        QString after;
+    } cases[] = {
+        {"txtFTP_Porta", u"21a"_s, u"21"_s},      {"txtFTP_Porta", u"abc"_s, u"0"_s},
+        {"txtFTP_Porta", u""_s, u""_s},           {"txtHoraIni", u"5"_s, u"05:00"_s},
+        {"txtHoraFim", u"1830"_s, u"18:30"_s},    {"txtDataControlo", u"0302"_s, u"03-02-2024"_s},
+        {"txtDataControlo", u"--"_s, u"20-05-2024"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        leave(QString::fromLatin1(c.box), c.typed);
+        EXPECT_EQ(box(QString::fromLatin1(c.box))->text(), c.after);
+    }
+    EXPECT_TRUE(sink.empty());
+
+    leave(u"txtDataControlo"_s, u"3102"_s);
+    EXPECT_EQ(box(u"txtDataControlo"_s)->text(), u""_s);
+    EXPECT_EQ(sink.texts(), std::vector<QString>{u"Data Inválida!"_s});
+    EXPECT_EQ(QApplication::focusWidget(), box(u"txtDataControlo"_s));
+}
+
+TEST_F(frmConfigTest, TheCalendarPictureFillsTheControlDate)
+{
+    open();
+    box(u"txtDataControlo"_s)->setText(u"10-02-2024"_s);
+    QString title;
+    QDate shown;
+    lv::test::DialogScript picker{[&](QDialog& dialog) {
+        title = dialog.windowTitle();
+        auto* calendar = dialog.findChild<QCalendarWidget*>();
+        shown = calendar->selectedDate();
+        calendar->setSelectedDate(QDate(2024, 2, 12));
+        dialog.findChild<QPushButton*>(u"cmdSelecionar"_s)->click();
+        return dialog.result();
+    }};
+    QTest::mouseClick(label(u"imgCalendar"_s), Qt::LeftButton);
+    EXPECT_EQ(picker.remaining(), 0);
+    EXPECT_EQ(title, u"frmConfig"_s);
+    EXPECT_EQ(shown, QDate(2024, 2, 10));
+    EXPECT_EQ(box(u"txtDataControlo"_s)->text(), u"12-02-2024"_s);
+    EXPECT_EQ(window->focusWidget(), box(u"txtDataControlo"_s));
+}
+
+TEST_F(frmConfigTest, PasswordBoxesKeepEveryCharacterOtherBoxesAreFiltered)
+{
+    open();
+    const struct {
+        const char* box;
+        QString expected;
+    } cases[] = {
+        {"txtFTP_Password", u"a'~^b"_s},
+        {"txtZIP_Password", u"a'~^b"_s},
+        {"txtFTP_Login", u"a`b"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        QLineEdit* field = box(QString::fromLatin1(c.box));
+        field->clear();
+        field->setFocus();
+        for (const char16_t typed : {u'a', u'\'', u'~', u'^', u'b'}) {
+            const QChar character(typed);
+            QTest::sendKeyEvent(QTest::Click, field, static_cast<Qt::Key>(character.toUpper().unicode()),
+                                QString(character), Qt::NoModifier);
+        }
+        EXPECT_EQ(field->text(), c.expected);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_NE(QApplication::focusWidget(), field); // Enter moved on
+    }
+}
+
+TEST_F(frmConfigTest, InTheMainWindowItKeepsItsWidthAndStoredPlace)
+{
+    QMdiArea area;
+    area.resize(1200, 800);
+    area.show();
+    QPointer<frmConfig> child;
+    lv::ui::showChild(area, child, [] { return new frmConfig(); });
+    ASSERT_FALSE(child.isNull());
+    auto* frame = qobject_cast<QMdiSubWindow*>(child->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->width(), 10260 / 15);
+    EXPECT_EQ(frame->height(), 7260 / 15);
+    EXPECT_EQ(frame->pos(), QPoint(0, 0));
+    EXPECT_FALSE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(frame->windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    frame->showMaximized();
+    EXPECT_TRUE(QTest::qWaitFor([frame] { return !frame->isMaximized(); }));
+    EXPECT_EQ(frame->size(), QSize(10260 / 15, 7260 / 15));
+
+    frame->move(30, 45);
+    child->findChild<QPushButton*>(u"cmdFechar"_s)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(child.isNull());
+    const QString app = lv::settings::applicationName();
+    EXPECT_EQ(lv::settings::get(app, u"frmConfig"_s, u"Me_Height"_s), u"7260"_s);
+    EXPECT_EQ(lv::settings::get(app, u"frmConfig"_s, u"Me_Top"_s), u"675"_s);
+    EXPECT_EQ(lv::settings::get(app, u"frmConfig"_s, u"Me_Left"_s), u"450"_s);
+
+    lv::settings::save(app, u"frmConfig"_s, u"Me_Height"_s, u"9000"_s);
+    lv::ui::showChild(area, child, [] { return new frmConfig(); });
+    frame = qobject_cast<QMdiSubWindow*>(child->parentWidget());
+    EXPECT_EQ(frame->pos(), QPoint(30, 45));
+    EXPECT_EQ(frame->height(), 9000 / 15);
+}
+
+} // namespace

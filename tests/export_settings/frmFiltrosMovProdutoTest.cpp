@@ -1,0 +1,191 @@
+#include "export_settings/ui/frmFiltrosMovProduto.h"
+
+#include "CriteriaWindowTestSupport.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using lv::criteria::CriterionRow;
+using lv::test::row;
+
+const QString kTable = u"LUMIVART_MovProduto"_s;
+
+class MovementEditor : public lv::test::CriteriaWindows {
+protected:
+    frmFiltrosMovProduto* openOnPage(int page)
+    {
+        auto* window = open<frmFiltrosMovProduto>();
+        control<QTabWidget>(window, u"tabPagina"_s)->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        return window;
+    }
+
+    static void clickRow(lv::ListView* view, const QString& code)
+    {
+        const int r = lv::test::rowOf(view->list(), code);
+        ASSERT_GE(r, 0) << code.toStdString();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(r, 1)).center());
+    }
+
+    static QLineEdit* box(const QWidget* window, const QString& name) { return control<QLineEdit>(window, name); }
+
+    // Types into a box and leaves it, as a user does.
+    static void typeAndLeave(const QWidget* window, const QString& name, const QString& typed)
+    {
+        QLineEdit* edit = box(window, name);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        control<QWidget>(window, u"lvwTiposTransaccoes"_s)->setFocus();
+    }
+};
+
+TEST_F(MovementEditor, AMovementTypeTakesTheTransactionTypeClickedForIt)
+{
+    auto* window = openOnPage(1);
+    auto* lvwTipos = control<lv::ListView>(window, u"lvwTipos"_s);
+    auto* lvwTiposTransaccoes = control<lv::ListView>(window, u"lvwTiposTransaccoes"_s);
+    lv::ListViewModel& tipos = lvwTipos->list();
+    lv::ListViewModel& transactions = lvwTiposTransaccoes->list();
+    ASSERT_EQ(transactions.itemCount(), 6);
+    EXPECT_EQ(transactions.text(3, 1), u"Unidades Devolvidas (Expiração prazos validade, quebras, etc)"_s);
+    EXPECT_EQ(lv::test::checkedCodes(tipos), QStringList{});
+    EXPECT_EQ(tipos.itemCount(), 9) << "FC and ST types that add to or take from stock";
+
+    clickRow(lvwTipos, u"GD"_s);
+    clickRow(lvwTiposTransaccoes, u"5"_s);
+    EXPECT_EQ(tipos.text(lv::test::rowOf(tipos, u"GD"_s), 4), u"5"_s);
+    EXPECT_FALSE(tipos.isChecked(lv::test::rowOf(tipos, u"GD"_s))) << "the check mark is not touched";
+
+    clickRow(lvwTipos, u"FT"_s);
+    clickRow(lvwTiposTransaccoes, u"2"_s);
+    EXPECT_EQ(tipos.text(lv::test::rowOf(tipos, u"FT"_s), 4), u"2"_s);
+    EXPECT_EQ(tipos.text(lv::test::rowOf(tipos, u"GD"_s), 4), u"5"_s);
+    clickRow(lvwTipos, u"ES"_s);
+    EXPECT_EQ(transactions.selectedRow(), 1) << "a type without transaction leaves the selection";
+    clickRow(lvwTipos, u"GD"_s);
+    EXPECT_EQ(transactions.selectedRow(), 4);
+}
+
+TEST_F(MovementEditor, ChecksBeforeTheConfirmationStopTheSave)
+{
+    const QList<CriterionRow> before = {row(u"Vendedor"_s, u"01"_s)};
+    store(kTable, before);
+    const struct {
+        const char* what;
+        QList<std::pair<QString, QString>> types;  // checked code, transaction
+        QString typedHour;
+        QString text;
+        lv::MsgIcon icon;
+    } cases[] = {
+        {"the first checked type without transaction is named",
+         {{u"FT"_s, u"1"_s}, {u"NC"_s, u" "_s}, {u"GD"_s, {}}},
+         {},
+         u"Não definiu o o Tipo de Transacção para o Tipo de Movimento GD."_s,
+         lv::MsgIcon::Information},
+        {"no type checked", {}, {}, u"Não definiu qualquer Tipo de Movimento!"_s, lv::MsgIcon::Exclamation},
+        {"an hour past the end of the day",
+         {{u"FT"_s, u"1"_s}},
+         u"930"_s,
+         u"A hora 93:00:00 não é válida: indique uma hora entre 00:00:00 e 23:59:59."_s,
+         lv::MsgIcon::Information},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sink.clear();
+        auto* window = openOnPage(1);
+        lv::ListViewModel& tipos = list(window, u"lvwTipos"_s);
+        for (const auto& [code, transaction] : c.types) {
+            tipos.setChecked(lv::test::rowOf(tipos, code), true);
+            tipos.setText(lv::test::rowOf(tipos, code), 4, transaction);
+        }
+        if (!c.typedHour.isEmpty())
+            typeAndLeave(window, u"txtHoraFim"_s, c.typedHour);
+
+        EXPECT_EQ(save(window, 1), 0) << "no confirmation is asked";
+        ASSERT_EQ(sink.count(), 1);
+        EXPECT_EQ(sink.last().text, c.text);
+        EXPECT_EQ(sink.last().icon, c.icon);
+        EXPECT_EQ(stored(kTable), before);
+        if (!c.typedHour.isEmpty()) {
+            EXPECT_EQ(QApplication::focusWidget(), box(window, u"txtHoraFim"_s));
+        }
+        window->parentWidget()->close();
+    }
+}
+
+TEST_F(MovementEditor, TheSaveRewritesItsBoxesBeforeReadingThem)
+{
+    store(kTable, {row(u"Tipo"_s, u"FT"_s, u"1"_s), row(u"CasasDec"_s, u"7"_s), row(u"Percentagem"_s, u"12.5"_s)});
+    auto* window = openOnPage(1);
+    EXPECT_EQ(box(window, u"txtCasasDec"_s)->text(), u"7"_s) << "stored texts come in as they are";
+
+    // Typed, and saved with the access key while the focus is still in the box.
+    QLineEdit* txtHoraIni = box(window, u"txtHoraIni"_s);
+    txtHoraIni->setFocus();
+    QTest::keyClicks(txtHoraIni, u"9:5"_s);
+    lv::ScopedDialogHandler handler([](QDialog& confirmation) {
+        lv::ui::arrayMember<QPushButton>(confirmation, u"cmdOpcao"_s, 1)->click();
+        return confirmation.result();
+    });
+    QTest::keyClick(txtHoraIni, Qt::Key_G, Qt::AltModifier);
+    // The access key's click comes after a short press animation.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handler.calls() == 1; }));
+
+    EXPECT_EQ(stored(kTable), (QList<CriterionRow>{row(u"Tipo"_s, u"FT"_s, u"1"_s), row(u"Hora>="_s, u"09:05:00"_s),
+                                                   row(u"Percentagem"_s, u"12.50"_s), row(u"CasasDec"_s, u"4"_s),
+                                                   row(u"Arredonda"_s, u"Normal"_s)}));
+    EXPECT_EQ(txtHoraIni->text(), u"09:05:00"_s);
+    EXPECT_EQ(box(window, u"txtCasasDec"_s)->text(), u"4"_s);
+}
+
+TEST_F(MovementEditor, APercentageOfZeroKeepsItsDecimalsAndRoundingOut)
+{
+    store(kTable, {row(u"Tipo"_s, u"FT"_s, u"1"_s), row(u"Hora<="_s, u"9:5"_s), row(u"Percentagem"_s, u"-5.00"_s),
+                   row(u"CasasDec"_s, u"3"_s), row(u"Arredonda"_s, u"Defeito"_s)});
+    auto* window = openOnPage(2);
+    EXPECT_EQ(box(window, u"txtHoraFim"_s)->text(), u"9:5"_s);
+    EXPECT_EQ(box(window, u"txtPercentagem"_s)->text(), u"-5.00"_s);
+    EXPECT_EQ(box(window, u"txtCasasDec"_s)->text(), u"3"_s);
+    EXPECT_TRUE(control<QRadioButton>(window, u"optArrDefeito"_s)->isChecked());
+
+    typeAndLeave(window, u"txtPercentagem"_s, u"abc"_s);
+    EXPECT_EQ(box(window, u"txtPercentagem"_s)->text(), u"0.00"_s);
+    typeAndLeave(window, u"txtCasasDec"_s, u"-1"_s);
+    EXPECT_EQ(box(window, u"txtCasasDec"_s)->text(), u"0"_s);
+    control<QRadioButton>(window, u"optArrExcesso"_s)->click();
+    typeAndLeave(window, u"txtHoraFim"_s, u"   "_s);
+    ASSERT_EQ(save(window, 1), 1);
+    EXPECT_EQ(stored(kTable), (QList<CriterionRow>{row(u"Tipo"_s, u"FT"_s, u"1"_s)}));
+
+    window->parentWidget()->close();
+    window = openOnPage(2);
+    EXPECT_EQ(box(window, u"txtHoraFim"_s)->text(), u""_s);
+    EXPECT_EQ(box(window, u"txtPercentagem"_s)->text(), u"0.00"_s);
+    EXPECT_EQ(box(window, u"txtCasasDec"_s)->text(), u"2"_s);
+    EXPECT_TRUE(control<QRadioButton>(window, u"optArrNormal"_s)->isChecked());
+}
+
+TEST_F(MovementEditor, ABoxTakesEightTypedCharactersButKeepsALongerText)
+{
+    store(kTable, {row(u"Tipo"_s, u"FT"_s, u"1"_s), row(u"Percentagem"_s, u"1234567.50"_s)});
+    auto* window = openOnPage(2);
+    QLineEdit* txtPercentagem = box(window, u"txtPercentagem"_s);
+    EXPECT_EQ(txtPercentagem->text(), u"1234567.50"_s);
+
+    typeAndLeave(window, u"txtPercentagem"_s, u"123456789"_s);
+    EXPECT_EQ(txtPercentagem->text(), u"12345678.00"_s) << "eight typed, then rewritten";
+    ASSERT_EQ(save(window, 1), 1);
+    ASSERT_EQ(sink.count(), 1);
+    EXPECT_EQ(sink.last().title, u"Falha na Gravação"_s);
+    EXPECT_TRUE(sink.last().text.startsWith(u"8152\r\n"_s)) << sink.last().text.toStdString();
+    EXPECT_EQ(stored(kTable),
+              (QList<CriterionRow>{row(u"Tipo"_s, u"FT"_s, u"1"_s), row(u"Percentagem"_s, u"1234567.50"_s)}));
+}
+
+} // namespace
