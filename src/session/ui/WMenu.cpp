@@ -212,12 +212,35 @@ void WMenu::tick()
     m_panels[1]->setText(lv::session::clockPanelText(lv::clock::now()));
 }
 
-void WMenu::showProdutos() {}
-void WMenu::showClientes() {}
-void WMenu::showMovProduto() {}
-void WMenu::showHistoricoPedidos() {}
-void WMenu::showLog() {}
-void WMenu::showConfig() {}
+void WMenu::showProdutos()
+{
+    showMenuWindow(MenuWindow::frmFiltrosProdutos);
+}
+
+void WMenu::showClientes()
+{
+    showMenuWindow(MenuWindow::frmFiltrosClientes);
+}
+
+void WMenu::showMovProduto()
+{
+    showMenuWindow(MenuWindow::frmFiltrosMovProduto);
+}
+
+void WMenu::showHistoricoPedidos()
+{
+    showMenuWindow(MenuWindow::frmPedidos);
+}
+
+void WMenu::showLog()
+{
+    showMenuWindow(MenuWindow::frmLOG);
+}
+
+void WMenu::showConfig()
+{
+    showMenuWindow(MenuWindow::frmConfig);
+}
 
 void WMenu::showAbout()
 {
