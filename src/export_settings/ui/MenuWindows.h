@@ -1,0 +1,9 @@
+#pragma once
+
+namespace lv::ui {
+
+// Tells the main window how to make the six windows of its menus, which live
+// in this library above it. The program calls it once at start.
+void provideMenuWindows();
+
+} // namespace lv::ui

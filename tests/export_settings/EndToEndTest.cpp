@@ -1,0 +1,134 @@
+#include "export_settings/ui/MenuWindows.h"
+
+#include "SessionUiTestSupport.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/DialogSeam.h"
+#include "session/ui/WMenu.h"
+#include "session/ui/frmLogin.h"
+#include "toolkit/ListViewModel.h"
+#include "toolkit/ui/ControlArray.h"
+#include "toolkit/ui/ListView.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The whole road of one change, through the real windows: login, the
+// product criteria, save, log off, login again.
+class EndToEnd : public lv::test::SessionUiTest {
+protected:
+    void SetUp() override
+    {
+        SessionUiTest::SetUp();
+        lv::ui::provideMenuWindows();
+    }
+
+    // Enters Mestrano0001 from a login window whose list is filled.
+    WMenu* enterCentral(frmLogin* login)
+    {
+        auto* companies = child<lv::ListView>(login, u"lvwEmpresas"_s);
+        EXPECT_EQ(companies->list().itemCount(), 2);
+        for (int r = 0; r < companies->list().itemCount(); ++r) {
+            if (companies->list().text(r, 0) == u"0001"_s)
+                companies->list().setSelectedRow(r);
+        }
+        QTest::mouseClick(child<QPushButton>(login, u"cmdValidar"_s), Qt::LeftButton);
+        settle();
+        return visibleMenu();
+    }
+
+    QWidget* openProducts(WMenu* menu)
+    {
+        menu->findChild<QAction*>(u"mnuProdutos"_s)->trigger();
+        settle();
+        QMdiSubWindow* sub = menu->findChild<QMdiArea*>()->activeSubWindow();
+        EXPECT_NE(sub, nullptr);
+        return sub ? sub->widget() : nullptr;
+    }
+
+    static int rowOf(const lv::ListViewModel& list, const QString& code)
+    {
+        for (int r = 0; r < list.itemCount(); ++r) {
+            if (list.text(r, 0) == code)
+                return r;
+        }
+        return -1;
+    }
+};
+
+TEST_F(EndToEnd, SavedProductCriteriaAreCheckedAtTheNextLogin)
+{
+    frmLogin* login = showLoginWindow();
+    auto* txtPassword = child<QLineEdit>(login, u"txtPassword"_s);
+    txtPassword->setFocus();
+    QTest::keyClicks(txtPassword, fixture.password());
+    QTest::keyClick(txtPassword, Qt::Key_Return);
+    settle();
+    WMenu* menu = enterCentral(login);
+    ASSERT_NE(menu, nullptr);
+
+    QWidget* editor = openProducts(menu);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->objectName(), u"frmFiltrosProdutos"_s);
+    lv::ListViewModel& groups = child<lv::ListView>(editor, u"lvwGrupos"_s)->list();
+    ASSERT_GE(groups.itemCount(), 3);
+    const QString first = groups.text(0, 0);
+    const QString third = groups.text(2, 0);
+    for (int r : {0, 2})
+        groups.setData(groups.index(r, 0), Qt::Checked, Qt::CheckStateRole);
+    child<QCheckBox>(editor, u"chkApenasMedic"_s)->setCheckState(Qt::Checked);
+
+    {
+        lv::ScopedDialogHandler confirm([](QDialog& box) {
+            lv::ui::arrayMember<QPushButton>(box, u"cmdOpcao"_s, 1)->click();
+            return box.result();
+        });
+        QTest::mouseClick(child<QPushButton>(editor, u"cmdValidar"_s), Qt::LeftButton);
+        EXPECT_EQ(confirm.calls(), 1);
+    }
+    settle();
+
+    menu->findChild<QAction*>(u"LogOff"_s)->trigger();
+    settle();
+    login = visibleLogin();
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(child<QLineEdit>(login, u"txtPassword"_s)->text(), fixture.password());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(login));
+    settle();
+    menu = enterCentral(login);
+    ASSERT_NE(menu, nullptr);
+
+    editor = openProducts(menu);
+    ASSERT_NE(editor, nullptr);
+    const lv::ListViewModel& again = child<lv::ListView>(editor, u"lvwGrupos"_s)->list();
+    QStringList checked;
+    for (int r = 0; r < again.itemCount(); ++r) {
+        if (again.isChecked(r))
+            checked << again.text(r, 0);
+    }
+    EXPECT_EQ(checked, (QStringList{first, third}));
+    EXPECT_EQ(child<QCheckBox>(editor, u"chkApenasMedic"_s)->checkState(), Qt::Checked);
+
+    // What the export service reads.
+    lv::db::Connection conn;
+    ASSERT_TRUE(conn.open({fixture.server(), u"Mestrano0001"_s, fixture.login()}, fixture.password()));
+    QStringList rows;
+    for (lv::db::Recordset rs = conn.select(u"select Patamar, Conteudo from LUMIVART_Produtos order by NumRegisto"_s);
+         !rs.eof(); rs.moveNext())
+        rows << rs.text(u"Patamar"_s) + u'=' + rs.text(u"Conteudo"_s);
+    EXPECT_EQ(rows, (QStringList{u"Grupo="_s + first, u"Grupo="_s + third, u"Medic=1"_s}));
+}
+
+} // namespace
