@@ -9,14 +9,6 @@
 using namespace Qt::StringLiterals;
 
 namespace lv::test {
-namespace {
-
-db::ConnectionSpec companyDatabase(const FixtureServer& fixture)
-{
-    return {fixture.server(), u"Mestrano0001"_s, fixture.login(), db::Authentication::Sql, 15, 15};
-}
-
-} // namespace
 
 void CompanySession::SetUp()
 {
@@ -29,7 +21,7 @@ void CompanySession::SetUp()
     s.gstrPassword = fixture.password();
     s.gstrTipoAutentica = u"SQL"_s;
     s.gstrCodigoEmpresa = u"0001"_s;
-    ASSERT_TRUE(gConnLocal().open(companyDatabase(fixture), fixture.password()));
+    ASSERT_TRUE(openCompany(gConnLocal()));
     dBASE::CriaTabelas();
 }
 
@@ -40,10 +32,16 @@ void CompanySession::TearDown()
     setMousePointer(Pointer::Default);
 }
 
+bool CompanySession::openCompany(db::Connection& connection) const
+{
+    return connection.open({fixture.server(), u"Mestrano0001"_s, fixture.login(), db::Authentication::Sql, 15, 15},
+                           fixture.password());
+}
+
 void CompanySession::run(const QString& sql, const QVariantList& params)
 {
     db::Connection connection;
-    ASSERT_TRUE(connection.open(companyDatabase(fixture), fixture.password()));
+    ASSERT_TRUE(openCompany(connection));
     ASSERT_TRUE(connection.execute(db::Sql(sql, sql), params))
         << sql.toStdString() << ": " << connection.lastError().description.toStdString();
 }
@@ -52,7 +50,7 @@ QList<QStringList> CompanySession::rows(const QString& sql, const QVariantList& 
 {
     QList<QStringList> result;
     db::Connection connection;
-    EXPECT_TRUE(connection.open(companyDatabase(fixture), fixture.password()));
+    EXPECT_TRUE(openCompany(connection));
     db::Recordset rs = connection.select(db::Sql(sql, sql), params);
     EXPECT_FALSE(rs.failed()) << rs.error().description.toStdString();
     for (; rs.isOpen() && !rs.eof(); rs.moveNext()) {

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+namespace lv::db {
+class Connection;
+}
+
 namespace lv::test {
 
 // As after a login to Mestrano0001 of a private fixture server: the session
@@ -20,6 +24,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Opens Mestrano0001 as the fixture login.
+    bool openCompany(db::Connection& connection) const;
     // A statement on the company database as the fixture login.
     void run(const QString& sql, const QVariantList& params = {});
     // The rows of a select, each column as text ("<null>" for Null).

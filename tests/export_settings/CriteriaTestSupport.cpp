@@ -1,60 +1,18 @@
 #include "CriteriaTestSupport.h"
 
-#include "platform/MousePointer.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "session/dBASE.h"
 #include "toolkit/ListViewModel.h"
-#include "toolkit/SessionState.h"
 
 using namespace Qt::StringLiterals;
 
 namespace lv::test {
-namespace {
-
-bool openCompany(db::Connection& connection, const FixtureServer& fixture)
-{
-    return connection.open({fixture.server(), u"Mestrano0001"_s, fixture.login(), db::Authentication::Sql, 15, 15},
-                           fixture.password());
-}
-
-} // namespace
-
-void CriteriaSession::SetUp()
-{
-    Sessao() = SessaoValues{};
-    ParametrosGerais() = ParametrosGeraisValues{};
-    setMousePointer(Pointer::Default);
-    SessaoValues& s = Sessao();
-    s.gstrServidor = fixture.server();
-    s.gstrLogin = fixture.login();
-    s.gstrPassword = fixture.password();
-    s.gstrTipoAutentica = u"SQL"_s;
-    s.gstrCodigoEmpresa = u"0001"_s;
-    ASSERT_TRUE(openCompany(gConnLocal(), fixture));
-    dBASE::CriaTabelas();
-}
-
-void CriteriaSession::TearDown()
-{
-    gConnLocal().close();
-    Sessao() = SessaoValues{};
-    setMousePointer(Pointer::Default);
-}
-
-void CriteriaSession::run(const QString& sql)
-{
-    db::Connection connection;
-    ASSERT_TRUE(openCompany(connection, fixture));
-    ASSERT_TRUE(connection.execute(db::Sql(sql, sql)))
-        << sql.toStdString() << ": " << connection.lastError().description.toStdString();
-}
 
 QList<criteria::CriterionRow> CriteriaSession::stored(const QString& table)
 {
     QList<criteria::CriterionRow> rows;
     db::Connection connection;
-    EXPECT_TRUE(openCompany(connection, fixture));
+    EXPECT_TRUE(openCompany(connection));
     const QString sql = u"select * from "_s + table + u" order by NumRegisto"_s;
     db::Recordset rs = connection.select(db::Sql(sql, sql));
     EXPECT_FALSE(rs.failed()) << rs.error().description.toStdString();
@@ -66,7 +24,7 @@ QList<criteria::CriterionRow> CriteriaSession::stored(const QString& table)
 void CriteriaSession::store(const QString& table, const QList<criteria::CriterionRow>& rows)
 {
     db::Connection connection;
-    ASSERT_TRUE(openCompany(connection, fixture));
+    ASSERT_TRUE(openCompany(connection));
     const bool movement = table == u"LUMIVART_MovProduto"_s;
     for (const criteria::CriterionRow& r : rows) {
         db::ColumnValues values{{u"Patamar"_s, r.patamar}, {u"Conteudo"_s, r.conteudo}};
@@ -80,18 +38,6 @@ void CriteriaSession::refuseInsertOf(const QString& table, const QString& conteu
 {
     run(u"create trigger refuse_%1 before insert on %1 when new.Conteudo = '%2' "
         u"begin select raise(abort, 'Inserção recusada: %2'); end"_s.arg(table, conteudo));
-}
-
-QStringList CriteriaSession::loggedEvents()
-{
-    QStringList events;
-    db::Connection connection;
-    EXPECT_TRUE(openCompany(connection, fixture));
-    const QString sql = u"select Evento from LUMIVART_Log order by NumRegisto"_s;
-    db::Recordset rs = connection.select(db::Sql(sql, sql));
-    for (; rs.isOpen() && !rs.eof(); rs.moveNext())
-        events.append(rs.text(u"Evento"_s));
-    return events;
 }
 
 criteria::CriterionRow row(const QString& patamar, const QString& conteudo, const QString& transaccao)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CriteriaTestSupport.h"
+#include "MdiWindowTestSupport.h"
 #include "platform/ui/DialogSeam.h"
 #include "toolkit/ListViewModel.h"
 #include "toolkit/ui/ControlArray.h"
@@ -9,8 +10,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -18,40 +17,10 @@
 
 namespace lv::test {
 
-// A criteria session with an MDI area of its own, shown and active, that
-// holds the editors as the main window would, and the main window's list
-// check popup.
-class CriteriaWindows : public CriteriaSession {
+// A criteria session whose area has the main window's list check popup.
+class CriteriaWindows : public MdiWindows<CriteriaSession> {
 protected:
-    void SetUp() override
-    {
-        CriteriaSession::SetUp();
-        new ListCheckPopup(&area);
-        area.resize(1000, 760);
-        area.show();
-        area.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
-    }
-
-    // Creates the editor (its load runs) and shows it as a child window.
-    template <class Window>
-    Window* open()
-    {
-        auto* window = new Window;
-        QMdiSubWindow* frame = area.addSubWindow(window);
-        frame->show();
-        area.setActiveSubWindow(frame);
-        QCoreApplication::processEvents();
-        return window;
-    }
-
-    template <class Control>
-    static Control* control(const QWidget* window, const QString& name)
-    {
-        auto* found = window->findChild<Control*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
+    void prepareArea() override { new ListCheckPopup(&area); }
 
     static ListViewModel& list(const QWidget* window, const QString& name)
     {
@@ -106,8 +75,6 @@ protected:
             menu->close();
         });
     }
-
-    QMdiArea area;
 };
 
 } // namespace lv::test

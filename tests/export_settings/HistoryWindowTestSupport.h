@@ -1,47 +1,16 @@
 #pragma once
 
 #include "HistoryTestSupport.h"
+#include "MdiWindowTestSupport.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 
 namespace lv::test {
 
-// A history session with an MDI area of its own, shown and active, that
-// holds the windows as the main window would.
-class HistoryWindowTest : public HistorySession {
+// A history session whose windows sit in an MDI area of their own.
+class HistoryWindowTest : public MdiWindows<HistorySession> {
 protected:
-    void SetUp() override
-    {
-        HistorySession::SetUp();
-        area.resize(1000, 760);
-        area.show();
-        area.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
-    }
-
-    // Creates the window (its load runs) and shows it as a child window.
-    template <class Window>
-    Window* open()
-    {
-        auto* window = new Window;
-        QMdiSubWindow* frame = area.addSubWindow(window);
-        frame->show();
-        area.setActiveSubWindow(frame);
-        QCoreApplication::processEvents();
-        return window;
-    }
-
-    template <class Control>
-    static Control* control(const QWidget* window, const QString& name)
-    {
-        auto* found = window->findChild<Control*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
-
     static void click(const QWidget* window, const QString& button)
     {
         QTest::mouseClick(control<QPushButton>(window, button), Qt::LeftButton);
@@ -55,8 +24,6 @@ protected:
                                 Qt::NoModifier);
         }
     }
-
-    QMdiArea area;
 };
 
 } // namespace lv::test

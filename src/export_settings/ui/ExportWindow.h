@@ -21,6 +21,13 @@
 // What the export-settings windows share.
 namespace lv::ui {
 
+class PictureButton;
+
+// A button with a standard picture over its caption, 855 twips high, in the
+// Tag chain; place in twips.
+PictureButton* makePictureButton(QWidget* parent, const QString& name, const QString& caption,
+                                 QStyle::StandardPixmap picture, int left, int top, int width);
+
 // The widget that carries a window's size and place: the MDI sub-window
 // holding it, or the window itself when it stands alone.
 inline QWidget& placementFrame(QWidget& window)

@@ -186,14 +186,7 @@ void frmConfig::buildButtons()
 
     const auto makeButton = [this](const QString& name, const QString& caption, QStyle::StandardPixmap picture,
                                    int left) {
-        auto* button = new lv::ui::PictureButton(fraButt);
-        button->setObjectName(name);
-        button->setText(caption);
-        button->setIcon(style()->standardIcon(picture));
-        button->setIconSize(QSize(24, 24));
-        button->setGeometry(pixelRect(left, 240, 1215, 855));
-        button->setProperty(lv::ui::kTagProperty, u"1"_s);
-        return button;
+        return lv::ui::makePictureButton(fraButt, name, caption, picture, left, 240, 1215);
     };
     cmdValidar = makeButton(u"cmdValidar"_s, u"&Gravar"_s, QStyle::SP_DialogSaveButton, 120);
     cmdEliminar = makeButton(u"cmdEliminar"_s, u"&Eliminar"_s, QStyle::SP_TrashIcon, 1440);

@@ -36,22 +36,10 @@ constexpr int kWidth = 12450;
 constexpr int kMinHeight = 7260;
 constexpr int kTabWidth = 12015;
 constexpr int kFrameHeight = 1215;
-constexpr int kPictureSize = 24;
+constexpr int kButtonTop = 240;
+constexpr int kButtonWidth = 1215;
 
 const QString kSaveFailed = u"Falha na Gravação"_s;
-
-lv::ui::PictureButton* makeButton(QWidget* parent, const QString& name, const QString& caption,
-                                  QStyle::StandardPixmap picture, int left)
-{
-    auto* button = new lv::ui::PictureButton(parent);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setIcon(parent->style()->standardIcon(picture));
-    button->setIconSize(QSize(kPictureSize, kPictureSize));
-    button->setGeometry(lv::ui::pixelRect(left, 240, 1215, 855));
-    button->setProperty(lv::ui::kTagProperty, u"1"_s);
-    return button;
-}
 
 // A step of the window's load or resize that fails is passed over.
 template <class Step>
@@ -71,8 +59,10 @@ frmFiltrosBase::frmFiltrosBase(QWidget* parent, const QString& name, const QStri
       tabPagina(new QTabWidget(this)),
       fraButt(new QFrame(this)),
       Line1(new QFrame(fraButt)),
-      cmdValidar(makeButton(fraButt, u"cmdValidar"_s, u"&Gravar"_s, QStyle::SP_DialogSaveButton, 120)),
-      cmdFechar(makeButton(fraButt, u"cmdFechar"_s, u"&Fechar"_s, QStyle::SP_DialogCloseButton, 1440)),
+      cmdValidar(lv::ui::makePictureButton(fraButt, u"cmdValidar"_s, u"&Gravar"_s, QStyle::SP_DialogSaveButton, 120,
+                                           kButtonTop, kButtonWidth)),
+      cmdFechar(lv::ui::makePictureButton(fraButt, u"cmdFechar"_s, u"&Fechar"_s, QStyle::SP_DialogCloseButton, 1440,
+                                          kButtonTop, kButtonWidth)),
       m_table(table)
 {
     setObjectName(name);

@@ -49,18 +49,13 @@ QLineEdit* makeBox(QWidget* parent, const QString& name, int maxLength, const QR
     return box;
 }
 
+// A dialog's buttons take no Enter of their own: the key filter moves on.
 lv::ui::PictureButton* makeButton(QWidget* parent, const QString& name, const QString& caption,
-                                  QStyle::StandardPixmap picture, const QRect& place)
+                                  QStyle::StandardPixmap picture, int left)
 {
-    auto* button = new lv::ui::PictureButton(parent);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setIcon(parent->style()->standardIcon(picture));
-    button->setIconSize(QSize(24, 24));
-    button->setGeometry(place);
+    auto* button = lv::ui::makePictureButton(parent, name, caption, picture, left, 1320, 1695);
     button->setAutoDefault(false);
     button->setDefault(false);
-    button->setProperty(lv::ui::kTagProperty, u"1"_s);
     return button;
 }
 
@@ -94,10 +89,8 @@ frmFiltrosProdutos_EquivalenciaINS::frmFiltrosProdutos_EquivalenciaINS(QWidget* 
     Line1->setFrameShadow(QFrame::Sunken);
     Line1->setGeometry(pixelRect(120, 1185, 8400, 30));
 
-    cmdValidar = makeButton(this, u"cmdValidar"_s, u"&Gravar"_s, QStyle::SP_DialogSaveButton,
-                            pixelRect(120, 1320, 1695, 855));
-    cmdFechar = makeButton(this, u"cmdFechar"_s, u"&Fechar"_s, QStyle::SP_DialogCloseButton,
-                           pixelRect(1920, 1320, 1695, 855));
+    cmdValidar = makeButton(this, u"cmdValidar"_s, u"&Gravar"_s, QStyle::SP_DialogSaveButton, 120);
+    cmdFechar = makeButton(this, u"cmdFechar"_s, u"&Fechar"_s, QStyle::SP_DialogCloseButton, 1920);
 
     lv::ui::addFrameTemplates(*this);
     lv::ui::CriaShape(*this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "export_settings/ui/HistoryWindowBase.h"
 
 class QFrame;
 class QLabel;
@@ -16,26 +16,16 @@ class PictureButton;
 // The event log (LUMIVART_Log) by date and by the beginning of the event
 // text; every search is itself logged. A child window of the main window; it
 // lists today's events when it opens and is deleted when closed.
-class frmLOG final : public QWidget {
+class frmLOG final : public HistoryWindowBase {
     Q_OBJECT
 
 public:
     explicit frmLOG(QWidget* parent = nullptr);
     ~frmLOG() override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void load();
     void search();
-    void closeWindow();
-    void pickDate();
-    void normaliseDate();
-    void layOut();
 
     lv::ListView* lvwLog;
     QFrame* fraButt;
@@ -47,7 +37,4 @@ private:
     QLabel* imgCalendar;
     QLabel* Label2;
     QLineEdit* txtEvento;
-
-    bool m_placed = false;
-    bool m_normalising = false;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "export_settings/ui/HistoryWindowBase.h"
 
 class QFrame;
 class QLabel;
@@ -16,27 +16,17 @@ class PictureButton;
 // The history of the export requests in LUMIVART_Pedidos, all or of one
 // date, and the addition of a daily request. A child window of the main
 // window; it lists every request when it opens and is deleted when closed.
-class frmPedidos final : public QWidget {
+class frmPedidos final : public HistoryWindowBase {
     Q_OBJECT
 
 public:
     explicit frmPedidos(QWidget* parent = nullptr);
     ~frmPedidos() override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void load();
     void search();
     void addRequest();
-    void closeWindow();
-    void pickDate();
-    void normaliseDate();
-    void layOut();
 
     lv::ListView* lvwPedidos;
     QFrame* fraButt;
@@ -47,7 +37,4 @@ private:
     QLabel* Label1;
     QLineEdit* txtData;
     QLabel* imgCalendar;
-
-    bool m_placed = false;
-    bool m_normalising = false;
 };

@@ -1,0 +1,132 @@
+#include "export_settings/ui/HistoryWindowBase.h"
+
+#include "export_settings/ui/ExportWindow.h"
+#include "platform/ui/ScreenTwips.h"
+#include "session/Pelk.h"
+#include "toolkit/ui/ControlFrames.h"
+#include "toolkit/ui/KeyPreview.h"
+#include "toolkit/ui/ListView.h"
+#include "toolkit/ui/TwipGeometry.h"
+#include "toolkit/ui/frmCalendario.h"
+
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+using namespace Qt::StringLiterals;
+
+HistoryWindowBase::HistoryWindowBase(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(lv::ui::pixelSize(kWidth, kMinHeight));
+}
+
+HistoryWindowBase::~HistoryWindowBase() = default;
+
+void HistoryWindowBase::setUpParts(lv::ListView& list, QFrame& buttons, QFrame& line, QLineEdit& dateBox,
+                                   QLabel& calendar)
+{
+    m_list = &list;
+    m_buttons = &buttons;
+    m_dateBox = &dateBox;
+    m_calendar = &calendar;
+
+    list.setGeometry(lv::ui::pixelRect(120, 120, 9975, 5175));
+    list.setProperty(lv::ui::kTagProperty, u"1"_s);
+
+    buttons.setObjectName(u"fraButt"_s);
+    buttons.setFrameShape(QFrame::NoFrame);
+    buttons.setGeometry(lv::ui::pixelRect(120, 5400, 9975, kFrameHeight));
+    line.setObjectName(u"Line1"_s);
+    line.setFrameShape(QFrame::HLine);
+    line.setFrameShadow(QFrame::Sunken);
+    line.setGeometry(lv::ui::pixelRect(0, 0, 9975, 60));
+
+    dateBox.setAlignment(Qt::AlignCenter);
+    dateBox.installEventFilter(this);
+
+    calendar.setObjectName(u"imgCalendar"_s);
+    calendar.setPixmap(lv::ui::calendarPicture());
+    calendar.setAlignment(Qt::AlignCenter);
+    calendar.setToolTip(u"Calendário"_s);
+    calendar.installEventFilter(this);
+}
+
+void HistoryWindowBase::closeWindow()
+{
+    lv::ui::placementFrame(*this).close();
+}
+
+void HistoryWindowBase::pickDate()
+{
+    lv::ui::runAction(QString(), [this] {
+        m_dateBox->setFocus();
+        m_dateBox->setText(frmCalendario::Calendario(m_dateBox->text(), objectName()));
+        m_dateBox->setFocus();
+    });
+}
+
+void HistoryWindowBase::normaliseDate()
+{
+    // The invalid-date box moves the focus and would bring us back here.
+    if (m_normalising)
+        return;
+    m_normalising = true;
+    lv::ui::runAction(QString(), [this] { m_dateBox->setText(gPelk().Formata_Texto_Data(*m_dateBox)); });
+    m_normalising = false;
+}
+
+bool HistoryWindowBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_dateBox && event->type() == QEvent::FocusOut) {
+        // Not when another window (a box, the picker) takes the focus.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            normaliseDate();
+    } else if (watched == m_calendar && event->type() == QEvent::MouseButtonRelease
+               && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        pickDate();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void HistoryWindowBase::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_placed)
+        return;
+    // Only now does the window sit in its frame (the MDI sub-window).
+    m_placed = true;
+    lv::ui::loadExportPlacement(*this);
+    layOut();
+}
+
+void HistoryWindowBase::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void HistoryWindowBase::layOut()
+{
+    // Before the window has handed its controls over.
+    if (m_list == nullptr)
+        return;
+    if (!lv::ui::keepExportSize(*this, kWidth, kMinHeight))
+        return;
+    const int height = lv::twips::fromPixelsY(lv::ui::placementFrame(*this).height());
+    m_list->setGeometry(lv::ui::pixelRect(120, 120, 9975, height - 1900));
+    m_buttons->move(m_buttons->x(), lv::twips::toPixelsY(height - kFrameHeight - 500));
+    lv::ui::CriaShape(*this);
+}
+
+void HistoryWindowBase::closeEvent(QCloseEvent* event)
+{
+    lv::ui::saveExportPlacement(*this);
+    event->accept();
+}
