@@ -42,26 +42,6 @@ TYPED_TEST(BlockFunction, MatchesOracleOnRandomKeysAndBlocks)
     }
 }
 
-struct KnownAnswer {
-    const char* key;
-    const char* plain;
-    const char* cipher;
-};
-
-template <typename Core>
-void checkKnownAnswers(Core core, std::initializer_list<KnownAnswer> answers)
-{
-    for (const auto& a : answers) {
-        SCOPED_TRACE(a.key);
-        core.setKey(fromHex(a.key));
-        ByteArray block = fromHex(a.plain);
-        core.encryptBlock(block.data());
-        EXPECT_EQ(toHex(block), a.cipher);
-        core.decryptBlock(block.data());
-        EXPECT_EQ(toHex(block), a.plain);
-    }
-}
-
 TEST(BlockFunctionKnownAnswers, PublishedVectors)
 {
     checkKnownAnswers(ciphers::DesCore{}, {
@@ -87,25 +67,11 @@ TEST(BlockFunctionKnownAnswers, PublishedVectors)
 // arrangement or the rounds of the production variant must fail here.
 TEST(BlowfishVariant, ProductionBlocksAreFrozen)
 {
-    const struct {
-        const char* key;
-        const char* plain;
-        const char* cipher;
-    } cases[] = {
+    checkKnownAnswers(BlowfishCore{}, {
         {"6C75736F6D6172656A6F76373331393430", "0000000000000000", "EE02CC91667AF54F"},
         {"FEDCBA9876543210", "0123456789ABCDEF", "5CFD9C533DC205BA"},
         {"41", "4C554D4956415254", "CCFAD873981B8BDF"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.key);
-        BlowfishCore core;
-        core.setKey(fromHex(c.key));
-        ByteArray block = fromHex(c.plain);
-        core.encryptBlock(block.data());
-        EXPECT_EQ(toHex(block), c.cipher);
-        core.decryptBlock(block.data());
-        EXPECT_EQ(toHex(block), c.plain);
-    }
+    });
 }
 
 TEST(BlowfishVariant, DiffersFromPublishedBlowfish)

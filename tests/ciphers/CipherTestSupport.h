@@ -19,6 +19,8 @@
 #include <cryptopp/tea.h>
 #include <cryptopp/twofish.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <random>
@@ -130,6 +132,30 @@ ByteArray oracleCbc(bool encrypt, const ByteArray& key, ByteArray data)
             std::reverse(out.begin() + static_cast<long>(o), out.begin() + static_cast<long>(o + B));
     }
     return out;
+}
+
+// One block per case, each on a fresh copy of `prototype`; an empty key
+// leaves the copy unkeyed. Encrypts to the cipher and decrypts back.
+struct KnownAnswer {
+    const char* key;
+    const char* plain;
+    const char* cipher;
+};
+
+template <typename Core>
+void checkKnownAnswers(const Core& prototype, std::initializer_list<KnownAnswer> answers)
+{
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.key);
+        Core core = prototype;
+        if (*a.key)
+            core.setKey(fromHex(a.key));
+        ByteArray block = fromHex(a.plain);
+        core.encryptBlock(block.data());
+        EXPECT_EQ(toHex(block), a.cipher);
+        core.decryptBlock(block.data());
+        EXPECT_EQ(toHex(block), a.plain);
+    }
 }
 
 } // namespace lv::test

@@ -130,26 +130,11 @@ TEST(GostRounds, DecryptBlockUndoesEncryptBlock)
 // the byte reversal or the key derivation must fail here.
 TEST(GostStyle, ProductionBlocksAreFrozen)
 {
-    const struct {
-        const char* key;
-        const char* plain;
-        const char* cipher;
-    } cases[] = {
+    checkKnownAnswers(GostCore{}, {
         {"", "0000000000000000", "681A086D7C79E0AC"},
         {"41", "4C554D4956415254", "240A0EEB3C8BFA2B"},
         {"000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F", "0123456789ABCDEF", "97FF094F5E78B9F8"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.key);
-        GostCore core;
-        if (*c.key)
-            core.setKey(fromHex(c.key));
-        ByteArray block = fromHex(c.plain);
-        core.encryptBlock(block.data());
-        EXPECT_EQ(toHex(block), c.cipher);
-        core.decryptBlock(block.data());
-        EXPECT_EQ(toHex(block), c.plain);
-    }
+    });
 }
 
 TEST(GostStyle, FrozenTextsStillDecrypt)

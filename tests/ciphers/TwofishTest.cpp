@@ -41,52 +41,24 @@ TEST(TwofishBlocks, MatchOracleFor128192And256BitKeys)
 
 TEST(TwofishBlocks, PublishedVectors)
 {
-    const struct {
-        const char* key;
-        const char* plain;
-        const char* cipher;
-    } cases[] = {
+    checkKnownAnswers(TwofishCore{}, {
         {"00000000000000000000000000000000", "00000000000000000000000000000000", "9F589F5CF6122C32B6BFEC2F2AE8C35A"},
         {"0123456789ABCDEFFEDCBA98765432100011223344556677", "00000000000000000000000000000000",
          "CFD1D2E5A9BE9CDF501F13B892BD2248"},
         {"0123456789ABCDEFFEDCBA987654321000112233445566778899AABBCCDDEEFF", "00000000000000000000000000000000",
          "37527BE0052334B89F0CFCCAE87CFA20"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.key);
-        TwofishCore core;
-        core.setKey(fromHex(c.key));
-        ByteArray block = fromHex(c.plain);
-        core.encryptBlock(block.data());
-        EXPECT_EQ(toHex(block), c.cipher);
-        core.decryptBlock(block.data());
-        EXPECT_EQ(toHex(block), c.plain);
-    }
+    });
 }
 
 // 64-bit keys use a one-stage h that no published vector covers: stored
 // texts depend on these values.
 TEST(TwofishBlocks, SixtyFourBitKeysAreFrozen)
 {
-    const struct {
-        const char* key;
-        const char* plain;
-        const char* cipher;
-    } cases[] = {
+    checkKnownAnswers(TwofishCore{}, {
         {"0000000000000000", "00000000000000000000000000000000", "515B78C06EA3F058434C507310C2D874"},
         {"6162636465", "000102030405060708090A0B0C0D0E0F", "2C99A1BAE18C66D425833B4AB3F0189F"},
         {"0123456789ABCDEF", "00112233445566778899AABBCCDDEEFF", "3DFE71A2AD1A75ABBE554BCD20DFA9E6"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.key);
-        TwofishCore core;
-        core.setKey(fromHex(c.key));
-        ByteArray block = fromHex(c.plain);
-        core.encryptBlock(block.data());
-        EXPECT_EQ(toHex(block), c.cipher);
-        core.decryptBlock(block.data());
-        EXPECT_EQ(toHex(block), c.plain);
-    }
+    });
 }
 
 TEST(Twofish, FrozenTextsWithShortKeysStillDecrypt)
