@@ -1,5 +1,7 @@
 #include "ciphers/BlockFraming.h"
 
+#include "ciphers/ByteOrder.h"
+
 #include <atomic>
 #include <chrono>
 #include <limits>
@@ -8,20 +10,6 @@
 
 namespace lv::ciphers {
 namespace {
-
-void putLittleEndian(std::uint8_t* out, std::uint32_t value)
-{
-    out[0] = static_cast<std::uint8_t>(value);
-    out[1] = static_cast<std::uint8_t>(value >> 8);
-    out[2] = static_cast<std::uint8_t>(value >> 16);
-    out[3] = static_cast<std::uint8_t>(value >> 24);
-}
-
-std::uint32_t getLittleEndian(const std::uint8_t* in)
-{
-    return static_cast<std::uint32_t>(in[0]) | static_cast<std::uint32_t>(in[1]) << 8
-        | static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[3]) << 24;
-}
 
 // Seeded afresh for every encryption; the words only make equal inputs
 // encrypt differently and are never checked.
@@ -57,9 +45,9 @@ std::size_t buildFrame(ByteArray& bytes, std::size_t blockSize)
     std::uint8_t* data = bytes.data();
     std::memmove(data + kFrameHeader, data, length);
     std::uint32_t second = 0;
-    putLittleEndian(data, drawRandomWords(second));
-    putLittleEndian(data + 4, second);
-    putLittleEndian(data + 8, static_cast<std::uint32_t>(length));
+    storeLittleEndian(data, drawRandomWords(second));
+    storeLittleEndian(data + 4, second);
+    storeLittleEndian(data + 8, static_cast<std::uint32_t>(length));
     return n;
 }
 
@@ -70,7 +58,7 @@ FrameStatus stripFrame(ByteArray& bytes, std::size_t blockSize)
         return FrameStatus::TooShort;
     // Unsigned throughout: no value of the field can turn into a negative or
     // oversized copy length.
-    const std::size_t length = getLittleEndian(bytes.data() + 8);
+    const std::size_t length = loadLittleEndian(bytes.data() + 8);
     if (length > n - kFrameHeader || n - kFrameHeader - length >= blockSize)
         return FrameStatus::BadSize;
     std::memmove(bytes.data(), bytes.data() + kFrameHeader, length);

@@ -33,12 +33,6 @@ constexpr bool everyRowIsAPermutation(const SubstitutionSet& set)
 }
 static_assert(everyRowIsAPermutation(kProductionSet));
 
-std::uint32_t loadLittleEndian(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8
-        | static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
 } // namespace
 
 const SubstitutionSet& productionSubstitutionSet()

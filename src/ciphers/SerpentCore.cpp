@@ -1,5 +1,7 @@
 #include "ciphers/SerpentCore.h"
 
+#include "ciphers/ByteOrder.h"
+
 #include <bit>
 #include <utility>
 
@@ -174,20 +176,6 @@ void decryptRounds(State<W>& x, const SerpentCore::Words* k, std::index_sequence
         ((r - B < 32 ? inverseLinearTransform(x) : void(), substitute<kInverse, 7 - B>(x), mix(x, k[r - 1 - B])),
          ...);
     }
-}
-
-std::uint32_t loadLittleEndian(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8
-        | static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-void storeLittleEndian(std::uint8_t* p, std::uint32_t x)
-{
-    p[0] = static_cast<std::uint8_t>(x);
-    p[1] = static_cast<std::uint8_t>(x >> 8);
-    p[2] = static_cast<std::uint8_t>(x >> 16);
-    p[3] = static_cast<std::uint8_t>(x >> 24);
 }
 
 // Word j of a block sits in bytes 12 - 4j .. 15 - 4j.

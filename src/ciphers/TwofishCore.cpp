@@ -1,5 +1,7 @@
 #include "ciphers/TwofishCore.h"
 
+#include "ciphers/ByteOrder.h"
+
 #include <algorithm>
 #include <bit>
 
@@ -137,20 +139,6 @@ std::uint32_t rsEncode(std::uint32_t even, std::uint32_t odd)
     for (int i = 0; i < 4; ++i)
         r = rsRemainder(r);
     return r;
-}
-
-std::uint32_t loadLittleEndian(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8
-        | static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-void storeLittleEndian(std::uint8_t* p, std::uint32_t x)
-{
-    p[0] = static_cast<std::uint8_t>(x);
-    p[1] = static_cast<std::uint8_t>(x >> 8);
-    p[2] = static_cast<std::uint8_t>(x >> 16);
-    p[3] = static_cast<std::uint8_t>(x >> 24);
 }
 
 } // namespace
