@@ -1,8 +1,10 @@
 #include "platform/Registry.h"
 
 #include "platform/CodePage.h"
+#include "platform/MessageSink.h"
 #include "platform/Settings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace lv::registry {
 namespace {
@@ -25,6 +28,7 @@ struct State {
     QString overridePath;
     std::map<Handle, QString> open; // handle -> normalised key path
     Handle next = 1;
+    QString notice;                  // shown once the lock is released
 };
 
 State& state()
@@ -67,33 +71,78 @@ std::optional<QString> findName(const QJsonObject& object, const QString& name)
     return std::nullopt;
 }
 
+// Holds the registry's lock. A notice raised meanwhile is shown after the lock
+// is released, so a box never waits with the registry locked.
+class Locked {
+public:
+    explicit Locked(State& s) : m_state(s) { m_state.mutex.lock(); }
+    ~Locked()
+    {
+        const QString notice = std::exchange(m_state.notice, QString());
+        m_state.mutex.unlock();
+        if (!notice.isEmpty())
+            msgBox(notice, MsgIcon::Exclamation);
+    }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+
+private:
+    State& m_state;
+};
+
 struct Store {
     QString path;
     QJsonObject document;
+    bool damaged = false;  // unreadable and still in place: never written over
 
     QJsonObject keys() const { return document.value(kRootName).toObject(); }
     void setKeys(const QJsonObject& keys) { document.insert(kRootName, keys); }
 };
 
-Store load(const State& s)
+// A file that does not parse is moved aside under a new name, so the next
+// write cannot replace what may still be recovered from it.
+QString keepAside(const QString& path)
+{
+    const QString stem = path + QLatin1String(".damaged-")
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = stem;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = stem + QLatin1Char('-') + QString::number(n);
+    return QFile::rename(path, aside) ? aside : QString();
+}
+
+Store load(State& s)
 {
     Store store;
     store.path = storePathLocked(s);
     QFile file(store.path);
-    if (file.open(QIODevice::ReadOnly)) {
-        QJsonParseError error{};
-        const QJsonDocument json = QJsonDocument::fromJson(file.readAll(), &error);
-        if (error.error == QJsonParseError::NoError && json.isObject())
-            store.document = json.object();
-        else
-            qWarning("Registry: %s is not a registry file; it reads as empty",
-                     qUtf8Printable(store.path));
+    if (!file.open(QIODevice::ReadOnly))
+        return store;
+    QJsonParseError error{};
+    const QJsonDocument json = QJsonDocument::fromJson(file.readAll(), &error);
+    file.close();
+    if (error.error == QJsonParseError::NoError && json.isObject()) {
+        store.document = json.object();
+        return store;
+    }
+    const QString aside = keepAside(store.path);
+    if (aside.isEmpty()) {
+        store.damaged = true;
+        s.notice = QStringLiteral("O ficheiro de registo %1 está danificado e não pode ser posto de parte; "
+                                  "os valores guardados nele não são lidos nem alterados.")
+                       .arg(QDir::toNativeSeparators(store.path));
+    } else {
+        s.notice = QStringLiteral("O ficheiro de registo %1 estava danificado: foi guardado como %2 e o programa "
+                                  "continua com um registo vazio.")
+                       .arg(QDir::toNativeSeparators(store.path), QDir::toNativeSeparators(aside));
     }
     return store;
 }
 
 bool write(const Store& store)
 {
+    if (store.damaged)
+        return false;
     QDir().mkpath(QFileInfo(store.path).absolutePath());
     QSaveFile file(store.path);
     if (!file.open(QIODevice::WriteOnly))
@@ -167,7 +216,7 @@ Status openKey(RootKey root, const QString& path, Handle& key)
     if (root != HKeyCurrentUser)
         return Status::InvalidHandle;
     State& s = state();
-    std::lock_guard lock(s.mutex);
+    const Locked lock(s);
     const QString wanted = normalise(path);
     if (wanted.isEmpty())
         return openHandle(s, wanted, key);
@@ -183,7 +232,7 @@ Status createKey(RootKey root, const QString& path, Handle& key)
     if (root != HKeyCurrentUser)
         return Status::InvalidHandle;
     State& s = state();
-    std::lock_guard lock(s.mutex);
+    const Locked lock(s);
     const QString wanted = normalise(path);
     if (wanted.isEmpty())
         return openHandle(s, wanted, key);
@@ -218,7 +267,7 @@ Status queryValue(Handle key, const QString& name, Value& value)
 {
     value = Value();
     State& s = state();
-    std::lock_guard lock(s.mutex);
+    const Locked lock(s);
     const QString* path = pathOf(s, key);
     if (!path)
         return Status::InvalidHandle;
@@ -237,7 +286,7 @@ Status queryValue(Handle key, const QString& name, Value& value)
 Status setValue(Handle key, const QString& name, const Value& value)
 {
     State& s = state();
-    std::lock_guard lock(s.mutex);
+    const Locked lock(s);
     const QString* path = pathOf(s, key);
     if (!path)
         return Status::InvalidHandle;
@@ -274,7 +323,7 @@ Status setDword(Handle key, const QString& name, std::uint32_t number)
 Status deleteValue(Handle key, const QString& name)
 {
     State& s = state();
-    std::lock_guard lock(s.mutex);
+    const Locked lock(s);
     const QString* path = pathOf(s, key);
     if (!path)
         return Status::InvalidHandle;
@@ -297,21 +346,21 @@ Status deleteValue(Handle key, const QString& name)
 Status closeKey(Handle key)
 {
     State& s = state();
-    std::lock_guard lock(s.mutex);
+    const Locked lock(s);
     return s.open.erase(key) == 1 ? Status::Success : Status::InvalidHandle;
 }
 
 void setStorePath(const QString& jsonPath)
 {
     State& s = state();
-    std::lock_guard lock(s.mutex);
+    const Locked lock(s);
     s.overridePath = jsonPath;
 }
 
 QString storePath()
 {
     State& s = state();
-    std::lock_guard lock(s.mutex);
+    const Locked lock(s);
     return storePathLocked(s);
 }
 

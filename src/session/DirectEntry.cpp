@@ -10,6 +10,7 @@
 #include "toolkit/SessionState.h"
 #include "toolkit/TextTools.h"
 
+#include <algorithm>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -41,6 +42,15 @@ bool openCompany(db::Connection& connection, qint16 commandTimeout, qint16 conne
 }
 
 } // namespace
+
+bool isCompanyCode(const QString& code)
+{
+    if (code.size() != 4)
+        return false;
+    return std::all_of(code.begin(), code.end(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+    });
+}
 
 DirectEntryCommand readDirectEntryCommand(const QString& command)
 {
@@ -97,6 +107,12 @@ DirectEntryStatus enterDirectly(const QString& command)
         s.gstrTipoAutentica = u"SQL"_s;
     if (isBlank(s.gstrServidor) || isBlank(s.gstrCodigoEmpresa))
         return DirectEntryStatus::Incomplete;
+    if (!isCompanyCode(s.gstrCodigoEmpresa)) {
+        msgBox(u"O código de empresa \""_s + s.gstrCodigoEmpresa
+                   + u"\" não é válido: deve ter 4 letras ou algarismos."_s,
+               MsgIcon::Critical);
+        return DirectEntryStatus::BadCompanyCode;
+    }
 
     if (!openCompany(gConnLocal(), 0, 60))
         return DirectEntryStatus::NotOpened;

@@ -40,8 +40,12 @@ std::optional<QString> serverLogin(db::Connection& connection);
 std::optional<QString> erpIdentity(db::Connection& connection, const QString& authentication,
                                    const QString& commandLogin);
 
+// A company code becomes part of a database name: four ASCII letters or digits.
+bool isCompanyCode(const QString& code);
+
 enum class DirectEntryStatus {
     Incomplete,    // server or company code blank: nothing shown
+    BadCompanyCode,  // not a company code (a box says so); nothing opened
     NotOpened,     // the main connection failed (its box is shown)
     Unidentified,  // the server did not say who connected (a box says why)
     NotErpUser,    // the refusal box is shown; the main connection stays open

@@ -1,9 +1,12 @@
 #include "platform/Registry.h"
 
+#include "platform/RecordingMessageSink.h"
 #include "platform/Settings.h"
 #include "TempDir.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -220,15 +223,28 @@ TEST_F(RegistryTest, UnwritableStoreIsAccessDenied)
     EXPECT_EQ(getString(kIntl, QStringLiteral("sDecimal")), QString());
 }
 
-TEST_F(RegistryTest, BrokenFileReadsAsEmpty)
+TEST_F(RegistryTest, ADamagedFileIsKeptAsideSaidOnceAndTheStoreGoesOnEmpty)
 {
+    const QByteArray damaged = "{\"HKEY_CURRENT_USER\": {\"Control Panel\\\\International\": {";
     QFile file(storePath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not json {");
+    file.write(damaged);
     file.close();
+    lv::ScopedRecordingMessageSink sink;
+
     EXPECT_EQ(getString(kIntl, QStringLiteral("sDecimal")), QString());
     saveString(kIntl, QStringLiteral("sDecimal"), QStringLiteral("."));
+    saveString(kIntl, QStringLiteral("sThousand"), QStringLiteral(" "));
+
     EXPECT_EQ(getString(kIntl, QStringLiteral("sDecimal")), QStringLiteral("."));
+    EXPECT_EQ(getString(kIntl, QStringLiteral("sThousand")), QStringLiteral(" "));
+    const QStringList aside = QDir(m_dir.path()).entryList({QStringLiteral("registry.json.damaged-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(m_dir.file(aside.first()));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+    ASSERT_EQ(sink.count(), 1);
+    EXPECT_TRUE(sink.last().text.contains(aside.first())) << sink.last().text.toStdString();
 }
 
 TEST(RegistryPath, BesideTheSettingsStoreUnlessOverridden)

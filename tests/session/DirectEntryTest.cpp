@@ -95,6 +95,23 @@ TEST_F(DirectEntry, ABlankServerOrCompanyStopsSilently)
     EXPECT_FALSE(gConnLocal().isOpen());
 }
 
+TEST_F(DirectEntry, ACompanyCodeIsFourLettersOrDigitsBeforeItNamesADatabase)
+{
+    const QString codes[] = {u"001"_s, u"00010"_s, u"00 1"_s, u"0;01"_s, u"0}01"_s, u"../0"_s, u"Ç001"_s, u"00_1"_s};
+    for (const QString& code : codes) {
+        SCOPED_TRACE(code.toStdString());
+        sink.clear();
+        const QString entry = u"[%1];[%2];[%3];[%4];[SQL];"_s.arg(fixture.server(), code, fixture.login(),
+                                                                  fixture.password());
+        EXPECT_EQ(lv::session::enterDirectly(entry), DirectEntryStatus::BadCompanyCode);
+        ASSERT_EQ(sink.count(), 1);
+        EXPECT_TRUE(sink.last().text.contains(u"não é válido"_s)) << sink.last().text.toStdString();
+        EXPECT_FALSE(gConnLocal().isOpen());
+    }
+    EXPECT_TRUE(lv::session::isCompanyCode(u"0001"_s));
+    EXPECT_TRUE(lv::session::isCompanyCode(u"Ab9Z"_s));
+}
+
 TEST_F(DirectEntry, ConnectionFailuresShowTheOpenersBox)
 {
     const struct {

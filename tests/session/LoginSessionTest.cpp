@@ -4,7 +4,10 @@
 #include "platform/MousePointer.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedServer.h"
+#include "platform/db/SqliteFile.h"
 #include "toolkit/SessionState.h"
+
+#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
@@ -84,7 +87,11 @@ TEST_F(Login, AWrongPasswordIsRefusedOnTheMasterDatabase)
 
 TEST_F(Login, AFailingReadOfTheDatabaseListEndsWithOneBox)
 {
-    lv::test::execute(fixture, u"MASTER"_s, u"alter table sysdatabases rename to sysdatabases_old"_s);
+    {
+        // Logins cannot change master: the server's own administration does.
+        lv::db::SqliteFile master(lv::db::embedded::databaseFile(fixture.folder(), u"master"_s), true);
+        ASSERT_TRUE(QSqlQuery(master.db()).exec(u"alter table sysdatabases rename to sysdatabases_old"_s));
+    }
     lv::Pointer pointerAtBox = lv::Pointer::Hourglass;
     sink.setOnShow([&](const lv::Message&) { pointerAtBox = lv::mousePointer(); });
 

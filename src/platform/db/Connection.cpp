@@ -25,13 +25,17 @@ constexpr int kErrClosed = 3704;
 constexpr int kErrNoServer = 17;
 constexpr const char* kClosedText = "Operation is not allowed when the object is closed.";
 
-// FreeTDS honours {...} with "}}" inside, so a ";" in a value cannot add attributes.
+// Braces keep a ";" or "=" in a value from adding attributes. The FreeTDS
+// driver does not read "}}" as one "}" (a "}" would end the value early), so
+// values holding "}" are refused before anything is sent.
 QString braced(const QString& value)
 {
-    QString v = value;
-    v.replace(u'}', u"}}"_s);
-    return u'{' + v + u'}';
+    return u'{' + value + u'}';
 }
+
+const DbError kBraceRefused{
+    -1, u"O carácter } não é suportado no servidor, no login, na base de dados nem na password de uma ligação "
+        u"SQL Server."_s};
 
 int busyTimeoutMs(int commandTimeoutSeconds)
 {
@@ -100,11 +104,17 @@ bool Connection::openEmbedded(const QString& password)
     if (DbError e = embedded::checkLogin(folder, m_target.login, password, m_target.database); e.isError())
         return fail(e);
 
+    // master serves the company listing only: read-only, logins out of reach.
+    const bool master = m_target.database.compare(u"master"_s, Qt::CaseInsensitive) == 0;
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
-    db.setDatabaseName(sqliteUri(embedded::databaseFile(folder, m_target.database), true));
+    db.setDatabaseName(sqliteUri(embedded::databaseFile(folder, m_target.database), true, master));
     db.setConnectOptions(sqliteOptions(busyTimeoutMs(m_target.commandTimeout)));
     if (!db.open())
         return failFrom(db.lastError());
+    if (!restrictToLogin(db, master)) {
+        db.close();
+        return fail({-1, u"The embedded server could not restrict the connection."_s});
+    }
     m_open = true;
     return true;
 }
@@ -113,6 +123,10 @@ bool Connection::openSqlServer(const QString& password)
 {
     if (!QSqlDatabase::isDriverAvailable(u"QODBC"_s))
         return fail({-1, u"The ODBC database driver is not installed."_s});
+    for (const QString& value : {m_target.server, m_target.database, m_target.login, password}) {
+        if (value.contains(u'}'))
+            return fail(kBraceRefused);
+    }
 
     // "host,port" names a port; "host" and "host\instance" go to FreeTDS as they are.
     QString host = m_target.server.trimmed();
@@ -182,6 +196,16 @@ bool Connection::failFrom(const QSqlError& error)
     return fail(fromSqlError(error));
 }
 
+bool Connection::ready()
+{
+    if (!isOpen())
+        return fail({kErrClosed, QString::fromLatin1(kClosedText)});
+    // SQLite would go on writing to a removed file, and the change would be lost.
+    if (m_backend == Backend::Embedded && fileHasMoved(database()))
+        return fail(embedded::missingDatabase(m_target.database));
+    return true;
+}
+
 bool Connection::prepare(QSqlQuery& query, const Sql& sql, const QVariantList& params)
 {
     const QString& text = m_backend == Backend::Embedded ? sql.embedded : sql.sqlServer;
@@ -205,8 +229,8 @@ bool Connection::prepare(QSqlQuery& query, const Sql& sql, const QVariantList& p
 
 bool Connection::execute(const Sql& sql, const QVariantList& params, int* rowsAffected)
 {
-    if (!isOpen())
-        return fail({kErrClosed, QString::fromLatin1(kClosedText)});
+    if (!ready())
+        return false;
     QSqlQuery query(database());
     if (!prepare(query, sql, params))
         return false;
@@ -221,10 +245,8 @@ bool Connection::execute(const Sql& sql, const QVariantList& params, int* rowsAf
 
 Recordset Connection::select(const Sql& sql, const QVariantList& params)
 {
-    if (!isOpen()) {
-        fail({kErrClosed, QString::fromLatin1(kClosedText)});
+    if (!ready())
         return Recordset(m_lastError);
-    }
     auto query = std::make_unique<QSqlQuery>(database());
     if (!prepare(*query, sql, params))
         return Recordset(m_lastError);
@@ -269,18 +291,22 @@ bool Connection::updateRows(const QString& table, const ColumnValues& values, co
 
 bool Connection::beginTransaction()
 {
-    if (!isOpen())
-        return fail({kErrClosed, QString::fromLatin1(kClosedText)});
+    if (!ready())
+        return false;
     QSqlDatabase db = database();
     return db.transaction() || failFrom(db.lastError());
 }
 
 bool Connection::commit()
 {
-    if (!isOpen())
-        return fail({kErrClosed, QString::fromLatin1(kClosedText)});
+    if (!ready())
+        return false;
     QSqlDatabase db = database();
-    return db.commit() || failFrom(db.lastError());
+    if (db.commit())
+        return true;
+    failFrom(db.lastError());
+    leaveTransaction();
+    return false;
 }
 
 bool Connection::rollback()
@@ -288,7 +314,43 @@ bool Connection::rollback()
     if (!isOpen())
         return fail({kErrClosed, QString::fromLatin1(kClosedText)});
     QSqlDatabase db = database();
-    return db.rollback() || failFrom(db.lastError());
+    if (db.rollback())
+        return true;
+    failFrom(db.lastError());
+    leaveTransaction();
+    return false;
+}
+
+void Connection::leaveTransaction()
+{
+    // After a failed commit or rollback the connection may still be inside a
+    // transaction (the server ended it itself, a commit was refused): later
+    // writes would then report success and vanish when the connection closes.
+    // Whatever is still open is rolled back and autocommit is restored; a
+    // connection that cannot get there is closed, so later writes fail.
+    QSqlDatabase db = database();
+    bool back = false;
+    if (m_backend == Backend::Embedded) {
+        if (!inAutocommit(db)) {
+            QSqlQuery undo(db);
+            undo.exec(u"ROLLBACK"_s);
+        }
+        back = inAutocommit(db);
+    } else {
+        {
+            QSqlQuery undo(db);
+            undo.setForwardOnly(true);
+            undo.exec(u"IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION"_s);
+        }
+        const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+        if (handle.metaType() == QMetaType::fromType<SQLHANDLE>()) {
+            SQLHANDLE dbc = *static_cast<const SQLHANDLE*>(handle.constData());
+            back = dbc && SQL_SUCCEEDED(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT,
+                                                          reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0));
+        }
+    }
+    if (!back)
+        close();
 }
 
 } // namespace lv::db

@@ -65,6 +65,8 @@ public:
                     const QVariantList& conditionParams = {}, int* rowsAffected = nullptr);
 
     bool beginTransaction();
+    // A failed commit or rollback leaves the connection in autocommit, with
+    // nothing of the transaction kept (or closed when that cannot be done).
     bool commit();
     bool rollback();
 
@@ -77,6 +79,8 @@ private:
     bool openEmbedded(const QString& password);
     bool openSqlServer(const QString& password);
     bool prepare(class QSqlQuery& query, const Sql& sql, const QVariantList& params);
+    bool ready();
+    void leaveTransaction();
 
     QString m_name;
     ConnectionSpec m_target;

@@ -3,11 +3,21 @@
 #include "platform/db/SqliteFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <openssl/evp.h>
+
+#include <QSet>
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <system_error>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +32,9 @@ constexpr int kSaltLength = 16;
 constexpr int kErrServerNotFound = 17;
 constexpr int kErrLoginFailed = 18456;
 constexpr int kErrCannotOpenDatabase = 4060;
+
+constexpr QFile::Permissions kOwnerFile = QFile::ReadOwner | QFile::WriteOwner;
+constexpr QFile::Permissions kOwnerFolder = kOwnerFile | QFile::ExeOwner;
 
 DbError sqlError(const QSqlError& error)
 {
@@ -52,6 +65,100 @@ bool sameBytes(const QByteArray& a, const QByteArray& b)
     for (qsizetype i = 0; i < a.size(); ++i)
         diff |= static_cast<unsigned char>(a[i] ^ b[i]);
     return diff == 0;
+}
+
+// master as the file system shows it: a change to the logins or grants
+// changes the size or time of master.sqlite or of its write-ahead log.
+struct MasterStamp {
+    std::uintmax_t size = 0;
+    std::uintmax_t walSize = 0;
+    std::filesystem::file_time_type time{};
+    std::filesystem::file_time_type walTime{};
+    bool operator==(const MasterStamp&) const = default;
+};
+
+MasterStamp masterStamp(const QString& folder)
+{
+    const std::filesystem::path master(masterPath(folder).toStdU16String());
+    std::filesystem::path wal = master;
+    wal += u"-wal";
+    MasterStamp stamp;
+    std::error_code ignored;
+    stamp.size = std::filesystem::file_size(master, ignored);
+    stamp.time = std::filesystem::last_write_time(master, ignored);
+    stamp.walSize = std::filesystem::file_size(wal, ignored);
+    stamp.walTime = std::filesystem::last_write_time(wal, ignored);
+    return stamp;
+}
+
+// Logins verified in this process, as a connection pool remembers them. An
+// entry holds only a keyed digest of the password (the key lives in this
+// process alone). A later check with the same password skips the slow hash
+// while the stored salt, round count and hash are unchanged, and skips master
+// altogether for a database granted while master has not changed since.
+class VerifiedLogins {
+public:
+    bool grantedUnchanged(const QString& key, const QString& database, const MasterStamp& stamp,
+                          const QByteArray& password)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto it = m_entries.find(key);
+        return it != m_entries.end() && it->second.stamp == stamp && it->second.databases.contains(database)
+               && sameBytes(it->second.digest, digest(password));
+    }
+
+    bool contains(const QString& key, const QByteArray& stored, const QByteArray& password)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto it = m_entries.find(key);
+        return it != m_entries.end() && it->second.stored == stored && sameBytes(it->second.digest, digest(password));
+    }
+
+    void remember(const QString& key, const QByteArray& stored, const QByteArray& password, const MasterStamp& stamp,
+                  const QString& database)
+    {
+        const std::lock_guard lock(m_mutex);
+        Entry& entry = m_entries[key];
+        const QByteArray d = digest(password);
+        if (entry.stored != stored || entry.digest != d || !(entry.stamp == stamp))
+            entry = {stored, d, stamp, {}};
+        entry.databases.insert(database);
+    }
+
+private:
+    struct Entry {
+        QByteArray stored;
+        QByteArray digest;
+        MasterStamp stamp;
+        QSet<QString> databases;
+    };
+
+    QByteArray digest(const QByteArray& password) const
+    {
+        return QMessageAuthenticationCode::hash(password, m_key, QCryptographicHash::Sha256);
+    }
+
+    std::mutex m_mutex;
+    std::map<QString, Entry> m_entries;
+    const QByteArray m_key = [] {
+        QByteArray key(32, '\0');
+        QRandomGenerator::system()->generate(key.begin(), key.end());
+        return key;
+    }();
+};
+
+VerifiedLogins& verifiedLogins()
+{
+    static VerifiedLogins cache;
+    return cache;
+}
+
+// The hash work of a wrong password, so that the time of the answer does not
+// tell whether a login exists.
+void hashForNothing(const QByteArray& password)
+{
+    static const QByteArray salt(kSaltLength, '\x5A');
+    (void)pbkdf2Sha256(password, salt, kIterations, kHashLength);
 }
 
 // A database name becomes a file name: refuse anything that could leave the folder.
@@ -90,6 +197,12 @@ DbError run(QSqlDatabase& db, const QString& sql, const QVariantList& params = {
 
 } // namespace
 
+DbError missingDatabase(const QString& database)
+{
+    return {kErrDatabaseMissing,
+            u"Database '%1' does not exist: its file is missing from the server folder or was replaced."_s.arg(database)};
+}
+
 QString folderOf(const QString& server)
 {
     const QString prefix = QString::fromLatin1(kServerPrefix);
@@ -107,38 +220,25 @@ QString databaseFile(const QString& folder, const QString& database)
 
 QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length)
 {
-    QByteArray out;
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
-    for (quint32 block = 1; out.size() < length; ++block) {
-        QByteArray counter(4, '\0');
-        counter[0] = static_cast<char>((block >> 24) & 0xFF);
-        counter[1] = static_cast<char>((block >> 16) & 0xFF);
-        counter[2] = static_cast<char>((block >> 8) & 0xFF);
-        counter[3] = static_cast<char>(block & 0xFF);
-        mac.reset();
-        mac.addData(salt);
-        mac.addData(counter);
-        QByteArray u = mac.result();
-        QByteArray t = u;
-        for (int i = 1; i < iterations; ++i) {
-            mac.reset();
-            mac.addData(u);
-            u = mac.result();
-            for (qsizetype j = 0; j < t.size(); ++j)
-                t[j] = static_cast<char>(t[j] ^ u[j]);
-        }
-        out += t;
-    }
-    return out.left(length);
+    if (iterations <= 0 || length <= 0)
+        return {};
+    QByteArray out(length, '\0');
+    if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                          reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()), iterations,
+                          EVP_sha256(), length, reinterpret_cast<unsigned char*>(out.data()))
+        != 1)
+        return {};
+    return out;
 }
 
 DbError createServer(const QString& folder)
 {
-    if (!QDir().mkpath(folder))
+    if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, kOwnerFolder))
         return {kErrServerNotFound, u"Cannot create the server folder %1"_s.arg(folder)};
     SqliteFile master(masterPath(folder), false);
     if (!master.isOpen())
         return sqlError(master.db().lastError());
+    QFile::setPermissions(masterPath(folder), kOwnerFile);
     const QString statements[] = {
         u"create table if not exists logins (name text primary key collate nocase, salt blob not null, "
         u"iterations integer not null, hash blob not null)"_s,
@@ -176,6 +276,7 @@ DbError addDatabase(const QString& folder, const QString& database)
     SqliteFile file(databaseFile(folder, database), false);
     if (!file.isOpen())
         return sqlError(file.db().lastError());
+    QFile::setPermissions(databaseFile(folder, database), kOwnerFile);
     return {};
 }
 
@@ -189,6 +290,16 @@ DbError grantAccess(const QString& folder, const QString& login, const QString& 
 DbError checkLogin(const QString& folder, const QString& login, const QString& password,
                    const QString& database)
 {
+    const QByteArray secret = password.toUtf8();
+    const QString cacheKey = QFileInfo(masterPath(folder)).absoluteFilePath() + u'\n' + login.toCaseFolded();
+    const QString databaseKey = database.toCaseFolded();
+    // Taken before master is read: a change made during the check only makes
+    // the next check a full one.
+    const MasterStamp stamp = masterStamp(folder);
+    if (verifiedLogins().grantedUnchanged(cacheKey, databaseKey, stamp, secret)
+        && (isMaster(database) || QFileInfo::exists(databaseFile(folder, database))))
+        return {};
+
     return withMaster(folder, [&](QSqlDatabase& db) -> DbError {
         const DbError loginFailed{kErrLoginFailed, u"Login failed for user '%1'."_s.arg(login)};
         QSqlQuery q(db);
@@ -197,29 +308,38 @@ DbError checkLogin(const QString& folder, const QString& login, const QString& p
         q.addBindValue(login);
         if (!q.exec())
             return sqlError(q.lastError());
-        if (!q.next())
+        if (!q.next()) {
+            hashForNothing(secret);
             return loginFailed;
+        }
         const QByteArray salt = q.value(0).toByteArray();
         const int iterations = q.value(1).toInt();
         const QByteArray stored = q.value(2).toByteArray();
         q.finish();
-        if (iterations <= 0 || !sameBytes(pbkdf2Sha256(password.toUtf8(), salt, iterations, int(stored.size())), stored))
+        const QByteArray storedForm = salt + '\n' + QByteArray::number(iterations) + '\n' + stored;
+        if (!verifiedLogins().contains(cacheKey, storedForm, secret)
+            && (iterations <= 0 || stored.isEmpty()
+                || !sameBytes(pbkdf2Sha256(secret, salt, iterations, int(stored.size())), stored)))
             return loginFailed;
-        if (isMaster(database))
-            return {};
 
-        const DbError refused{kErrCannotOpenDatabase,
-                              u"Cannot open database \"%1\" requested by the login. The login failed."_s.arg(database)};
-        QSqlQuery a(db);
-        a.setForwardOnly(true);
-        a.prepare(u"select 1 from sysdatabases d join access x on x.database = d.name "
-                  u"where d.name = ? and x.login = ?"_s);
-        a.addBindValue(database);
-        a.addBindValue(login);
-        if (!a.exec())
-            return sqlError(a.lastError());
-        if (!a.next() || !isPlainName(database) || !QFileInfo::exists(databaseFile(folder, database)))
-            return refused;
+        if (!isMaster(database)) {
+            const DbError refused{
+                kErrCannotOpenDatabase,
+                u"Cannot open database \"%1\" requested by the login. The login failed."_s.arg(database)};
+            QSqlQuery a(db);
+            a.setForwardOnly(true);
+            a.prepare(u"select 1 from sysdatabases d join access x on x.database = d.name "
+                      u"where d.name = ? and x.login = ?"_s);
+            a.addBindValue(database);
+            a.addBindValue(login);
+            if (!a.exec())
+                return sqlError(a.lastError());
+            if (!a.next() || !isPlainName(database))
+                return refused;
+            if (!QFileInfo::exists(databaseFile(folder, database)))
+                return missingDatabase(database);
+        }
+        verifiedLogins().remember(cacheKey, storedForm, secret, stamp, databaseKey);
         return {};
     });
 }

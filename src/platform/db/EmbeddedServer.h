@@ -31,9 +31,17 @@ DbError addDatabase(const QString& folder, const QString& database);
 DbError grantAccess(const QString& folder, const QString& login, const QString& database);
 
 // Checks a login as a server does: 18456 for a wrong login or password,
-// 4060 for a database the login may not open or that does not exist.
+// 4060 for a database the login may not open or that does not exist, 911 for
+// a granted database whose file is missing. A login verified before in this
+// process with the same password and an unchanged stored hash is not hashed
+// again.
 DbError checkLogin(const QString& folder, const QString& login, const QString& password,
                    const QString& database);
+
+// A granted database whose file is gone (911, as a server says of a database
+// that does not exist).
+inline constexpr int kErrDatabaseMissing = 911;
+DbError missingDatabase(const QString& database);
 
 // PBKDF2 with HMAC-SHA256.
 QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length);

@@ -2,9 +2,13 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlDriver>
 #include <QUrl>
 
+#include <sqlite3.h>
+
 #include <atomic>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -16,13 +20,75 @@ QString uniqueConnectionName(const char* prefix)
     return QString::fromLatin1(prefix) + u'-' + QString::number(++counter);
 }
 
-QString sqliteUri(const QString& path, bool mustExist)
+namespace {
+
+sqlite3* handleOf(const QSqlDatabase& db)
+{
+    if (!db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || std::strcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+bool isHiddenTable(const char* table)
+{
+    return table && (sqlite3_stricmp(table, "logins") == 0 || sqlite3_stricmp(table, "access") == 0);
+}
+
+int loginAuthorizer(void* isMaster, int action, const char* first, const char*, const char*, const char*)
+{
+    switch (action) {
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+        return SQLITE_DENY;
+    case SQLITE_READ:
+    case SQLITE_UPDATE:
+    case SQLITE_INSERT:
+    case SQLITE_DELETE:
+        return isMaster && isHiddenTable(first) ? SQLITE_DENY : SQLITE_OK;
+    default:
+        return SQLITE_OK;
+    }
+}
+
+int kMasterMarker = 1;
+
+} // namespace
+
+QString sqliteUri(const QString& path, bool mustExist, bool readOnly)
 {
     // The URI form lets mode=rw refuse a missing file; the path is encoded so
     // "?" or "#" in a folder name cannot add URI parameters.
     QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
-    uri += mustExist ? u"?mode=rw"_s : u"?mode=rwc"_s;
+    uri += readOnly ? u"?mode=ro"_s : mustExist ? u"?mode=rw"_s : u"?mode=rwc"_s;
     return uri;
+}
+
+bool restrictToLogin(const QSqlDatabase& db, bool isMaster)
+{
+    sqlite3* handle = handleOf(db);
+    if (!handle)
+        return false;
+    return sqlite3_set_authorizer(handle, loginAuthorizer, isMaster ? &kMasterMarker : nullptr) == SQLITE_OK;
+}
+
+bool fileHasMoved(const QSqlDatabase& db)
+{
+    sqlite3* handle = handleOf(db);
+    if (!handle)
+        return false;
+    int moved = 0;
+    if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
+        return false;
+    return moved != 0;
+}
+
+bool inAutocommit(const QSqlDatabase& db)
+{
+    sqlite3* handle = handleOf(db);
+    return !handle || sqlite3_get_autocommit(handle) != 0;
 }
 
 QString sqliteOptions(int busyTimeoutMs)
@@ -36,7 +102,8 @@ SqliteFile::SqliteFile(const QString& path, bool mustExist, int busyTimeoutMs)
     m_db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
     m_db.setDatabaseName(sqliteUri(path, mustExist));
     m_db.setConnectOptions(sqliteOptions(busyTimeoutMs));
-    if (m_db.open()) {
+    // WAL is kept in the file: only a file this call may create needs it set.
+    if (m_db.open() && !mustExist) {
         QSqlQuery pragma(m_db);
         pragma.exec(u"PRAGMA journal_mode=WAL"_s);
     }

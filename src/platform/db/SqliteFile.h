@@ -25,9 +25,23 @@ private:
 };
 
 // The connect options and file name that open an SQLite file the way the
-// embedded server does: URI form, WAL-friendly busy timeout.
-QString sqliteUri(const QString& path, bool mustExist);
+// embedded server does: URI form, WAL-friendly busy timeout. readOnly opens
+// an existing file for reading only.
+QString sqliteUri(const QString& path, bool mustExist, bool readOnly = false);
 QString sqliteOptions(int busyTimeoutMs);
+
+// Limits a login's connection to what a server login may do: no ATTACH or
+// DETACH (a login could otherwise open files it was not granted), and, on the
+// master database, no reading of the login and access tables. Returns false
+// when the handle is not SQLite's.
+bool restrictToLogin(const QSqlDatabase& db, bool isMaster);
+
+// True when the main file of an open connection was removed or replaced since
+// it was opened: SQLite would go on writing to the lost file.
+bool fileHasMoved(const QSqlDatabase& db);
+
+// True when an open connection is not inside a transaction.
+bool inAutocommit(const QSqlDatabase& db);
 
 // A process-wide unique Qt connection name.
 QString uniqueConnectionName(const char* prefix);

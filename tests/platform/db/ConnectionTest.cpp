@@ -1,10 +1,16 @@
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedServer.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SqliteFile.h"
 
 #include "TempDir.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+
+#include <functional>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +197,199 @@ TEST_F(EmbeddedServerTest, ServerDateAndTimeHaveTheirFixedForms)
     EXPECT_TRUE(QTime::fromString(rs.text(u"t"_s), u"HH:mm:ss"_s).isValid()) << rs.text(u"t"_s).toStdString();
 }
 
+TEST_F(EmbeddedServerTest, ALoginCannotReachTheLoginsWriteToMasterOrAttachFiles)
+{
+    // rui has no grants at all; master still lists the databases for him.
+    ASSERT_FALSE(embedded::addLogin(folder, u"rui"_s, u"pw"_s).isError());
+    Connection master;
+    ASSERT_TRUE(master.open(target(u"master"_s, u"rui"_s), u"pw"_s)) << master.lastError().description.toStdString();
+    EXPECT_FALSE(master.select(dialect::companyDatabases()).eof());
+
+    const char* refused[] = {
+        "select name, salt, hash from logins",
+        "select count(*) from logins",
+        "select * from access",
+        "insert into access (login, database) values ('rui', 'Mestrano0009')",
+        "insert into sysdatabases (name) values ('Mestrano0404')",
+        "update logins set hash = x'00'",
+        "delete from sysdatabases",
+        "create table stolen (x)",
+    };
+    for (const char* statement : refused) {
+        SCOPED_TRACE(statement);
+        Recordset rs = master.select(Sql(QString::fromLatin1(statement)));
+        EXPECT_TRUE(rs.failed());
+        EXPECT_FALSE(master.execute(Sql(QString::fromLatin1(statement))));
+    }
+
+    // A company connection cannot attach the master file or a database it was not granted.
+    Connection company;
+    ASSERT_TRUE(openAna(company));
+    for (const QString& file : {embedded::databaseFile(folder, u"master"_s),
+                                embedded::databaseFile(folder, u"Mestrano0009"_s)}) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_FALSE(company.execute(Sql(u"ATTACH DATABASE ? AS other"_s), {file}));
+        EXPECT_FALSE(company.execute(Sql(u"ATTACH DATABASE '"_s + file + u"' AS other"_s)));
+    }
+    EXPECT_TRUE(company.select(Sql(u"select name from other.sqlite_master"_s)).failed());
+
+    // Nothing changed: the grants and the login stay as they were.
+    Connection refusedNine;
+    EXPECT_FALSE(refusedNine.open(target(u"Mestrano0009"_s, u"rui"_s), u"pw"_s));
+    EXPECT_EQ(refusedNine.lastError().number, 4060);
+    EXPECT_TRUE(openAna(company));
+}
+
+TEST_F(EmbeddedServerTest, TheServerFolderAndItsFilesBelongToTheOwnerAlone)
+{
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                      | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFile::permissions(folder) & others, QFile::Permissions());
+    EXPECT_TRUE(QFile::permissions(folder).testFlags(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    for (const QString& name : {u"master"_s, u"Mestrano0001"_s, u"Mestrano0009"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        const QFile::Permissions p = QFile::permissions(embedded::databaseFile(folder, name));
+        EXPECT_EQ(p & others, QFile::Permissions());
+        EXPECT_TRUE(p.testFlags(QFile::ReadOwner | QFile::WriteOwner));
+    }
+}
+
+TEST_F(EmbeddedServerTest, AStatementOnARemovedOrReplacedFileFailsNamingTheDatabase)
+{
+    const QString file = embedded::databaseFile(folder, u"Mestrano0001"_s);
+    const auto removeFile = [&] {
+        for (const QString& suffix : {u""_s, u"-wal"_s, u"-shm"_s})
+            QFile::remove(file + suffix);
+    };
+    const auto replaceFile = [&] {
+        removeFile();
+        ASSERT_TRUE(QFile::copy(embedded::databaseFile(folder, u"Mestrano0009"_s), file));
+    };
+    const struct {
+        const char* what;
+        std::function<void()> damage;
+    } cases[] = {{"removed", removeFile}, {"replaced", replaceFile}};
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            Connection setup;
+            ASSERT_TRUE(openAna(setup));
+            setup.execute(u"drop table if exists T"_s);
+            ASSERT_TRUE(setup.execute(u"create table T (N integer)"_s));
+            ASSERT_TRUE(setup.insertRow(u"T"_s, {{u"N"_s, 1}}));
+        }
+        Connection conn;
+        ASSERT_TRUE(openAna(conn));
+        c.damage();
+
+        EXPECT_FALSE(conn.execute(u"delete from T"_s));
+        EXPECT_EQ(conn.lastError().number, 911);
+        EXPECT_TRUE(conn.lastError().description.contains(u"Mestrano0001"_s));
+        EXPECT_TRUE(conn.select(u"select N from T"_s).failed());
+        EXPECT_FALSE(conn.beginTransaction());
+        EXPECT_EQ(conn.lastError().number, 911);
+
+        Connection again;
+        const bool reopened = openAna(again);
+        if (std::string_view(c.what) == "removed") {
+            EXPECT_FALSE(reopened);
+            EXPECT_EQ(again.lastError().number, 911);
+            EXPECT_TRUE(again.lastError().description.contains(u"Mestrano0001"_s));
+            ASSERT_FALSE(embedded::addDatabase(folder, u"Mestrano0001"_s).isError());
+        }
+    }
+}
+
+// Reads the events a second connection sees.
+QStringList committedEvents(Connection& reader)
+{
+    Recordset rs = reader.select(u"select Evento from E order by N"_s);
+    QStringList events;
+    for (; !rs.eof(); rs.moveNext())
+        events << rs.text(u"Evento"_s);
+    return events;
+}
+
+TEST_F(EmbeddedServerTest, AfterAFailedRollbackOrCommitLaterWritesAreCommitted)
+{
+    Connection writer;
+    Connection reader;
+    ASSERT_TRUE(openAna(writer));
+    ASSERT_TRUE(openAna(reader));
+    ASSERT_TRUE(writer.execute(u"create table E (N integer primary key, Evento text)"_s));
+    ASSERT_TRUE(writer.execute(u"create table Parent (Id integer primary key)"_s));
+    ASSERT_TRUE(writer.execute(
+        u"create table Child (Id integer, ParentId integer references Parent(Id) deferrable initially deferred)"_s));
+
+    // The transaction ended behind Qt's back (as a server ends it after a
+    // batch-aborting error): the rollback fails, later writes still count.
+    ASSERT_TRUE(writer.beginTransaction());
+    ASSERT_TRUE(writer.insertRow(u"E"_s, {{u"Evento"_s, u"ended by the server"_s}}));
+    ASSERT_TRUE(writer.execute(u"ROLLBACK"_s));
+    EXPECT_FALSE(writer.rollback());
+    ASSERT_TRUE(writer.insertRow(u"E"_s, {{u"Evento"_s, u"after the failed rollback"_s}}));
+    EXPECT_EQ(committedEvents(reader), QStringList{u"after the failed rollback"_s});
+
+    // A refused commit leaves SQLite inside the transaction: nothing of it is
+    // kept, and the next write is committed at once.
+    ASSERT_TRUE(writer.execute(u"PRAGMA foreign_keys = ON"_s));
+    ASSERT_TRUE(writer.beginTransaction());
+    ASSERT_TRUE(writer.insertRow(u"E"_s, {{u"Evento"_s, u"refused"_s}}));
+    ASSERT_TRUE(writer.insertRow(u"Child"_s, {{u"Id"_s, 1}, {u"ParentId"_s, 99}}));
+    EXPECT_FALSE(writer.commit());
+    EXPECT_TRUE(writer.lastError().isError());
+    EXPECT_FALSE(writer.rollback()) << "nothing is left to roll back";
+    ASSERT_TRUE(writer.insertRow(u"E"_s, {{u"Evento"_s, u"after the refused commit"_s}}));
+    EXPECT_EQ(committedEvents(reader),
+              (QStringList{u"after the failed rollback"_s, u"after the refused commit"_s}));
+    Recordset children = reader.select(u"select count(*) as n from Child"_s);
+    EXPECT_EQ(children.value(u"n"_s).toInt(), 0);
+}
+
+TEST_F(EmbeddedServerTest, AVerifiedLoginIsRememberedOnlyWhileItsPasswordStands)
+{
+    Connection conn;
+    ASSERT_TRUE(openAna(conn));
+    ASSERT_TRUE(openAna(conn));
+    EXPECT_FALSE(conn.open(target(), u"S3CR;ET'}"_s)) << "a remembered login still checks the password";
+    EXPECT_EQ(conn.lastError().number, 18456);
+
+    ASSERT_FALSE(embedded::addLogin(folder, u"ana"_s, u"new"_s).isError());
+    EXPECT_FALSE(openAna(conn)) << "the old password stops working when the stored hash changes";
+    EXPECT_EQ(conn.lastError().number, 18456);
+    EXPECT_TRUE(conn.open(target(), u"new"_s));
+    EXPECT_TRUE(conn.open(target(u"Mestrano0001"_s, u"ANA"_s), u"new"_s)) << "logins ignore case";
+
+    {
+        SqliteFile master(embedded::databaseFile(folder, u"master"_s), true);
+        ASSERT_TRUE(QSqlQuery(master.db()).exec(u"delete from access where login = 'ana'"_s));
+    }
+    EXPECT_FALSE(conn.open(target(), u"new"_s)) << "a revoked grant counts at the next open";
+    EXPECT_EQ(conn.lastError().number, 4060);
+}
+
+TEST(EmbeddedServerHash, Pbkdf2Sha256GivesThePublishedValues)
+{
+    const struct {
+        QByteArray password;
+        QByteArray salt;
+        int iterations;
+        int length;
+        QByteArray hex;
+    } cases[] = {
+        {"password", "salt", 1, 32, "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"},
+        {"password", "salt", 2, 32, "ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43"},
+        {"password", "salt", 4096, 32, "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a"},
+        {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 40,
+         "348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1c635518c7dac47e9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.iterations);
+        EXPECT_EQ(embedded::pbkdf2Sha256(c.password, c.salt, c.iterations, c.length).toHex(), c.hex);
+    }
+}
+
 TEST(Connection, NeverOpenedOrClosedIsHarmless)
 {
     Connection conn;
@@ -211,7 +410,7 @@ TEST(Connection, SqlServerFailureGivesNumberAndDescriptionAndKeepsNoPassword)
     Connection conn;
     QElapsedTimer timer;
     timer.start();
-    EXPECT_FALSE(conn.open({u"127.0.0.1,1"_s, u"master"_s, u"sa"_s, Authentication::Sql, 2, 2}, u"pa;ss}word"_s));
+    EXPECT_FALSE(conn.open({u"127.0.0.1,1"_s, u"master"_s, u"sa"_s, Authentication::Sql, 2, 2}, u"pa;ss=word"_s));
     EXPECT_LT(timer.elapsed(), 20000);
     EXPECT_EQ(conn.backend(), Backend::SqlServer);
     EXPECT_NE(conn.lastError().number, 0);

@@ -1,0 +1,144 @@
+// Opening and closing a company connection on the embedded server, as every
+// window does, next to opening the same SQLite file bare. The first open of a
+// login hashes its password; later opens of the same login are remembered.
+#include "platform/db/Connection.h"
+#include "platform/db/EmbeddedServer.h"
+#include "platform/db/SqliteFile.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kLogin = u"lumivart"_s;
+const QString kPassword = u"demo"_s;
+const QString kDatabase = u"Mestrano0001"_s;
+
+class Server {
+public:
+    static Server& get()
+    {
+        static Server server;
+        return server;
+    }
+
+    lv::db::ConnectionSpec spec(const QString& login = kLogin) const
+    {
+        return {u"sqlite:"_s + m_dir.path(), kDatabase, login, lv::db::Authentication::Sql, 120, 60};
+    }
+    QString folder() const { return m_dir.path(); }
+
+    // A new salt and hash: the next open is a first open again.
+    void renewLogin() const { check(lv::db::embedded::addLogin(folder(), kLogin, kPassword)); }
+
+private:
+    Server()
+    {
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "platform_bench";
+            static char* argv[] = {name, nullptr};
+            m_app = std::make_unique<QCoreApplication>(argc, argv);
+        }
+        check(lv::db::embedded::createServer(folder()));
+        check(lv::db::embedded::addDatabase(folder(), kDatabase));
+        renewLogin();
+        check(lv::db::embedded::grantAccess(folder(), kLogin, kDatabase));
+    }
+
+    static void check(const lv::db::DbError& e)
+    {
+        if (e.isError()) {
+            std::fprintf(stderr, "setup failed: %s\n", qPrintable(e.description));
+            std::exit(1);
+        }
+    }
+
+    std::unique_ptr<QCoreApplication> m_app;
+    QTemporaryDir m_dir;
+};
+
+void openOrStop(benchmark::State& state, lv::db::Connection& c, const lv::db::ConnectionSpec& spec,
+                const QString& password, bool mustOpen)
+{
+    if (c.open(spec, password) != mustOpen)
+        state.SkipWithError(qPrintable(c.lastError().description));
+    c.close();
+}
+
+void BM_FirstOpen(benchmark::State& state)
+{
+    const Server& server = Server::get();
+    for (auto _ : state) {
+        state.PauseTiming();
+        server.renewLogin();
+        state.ResumeTiming();
+        lv::db::Connection c;
+        openOrStop(state, c, server.spec(), kPassword, true);
+    }
+}
+
+void BM_LaterOpen(benchmark::State& state)
+{
+    const Server& server = Server::get();
+    lv::db::Connection warm;
+    openOrStop(state, warm, server.spec(), kPassword, true);
+    for (auto _ : state) {
+        lv::db::Connection c;
+        openOrStop(state, c, server.spec(), kPassword, true);
+    }
+}
+
+// Both refusals must cost the same: the answer time does not tell whether a login exists.
+void BM_WrongPassword(benchmark::State& state)
+{
+    const Server& server = Server::get();
+    for (auto _ : state) {
+        lv::db::Connection c;
+        openOrStop(state, c, server.spec(), u"wrong"_s, false);
+    }
+}
+
+void BM_UnknownLogin(benchmark::State& state)
+{
+    const Server& server = Server::get();
+    for (auto _ : state) {
+        lv::db::Connection c;
+        openOrStop(state, c, server.spec(u"nobody"_s), kPassword, false);
+    }
+}
+
+void BM_BareSqliteOpen(benchmark::State& state)
+{
+    const Server& server = Server::get();
+    const QString file = lv::db::embedded::databaseFile(server.folder(), kDatabase);
+    for (auto _ : state) {
+        const QString name = lv::db::uniqueConnectionName("bench");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+            db.setDatabaseName(lv::db::sqliteUri(file, true));
+            db.setConnectOptions(lv::db::sqliteOptions(120000));
+            if (!db.open())
+                state.SkipWithError("bare open failed");
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_FirstOpen)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_LaterOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WrongPassword)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_UnknownLogin)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BareSqliteOpen)->Unit(benchmark::kMillisecond);
