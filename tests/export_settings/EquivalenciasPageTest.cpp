@@ -4,12 +4,14 @@
 #include "DialogScript.h"
 #include "platform/MousePointer.h"
 #include "platform/db/Connection.h"
+#include "platform/db/EmbeddedServer.h"
 #include "toolkit/ListViewModel.h"
 #include "toolkit/PelkToolkit.h"
 #include "toolkit/SessionState.h"
 #include "toolkit/ui/ListView.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -211,6 +213,23 @@ TEST_F(EquivalenciasPageTest, ADeleteThatFailsSaysSoAndChangesNothing)
     click(u"cmdEliminar"_s);
     ASSERT_EQ(sink.count(), 1);
     EXPECT_EQ(sink.last().icon, lv::MsgIcon::Critical);
+    EXPECT_EQ(shownCode(u"1000002"_s), u"5551234"_s);
+    EXPECT_EQ(stored(u"1000002"_s), QList<QStringList>{{u"5551234"_s}});
+}
+
+TEST_F(EquivalenciasPageTest, ADeleteIntoACompanyFileThatWentAwayFailsNamingTheDatabase)
+{
+    select(u"1000002"_s);
+    const QString file = lv::db::embedded::databaseFile(fixture.folder(), u"Mestrano0001"_s);
+    ASSERT_TRUE(QFile::rename(file, file + u".away"_s));
+    {
+        lv::test::DialogScript yes{lv::test::pressOption(1)};
+        click(u"cmdEliminar"_s);
+    }
+    ASSERT_TRUE(QFile::rename(file + u".away"_s, file));
+    ASSERT_EQ(sink.count(), 1);
+    EXPECT_TRUE(sink.last().text.startsWith(u"911\r\n"_s)) << sink.last().text.toStdString();
+    EXPECT_TRUE(sink.last().text.contains(u"Mestrano0001"_s));
     EXPECT_EQ(shownCode(u"1000002"_s), u"5551234"_s);
     EXPECT_EQ(stored(u"1000002"_s), QList<QStringList>{{u"5551234"_s}});
 }
