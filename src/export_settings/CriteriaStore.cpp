@@ -70,6 +70,9 @@ std::optional<db::DbError> rewriteTable(db::Connection& connection, const Criter
 {
     if (std::optional<db::DbError> refused = checkLengths(table, rows))
         return refused;
+    // The table's name is joined into the delete and insert texts.
+    if (!db::dialect::isPlainIdentifier(table.name))
+        return db::DbError{-1, u"O nome de tabela \"%1\" não é válido."_s.arg(table.name)};
     if (!connection.beginTransaction())
         return connection.lastError();
     const auto undo = [&connection] {

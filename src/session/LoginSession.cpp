@@ -12,24 +12,14 @@
 #include "toolkit/SessionState.h"
 #include "toolkit/TextTools.h"
 
+#include <QScopedValueRollback>
+
 #include <initializer_list>
 
 using namespace Qt::StringLiterals;
 
 namespace lv::session {
 namespace {
-
-// Marks the login as busy while it lives.
-class BusyScope {
-public:
-    explicit BusyScope(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~BusyScope() { m_flag = false; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 // Tells the window that the databases are being read, and that they no
 // longer are on every way out.
@@ -89,7 +79,7 @@ CompanyListing LoginSession::listCompanies(const QString& server, const QString&
         listing.status = ListingStatus::Busy;
         return listing;
     }
-    const BusyScope busy(m_busy);
+    const QScopedValueRollback busy(m_busy, true);
     if (anyBlank({server, login, password}))
         return listing;
 
@@ -130,7 +120,7 @@ EntryStatus LoginSession::enter(const QString& server, const QString& login, con
         return EntryStatus::Busy;
     if (!selected)
         return EntryStatus::NothingSelected;
-    const BusyScope busy(m_busy);
+    const QScopedValueRollback busy(m_busy, true);
     try {
         const PelkSession pelk;
         db::Connection check;

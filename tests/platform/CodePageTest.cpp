@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 
 namespace {
 
@@ -77,19 +76,13 @@ TEST(CodePage, VectorOverloadsMatchByteArrayOnes)
     EXPECT_TRUE(toByteVector(QString()).empty());
 }
 
-TEST(CodePage, BigBuffersConvertQuickly)
+TEST(CodePage, BigBuffersRoundTrip)
 {
-    // A loose bound so that the sanitizer build passes too; the benchmark
-    // checks the real speed in a release build.
+    // Its speed is measured by the cipher benchmarks in a release build.
     QByteArray big(16 * 1024 * 1024, Qt::Uninitialized);
     for (qsizetype i = 0; i < big.size(); ++i)
         big[i] = static_cast<char>(i * 7);
-    const auto start = std::chrono::steady_clock::now();
-    const QString text = toText(big);
-    const QByteArray back = toBytes(text);
-    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_EQ(back, big);
-    EXPECT_LT(seconds, 5.0);
+    EXPECT_EQ(toBytes(toText(big)), big);
 }
 
 } // namespace

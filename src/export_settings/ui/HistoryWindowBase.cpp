@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 
 using namespace Qt::StringLiterals;
 
@@ -75,9 +76,8 @@ void HistoryWindowBase::normaliseDate()
     // The invalid-date box moves the focus and would bring us back here.
     if (m_normalising)
         return;
-    m_normalising = true;
+    const QScopedValueRollback normalising(m_normalising, true);
     lv::ui::runAction(QString(), [this] { m_dateBox->setText(gPelk().Formata_Texto_Data(*m_dateBox)); });
-    m_normalising = false;
 }
 
 bool HistoryWindowBase::eventFilter(QObject* watched, QEvent* event)

@@ -59,8 +59,8 @@ QList<lv::criteria::CriterionRow> frmFiltrosClientes::rowsToSave() const
     return listRows();
 }
 
-void frmFiltrosClientes::paintEvent(QPaintEvent* event)
+// Frames follow the controls when the window is laid out (shown or resized).
+void frmFiltrosClientes::afterResize()
 {
-    frmFiltrosBase::paintEvent(event);
     lv::ui::CriaShape(*this);
 }

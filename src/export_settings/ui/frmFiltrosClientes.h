@@ -17,7 +17,7 @@ public:
 
 protected:
     QList<lv::criteria::CriterionRow> rowsToSave() const override;
-    void paintEvent(QPaintEvent* event) override;
+    void afterResize() override;
 
 private:
     lv::ListView* lvwGrupos = nullptr;

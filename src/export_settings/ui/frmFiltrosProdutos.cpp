@@ -115,12 +115,6 @@ void frmFiltrosProdutos::afterResize()
     lv::ui::CriaShape(*this);
 }
 
-void frmFiltrosProdutos::paintEvent(QPaintEvent* event)
-{
-    frmFiltrosBase::paintEvent(event);
-    lv::ui::CriaShape(*this);
-}
-
 void frmFiltrosProdutos::tabPagina_Click(int page)
 {
     if (page == 1)

@@ -22,7 +22,6 @@ protected:
     QList<lv::criteria::CriterionRow> rowsToSave() const override;
     void fitListHeights(int tabHeight) override;
     void afterResize() override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void tabPagina_Click(int page);

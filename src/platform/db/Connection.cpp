@@ -260,33 +260,48 @@ Recordset Connection::select(const Sql& sql, const QVariantList& params)
 
 bool Connection::insertRow(const QString& table, const ColumnValues& values)
 {
-    QStringList columns;
+    if (!plainNames(table, values))
+        return false;
+    Sql text(u"insert into "_s, u"insert into "_s);
+    text += dialect::quoteName(table) + Sql(u" ("_s, u" ("_s);
     QStringList markers;
     QVariantList params;
     for (const auto& [column, value] : values) {
-        columns << column;
+        if (!params.isEmpty())
+            text += Sql(u","_s, u","_s);
+        text += dialect::quoteName(column);
         markers << u"?"_s;
         params << value;
     }
-    const QString text = u"insert into "_s + table + u" ("_s + columns.join(u',') + u") values ("_s
-                         + markers.join(u',') + u')';
-    return execute(Sql(text, text), params);
+    const QString tail = u") values ("_s + markers.join(u',') + u')';
+    return execute(text + Sql(tail, tail), params);
 }
 
 bool Connection::updateRows(const QString& table, const ColumnValues& values, const QString& condition,
                             const QVariantList& conditionParams, int* rowsAffected)
 {
-    QStringList sets;
+    if (!plainNames(table, values))
+        return false;
+    Sql text = Sql(u"update "_s, u"update "_s) + dialect::quoteName(table) + Sql(u" set "_s, u" set "_s);
     QVariantList params;
     for (const auto& [column, value] : values) {
-        sets << column + u"=?"_s;
+        if (!params.isEmpty())
+            text += Sql(u","_s, u","_s);
+        text += dialect::quoteName(column) + Sql(u"=?"_s, u"=?"_s);
         params << value;
     }
-    QString text = u"update "_s + table + u" set "_s + sets.join(u',');
     if (!condition.isEmpty())
-        text += u" where "_s + condition;
+        text += Sql(u" where "_s + condition, u" where "_s + condition);
     params += conditionParams;
-    return execute(Sql(text, text), params, rowsAffected);
+    return execute(text, params, rowsAffected);
+}
+
+bool Connection::plainNames(const QString& table, const ColumnValues& values)
+{
+    bool plain = dialect::isPlainIdentifier(table) && !values.isEmpty();
+    for (const auto& [column, value] : values)
+        plain = plain && dialect::isPlainIdentifier(column);
+    return plain || fail({-1, u"A table or column name is not a plain identifier."_s});
 }
 
 bool Connection::beginTransaction()

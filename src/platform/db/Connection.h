@@ -58,7 +58,8 @@ public:
     // Opens a forward-only, read-only result positioned on its first row.
     Recordset select(const Sql& sql, const QVariantList& params = {});
 
-    // Adds one row; table and column names are the program's own constants.
+    // Adds one row. Table and column names are the program's own constants;
+    // they must be plain identifiers and go into the statement quoted.
     bool insertRow(const QString& table, const ColumnValues& values);
     // Updates the rows matching a condition (program text with "?" markers).
     bool updateRows(const QString& table, const ColumnValues& values, const QString& condition = {},
@@ -80,6 +81,7 @@ private:
     bool openSqlServer(const QString& password);
     bool prepare(class QSqlQuery& query, const Sql& sql, const QVariantList& params);
     bool ready();
+    bool plainNames(const QString& table, const ColumnValues& values);
     void leaveTransaction();
 
     QString m_name;

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace lv::db {
@@ -110,6 +112,24 @@ Sql columnExists(const QString& table, const QString& column)
     return {u"sp_columns @table_name = '"_s + quoted(table) + u"',@COLUMN_NAME='"_s + quoted(column) + u"'"_s,
             u"select name from pragma_table_info('"_s + quoted(table) + u"') where name = '"_s + quoted(column)
                 + u"' collate nocase"_s};
+}
+
+bool isPlainIdentifier(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 128 || (name.front() >= u'0' && name.front() <= u'9'))
+        return false;
+    return std::all_of(name.begin(), name.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+    });
+}
+
+Sql quoteName(const QString& name)
+{
+    QString bracketed = name;
+    bracketed.replace(u']', u"]]"_s);
+    QString doubleQuoted = name;
+    doubleQuoted.replace(u'"', u"\"\""_s);
+    return {u'[' + bracketed + u']', u'"' + doubleQuoted + u'"'};
 }
 
 Sql companyDatabases()

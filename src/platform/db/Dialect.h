@@ -33,6 +33,13 @@ Sql createIndex(const QString& index, const QString& table, const QString& colum
 Sql tableExists(const QString& table);
 Sql columnExists(const QString& table, const QString& column);
 
+// Table and column names joined into statements. A plain identifier is ASCII
+// letters, digits and "_", not starting with a digit, at most 128 characters;
+// quoteName quotes any name for each backend: [name] with "]" doubled on SQL
+// Server, "name" with '"' doubled on the embedded server.
+bool isPlainIdentifier(const QString& name);
+Sql quoteName(const QString& name);
+
 // The company databases listed on the master database.
 Sql companyDatabases();
 

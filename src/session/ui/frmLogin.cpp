@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
 
@@ -29,18 +30,6 @@ namespace loginwindow = lv::session::loginwindow;
 namespace {
 
 constexpr int kBoxMaxLength = 128;
-
-// Holds a window's busy flag while a handler runs.
-class BusyFlag {
-public:
-    explicit BusyFlag(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~BusyFlag() { m_flag = false; }
-    BusyFlag(const BusyFlag&) = delete;
-    BusyFlag& operator=(const BusyFlag&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 void letEventsRun()
 {
@@ -236,7 +225,7 @@ void frmLogin::activated()
 {
     if (m_busy || !isVisible())
         return;
-    const BusyFlag busy(m_busy);
+    const QScopedValueRollback busy(m_busy, true);
     letEventsRun();
     if (lv::text::trimBlanks(txtPassword->text()).isEmpty()) {
         txtPassword->setFocus();
@@ -251,7 +240,7 @@ void frmLogin::listCompaniesAfterPassword()
 {
     if (m_busy || !isVisible())
         return;
-    const BusyFlag busy(m_busy);
+    const QScopedValueRollback busy(m_busy, true);
     listCompanies();
 }
 
@@ -286,7 +275,7 @@ void frmLogin::enter()
 {
     if (m_busy)
         return;
-    const BusyFlag busy(m_busy);
+    const QScopedValueRollback busy(m_busy, true);
     const lv::session::EntryStatus status =
         m_login.enter(txtServidor->text(), txtLogin->text(), txtPassword->text(), selectedCompany());
     if (status != lv::session::EntryStatus::Entered)

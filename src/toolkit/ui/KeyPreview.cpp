@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWidget>
 
@@ -120,9 +121,8 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
         QKeyEvent replacement(QEvent::KeyPress, static_cast<int>(character.toUpper().unicode()), key->modifiers(),
                               QString(character), key->isAutoRepeat(),
                               static_cast<quint16>(key->count()));
-        m_resending = true;
+        const QScopedValueRollback resending(m_resending, true);
         QCoreApplication::sendEvent(widget, &replacement);
-        m_resending = false;
     }
     return true;
 }

@@ -142,6 +142,40 @@ TEST_F(EmbeddedServerTest, ConnectionsSeeEachOthersCommittedRows)
     EXPECT_EQ(events, (QStringList{u"one"_s, u"three"_s}));
 }
 
+TEST_F(EmbeddedServerTest, RowsAreWrittenThroughQuotedNamesAndOnlyPlainNamesAreTaken)
+{
+    Connection conn;
+    ASSERT_TRUE(openAna(conn));
+    // "Order" and "Data" are words of the language: quoted, they are plain names.
+    ASSERT_TRUE(conn.execute(u"create table T (NumRegisto integer primary key, [Order] text, Data text)"_s));
+    ASSERT_TRUE(conn.insertRow(u"T"_s, {{u"Order"_s, u"1"_s}, {u"Data"_s, u"a"_s}}))
+        << conn.lastError().description.toStdString();
+    int rows = 0;
+    ASSERT_TRUE(conn.updateRows(u"T"_s, {{u"Data"_s, u"b"_s}}, u"NumRegisto=?"_s, {1}, &rows));
+    EXPECT_EQ(rows, 1);
+
+    const struct {
+        const char* what;
+        QString table;
+        QString column;
+    } refused[] = {
+        {"column with a statement", u"T"_s, u"Data) values ('x'); drop table T; --"_s},
+        {"table with a statement", u"T; drop table T"_s, u"Data"_s},
+        {"quote in a column", u"T"_s, u"Da\"ta"_s},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(conn.insertRow(c.table, {{c.column, u"x"_s}}));
+        EXPECT_FALSE(conn.updateRows(c.table, {{c.column, u"x"_s}}));
+        EXPECT_TRUE(conn.lastError().isError());
+    }
+    Recordset rs = conn.select(u"select [Order], Data from T"_s);
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.text(u"Data"_s), u"b"_s);
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+}
+
 TEST_F(EmbeddedServerTest, TextColumnsCompareWithoutCase)
 {
     Connection conn;

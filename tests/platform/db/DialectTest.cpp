@@ -59,4 +59,32 @@ TEST(Dialect, EmbeddedTextsDropWhatSqliteCannotRead)
     EXPECT_FALSE(dialect::addColumn(u"T"_s, u"C"_s, u" smallint null"_s).embedded.contains(u"collate"_s));
 }
 
+TEST(Dialect, NamesAreCheckedAsPlainIdentifiersAndQuotedPerBackend)
+{
+    const struct {
+        QString name;
+        bool plain;
+        QString sqlServer;
+        QString embedded;
+    } cases[] = {
+        {u"LUMIVART_Config"_s, true, u"[LUMIVART_Config]"_s, u"\"LUMIVART_Config\""_s},
+        {u"_x9"_s, true, u"[_x9]"_s, u"\"_x9\""_s},
+        {u"9x"_s, false, u"[9x]"_s, u"\"9x\""_s},
+        {u"a]b"_s, false, u"[a]]b]"_s, u"\"a]b\""_s},
+        {u"a\"b"_s, false, u"[a\"b]"_s, u"\"a\"\"b\""_s},
+        {u"T; drop table T"_s, false, u"[T; drop table T]"_s, u"\"T; drop table T\""_s},
+        {u"Código"_s, false, u"[Código]"_s, u"\"Código\""_s},
+        {QString(), false, u"[]"_s, u"\"\""_s},
+        {QString(129, u'a'), false, u'[' + QString(129, u'a') + u']', u'"' + QString(129, u'a') + u'"'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(dialect::isPlainIdentifier(c.name), c.plain);
+        const Sql quoted = dialect::quoteName(c.name);
+        EXPECT_EQ(quoted.sqlServer, c.sqlServer);
+        EXPECT_EQ(quoted.embedded, c.embedded);
+    }
+    EXPECT_TRUE(dialect::isPlainIdentifier(QString(128, u'a')));
+}
+
 } // namespace
