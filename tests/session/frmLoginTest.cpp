@@ -263,6 +263,25 @@ TEST_F(LoginWindow, ClosingKeepsServerLoginAndHeightButNeverThePassword)
     EXPECT_EQ(store.value(u"Me_Height"_s).toInt(), 6000);
 }
 
+TEST_F(LoginWindow, TheKeptHeightComesBackUnchangedSessionAfterSession)
+{
+    const QString app = lv::settings::applicationName();
+    for (const QString& kept : {u"6000"_s, u"5025"_s}) {
+        SCOPED_TRACE(kept.toStdString());
+        lv::settings::save(app, u"frmLogin"_s, u"Me_Height"_s, kept);
+        for (int session = 1; session <= 3; ++session) {
+            SCOPED_TRACE(session);
+            window = showLoginWindow();
+            ASSERT_FALSE(window.isNull());
+            // The whole window, caption and border included.
+            EXPECT_EQ(window->frameGeometry().height(), lv::twips::toPixelsY(kept.toInt()));
+            QTest::mouseClick(button(u"cmdFechar"_s), Qt::LeftButton);
+            settle();
+            EXPECT_EQ(lv::settings::get(app, u"frmLogin"_s, u"Me_Height"_s), kept);
+        }
+    }
+}
+
 TEST_F(LoginWindow, KeepsItsWidthAMinimumHeightAndTheListFollows)
 {
     window = showLoginWindow();

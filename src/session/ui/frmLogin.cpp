@@ -12,6 +12,7 @@
 #include "toolkit/ui/ListView.h"
 #include "toolkit/ui/PictureButton.h"
 #include "toolkit/ui/TwipGeometry.h"
+#include "toolkit/ui/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -90,8 +91,9 @@ frmLogin::frmLogin(QWidget* parent)
     buildControls();
 
     const loginwindow::Remembered remembered = loginwindow::readRemembered();
-    resize(lv::twips::toPixelsX(loginwindow::kWidth),
-           lv::twips::toPixelsY(loginwindow::layoutFor(remembered.height).height));
+    resize(lv::twips::toPixelsX(loginwindow::kWidth), height());
+    // The kept height is the whole window's, caption and border included.
+    lv::ui::setOuterHeight(*this, lv::twips::toPixelsY(loginwindow::layoutFor(remembered.height).height));
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     gPelk().Cria_lvwLISTA(lvwEmpresas->list(), u"Código,1000/Descrição,4000/"_s);
@@ -325,7 +327,6 @@ std::optional<lv::session::CompanyRow> frmLogin::selectedCompany() const
 
 void frmLogin::remember() const
 {
-    const int decoration = frameGeometry().height() - height();
     loginwindow::saveRemembered(
-        {txtServidor->text(), txtLogin->text(), lv::twips::fromPixelsY(height() + decoration)});
+        {txtServidor->text(), txtLogin->text(), lv::twips::fromPixelsY(lv::ui::outerHeight(*this))});
 }
