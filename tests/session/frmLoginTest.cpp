@@ -184,7 +184,8 @@ TEST_F(LoginWindow, EnterOnAnEmptyListDoesNothing)
 
 TEST_F(LoginWindow, EnteringAConfiguredCompanyShowsTheMainWindow)
 {
-    lv::test::createLogTable(fixture, u"Mestrano0001"_s);
+    // A company entered for the first time: its own tables, the event log
+    // among them, do not exist yet, and the entry must not be lost.
     window = showLoginWindow();
     typePasswordAndLeave(fixture.password());
     ASSERT_EQ(companies().itemCount(), 2);
