@@ -1,5 +1,6 @@
 #include "export_settings/ui/frmConfig.h"
 
+#include "BoxText.h"
 #include "CompanySession.h"
 #include "DialogScript.h"
 #include "export_settings/ConfigStore.h"
@@ -254,6 +255,28 @@ TEST_F(frmConfigTest, ValuesTheColumnsCannotHoldAreRefusedBeforeTheQuestion)
     }
     EXPECT_TRUE(loggedEvents().isEmpty());
     EXPECT_EQ(lv::mousePointer(), lv::Pointer::Default);
+}
+
+TEST_F(frmConfigTest, ShortBoxesShowTheirLongestTextWholeAndPasswordsAreStars)
+{
+    open();
+    const struct {
+        const char* box;
+        QString longest;
+    } cases[] = {
+        {"txtFTP_Porta", u"32767"_s},   {"txtFTP_Porta", u"00000"_s}, {"txtPais", u"WW"_s},
+        {"txtDataControlo", u"28-02-2024"_s}, {"txtHoraIni", u"00:00"_s}, {"txtHoraFim", u"00000"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        EXPECT_TRUE(lv::test::showsWhole(*box(QString::fromLatin1(c.box)), c.longest));
+    }
+    EXPECT_LT(box(u"txtHoraIni"_s)->geometry().right(), box(u"txtHoraFim"_s)->geometry().left());
+    // The same mask as the login window's password.
+    for (const QString& name : {u"txtFTP_Password"_s, u"txtZIP_Password"_s}) {
+        box(name)->setText(u"abc"_s);
+        EXPECT_EQ(box(name)->displayText(), u"***"_s);
+    }
 }
 
 TEST_F(frmConfigTest, BoxesNormaliseWhatWasTypedWhenTheFocusLeaves)

@@ -70,6 +70,13 @@ TEST_F(LoginWindow, OpensWithTheRememberedServerAndLoginAndFocusesThePassword)
     EXPECT_TRUE(sink.empty());
 }
 
+TEST_F(LoginWindow, ThePasswordShowsAsStars)
+{
+    window = showLoginWindow();
+    box(u"txtPassword"_s)->setText(u"s3gredo"_s);
+    EXPECT_EQ(box(u"txtPassword"_s)->displayText(), u"*******"_s);
+}
+
 TEST_F(LoginWindow, TheKeyFilterSparesOnlyThePassword)
 {
     window = showLoginWindow();

@@ -11,6 +11,7 @@
 #include "toolkit/ui/KeyPreview.h"
 #include "toolkit/ui/ListView.h"
 #include "toolkit/ui/PictureButton.h"
+#include "toolkit/ui/TextBoxes.h"
 #include "toolkit/ui/TwipGeometry.h"
 #include "toolkit/ui/WindowPlacement.h"
 
@@ -129,8 +130,7 @@ void frmLogin::buildControls()
     txtServidor->setFont(boldFont(font(), 8.25));
     txtLogin->setFont(boldFont(font(), 8.25));
     txtPassword->setFont(boldFont(font(), 12));
-    txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setStyleSheet(u"QLineEdit { lineedit-password-character: 42; }"_s);
+    lv::ui::maskPassword(*txtPassword);
     txtPassword->installEventFilter(this);
 
     lvwEmpresas->setObjectName(u"lvwEmpresas"_s);
