@@ -82,6 +82,43 @@ Message box(const QString& text, MsgIcon icon)
     return message;
 }
 
+// What the columns can hold, said in the fields' words: the save would fail
+// on it after the question. The stored password is three characters longer
+// than the typed one.
+std::optional<Message> limitBox(const ConfigForm& form)
+{
+    const std::optional<qint64> port = wholeNumber(leadingNumber(form.FTP_Porta));
+    if (!port || *port < 0 || *port > std::numeric_limits<qint16>::max()) {
+        return box(u"A Porta de FTP tem de ser um número de 0 a %1."_s.arg(std::numeric_limits<qint16>::max()),
+                   MsgIcon::Exclamation);
+    }
+    const struct {
+        const QString* text;
+        const char16_t* column;
+        const char16_t* field;
+        int added;
+    } texts[] = {
+        {&form.FTP_Servidor, u"FTP_Servidor", u"O Servidor de FTP", 0},
+        {&form.FTP_Login, u"FTP_Login", u"O Utilizador de FTP", 0},
+        {&form.FTP_Password, u"FTP_Password", u"A Password de FTP", 3},
+        {&form.FTP_PathRead, u"FTP_PathRead", u"O Caminho de Leitura", 0},
+        {&form.FTP_PathWrite, u"FTP_PathWrite", u"O Caminho de Escrita", 0},
+        {&form.ZIP_Password, u"ZIP_Password", u"A Password do Ficheiro ZIP", 3},
+        {&form.Pais, u"Pais", u"O País", 0},
+        {&form.CodigoFonteDados, u"CodigoFonteDados", u"O Código da Fonte de Dados", 0},
+        {&form.HoraIni, u"HoraIni", u"A Hora Inicial", 0},
+        {&form.HoraFim, u"HoraFim", u"A Hora Final", 0},
+    };
+    for (const auto& t : texts) {
+        const std::optional<int> length = columns::textLength(configColumns(), QStringView(t.column));
+        if (!length || t.text->isEmpty() || t.text->size() + t.added <= *length)
+            continue;
+        return box(u"%1 pode ter no máximo %2 caracteres."_s.arg(QString::fromUtf16(t.field)).arg(*length - t.added),
+                   MsgIcon::Exclamation);
+    }
+    return std::nullopt;
+}
+
 // The columns the window writes, with their values; the passwords in their
 // stored form.
 std::optional<db::DbError> columnValues(const ConfigForm& form, db::ColumnValues& values)
@@ -213,6 +250,10 @@ SaveChecks checkForSave(const ConfigForm& form)
     if (form.HoraIni == form.HoraFim) {
         checks.boxes.push_back(
             box(u"A Hora Inicial / Final do Processo não podem ser iguais."_s, MsgIcon::Information));
+        return checks;
+    }
+    if (std::optional<Message> limit = limitBox(form)) {
+        checks.boxes.push_back(*limit);
         return checks;
     }
     checks.proceed = true;

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
 #include "session/PelkSession.h"
+#include "session/dBASE.h"
 #include "toolkit/SessionState.h"
 
 using namespace Qt::StringLiterals;
@@ -31,8 +32,15 @@ void GravaLog(const QString& strEvento)
         return;
     // An empty login is still a text (''), never Null.
     const QString login = Sessao().gstrLogin.isNull() ? u""_s : Sessao().gstrLogin;
-    // A failed insert is passed over: the log never stops its caller.
-    entry->execute(insertEntry(), {login, strEvento + u' '});
+    const QVariantList values{login, strEvento + u' '};
+    // The first entry of a company may come before its own tables exist (the
+    // login writes it before the main window makes them): the entry makes
+    // its table and is written then. Another failure is passed over: the log
+    // never stops its caller.
+    if (!entry->execute(insertEntry(), values)) {
+        dBASE::createOwnTable(*entry, u"LUMIVART_Log"_s);
+        entry->execute(insertEntry(), values);
+    }
     pelk.Fecha_Conneccao(entry);
 }
 

@@ -109,13 +109,22 @@ bool CriaIndice(lv::db::Connection& ConnLiga, const QString& strNomeIndice, cons
     return ConnLiga.execute(lv::db::dialect::createIndex(strNomeIndice, strTabela, strCampos, blnUnico));
 }
 
+void createOwnTable(lv::db::Connection& ConnLiga, const QString& strTabela)
+{
+    for (const lv::session::OwnTable& t : lv::session::ownTables()) {
+        if (QStringView(t.name) != strTabela)
+            continue;
+        CriaTabela(ConnLiga, strTabela);
+        addColumns(ConnLiga, strTabela, t.columns);
+    }
+}
+
 void CriaTabelas()
 {
     lv::db::Connection& conn = gConnLocal();
     for (const lv::session::OwnTable& t : lv::session::ownTables()) {
         const QString table = QString::fromUtf16(t.name);
-        CriaTabela(conn, table);
-        addColumns(conn, table, t.columns);
+        createOwnTable(conn, table);
         if (table == u"LUMIVART_Config"_s)
             conn.execute(u"Update LUMIVART_Config set FTP_Porta=0 where FTP_Porta is null"_s);
         else if (table == u"LUMIVART_TransaProdutos"_s)

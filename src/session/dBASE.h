@@ -15,6 +15,10 @@ namespace dBASE {
 // because its object exists) is passed over.
 void CriaTabelas();
 
+// One of tables 1 to 12 with its columns, as CriaTabelas makes it; what
+// exists stays as it is.
+void createOwnTable(lv::db::Connection& ConnLiga, const QString& strTabela);
+
 bool ExisteTabela(lv::db::Connection& ConnLiga, const QString& strTabela);
 bool ExisteCampo(lv::db::Connection& ConnLiga, const QString& strTabela, const QString& strCampo);
 // True when the object was created now.

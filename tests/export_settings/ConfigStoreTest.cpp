@@ -220,6 +220,7 @@ TEST(ConfigDefaults, ShippedValuesUnlessTheSettingsSayOtherwise)
 
 TEST(ConfigChecks, RunInOrderAndOnlyTheControlDateNoticeLetsTheSaveGoOn)
 {
+    const QString kPortLimit = u"A Porta de FTP tem de ser um número de 0 a 32767."_s;
     const QString noDate = u"Não definiu a Data de Controlo.\r\nNote que poderão ser solicitados dados referente "
                            u"a datas anteriores\r\ne não coincidirem com os dados já exportados."_s;
     const struct {
@@ -243,6 +244,21 @@ TEST(ConfigChecks, RunInOrderAndOnlyTheControlDateNoticeLetsTheSaveGoOn)
         {"equal hours", [](ConfigForm& f) { f.HoraFim = f.HoraIni; },
          {u"A Hora Inicial / Final do Processo não podem ser iguais."_s}, false},
         {"reversed hours are fine", [](ConfigForm& f) { f.HoraIni = u"18:00"_s; f.HoraFim = u"05:00"_s; }, {}, true},
+        // What the columns hold, checked last, before the question.
+        {"port above the column", [](ConfigForm& f) { f.FTP_Porta = u"40000"_s; }, {kPortLimit}, false},
+        {"negative port", [](ConfigForm& f) { f.FTP_Porta = u"-21"_s; }, {kPortLimit}, false},
+        {"highest port", [](ConfigForm& f) { f.FTP_Porta = u"32767"_s; }, {}, true},
+        {"port read from its start", [](ConfigForm& f) { f.FTP_Porta = u"21a"_s; }, {}, true},
+        {"blank port reads as 0", [](ConfigForm& f) { f.FTP_Porta.clear(); }, {}, true},
+        {"longest FTP password", [](ConfigForm& f) { f.FTP_Password = QString(125, u'x'); }, {}, true},
+        {"FTP password too long", [](ConfigForm& f) { f.FTP_Password = QString(126, u'x'); },
+         {u"A Password de FTP pode ter no máximo 125 caracteres."_s}, false},
+        {"ZIP password too long", [](ConfigForm& f) { f.ZIP_Password = QString(128, u'x'); },
+         {u"A Password do Ficheiro ZIP pode ter no máximo 125 caracteres."_s}, false},
+        {"server too long", [](ConfigForm& f) { f.FTP_Servidor = QString(129, u's'); },
+         {u"O Servidor de FTP pode ter no máximo 128 caracteres."_s}, false},
+        {"required checks come first", [](ConfigForm& f) { f.FTP_Porta = u"99999"_s; f.Pais.clear(); },
+         {u"Não definiu o País!"_s}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

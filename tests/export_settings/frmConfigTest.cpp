@@ -1,5 +1,6 @@
 #include "export_settings/ui/frmConfig.h"
 
+#include "BoxText.h"
 #include "CompanySession.h"
 #include "DialogScript.h"
 #include "export_settings/ConfigStore.h"
@@ -224,7 +225,7 @@ TEST_F(frmConfigTest, ChecksStopTheSaveBeforeTheQuestion)
     EXPECT_TRUE(loggedEvents().isEmpty());
 }
 
-TEST_F(frmConfigTest, ValuesTheColumnsCannotHoldFailWithTheSaveBoxAndWriteNothing)
+TEST_F(frmConfigTest, ValuesTheColumnsCannotHoldAreRefusedBeforeTheQuestion)
 {
     run(u"insert into LUMIVART_Config (FTP_Servidor,FTP_Login,Pais,CodigoFonteDados,DataControlo,HoraIni,HoraFim,"
         u"DiasComparacao) values ('srv','user','pt','F','2024-01-15','05:00','18:00',4)"_s);
@@ -232,29 +233,50 @@ TEST_F(frmConfigTest, ValuesTheColumnsCannotHoldFailWithTheSaveBoxAndWriteNothin
     const struct {
         const char* box;
         QString text;
-        int number;
+        QString says;
     } cases[] = {
-        {"txtFTP_Porta", u"40000"_s, 6},
-        {"txtFTP_Password", QString(126, u'x'), 8152},
-        {"txtZIP_Password", QString(128, u'x'), 8152},
+        {"txtFTP_Porta", u"40000"_s, u"A Porta de FTP tem de ser um número de 0 a 32767."_s},
+        {"txtFTP_Password", QString(126, u'x'), u"A Password de FTP pode ter no máximo 125 caracteres."_s},
+        {"txtZIP_Password", QString(128, u'x'), u"A Password do Ficheiro ZIP pode ter no máximo 125 caracteres."_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);
         open();
         box(QString::fromLatin1(c.box))->setText(c.text);
         sink.clear();
-        lv::test::DialogScript confirm{lv::test::pressOption(1)};
+        // No question is asked: a dialog would fail the script.
+        lv::test::DialogScript none{};
         click(u"cmdValidar"_s);
         ASSERT_EQ(sink.count(), 1);
-        EXPECT_EQ(sink.last().title, u"Falha na Gravação"_s);
-        EXPECT_EQ(sink.last().icon, lv::MsgIcon::Critical);
-        EXPECT_TRUE(sink.last().text.startsWith(QString::number(c.number) + u"\r\n"_s));
-        EXPECT_FALSE(sink.last().text.contains(c.text));
+        EXPECT_EQ(sink.last().text, c.says);
+        EXPECT_EQ(sink.last().icon, lv::MsgIcon::Exclamation);
         EXPECT_EQ(configRows(), before);
         EXPECT_TRUE(window->isVisible());
     }
     EXPECT_TRUE(loggedEvents().isEmpty());
     EXPECT_EQ(lv::mousePointer(), lv::Pointer::Default);
+}
+
+TEST_F(frmConfigTest, ShortBoxesShowTheirLongestTextWholeAndPasswordsAreStars)
+{
+    open();
+    const struct {
+        const char* box;
+        QString longest;
+    } cases[] = {
+        {"txtFTP_Porta", u"32767"_s},   {"txtFTP_Porta", u"00000"_s}, {"txtPais", u"WW"_s},
+        {"txtDataControlo", u"28-02-2024"_s}, {"txtHoraIni", u"00:00"_s}, {"txtHoraFim", u"00000"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        EXPECT_TRUE(lv::test::showsWhole(*box(QString::fromLatin1(c.box)), c.longest));
+    }
+    EXPECT_LT(box(u"txtHoraIni"_s)->geometry().right(), box(u"txtHoraFim"_s)->geometry().left());
+    // The same mask as the login window's password.
+    for (const QString& name : {u"txtFTP_Password"_s, u"txtZIP_Password"_s}) {
+        box(name)->setText(u"abc"_s);
+        EXPECT_EQ(box(name)->displayText(), u"***"_s);
+    }
 }
 
 TEST_F(frmConfigTest, BoxesNormaliseWhatWasTypedWhenTheFocusLeaves)

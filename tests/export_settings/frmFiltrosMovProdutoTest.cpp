@@ -1,7 +1,10 @@
 #include "export_settings/ui/frmFiltrosMovProduto.h"
 
+#include "BoxText.h"
 #include "CriteriaWindowTestSupport.h"
+#include "toolkit/ui/ControlArray.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -186,6 +189,45 @@ TEST_F(MovementEditor, ABoxTakesEightTypedCharactersButKeepsALongerText)
     EXPECT_TRUE(sink.last().text.startsWith(u"8152\r\n"_s)) << sink.last().text.toStdString();
     EXPECT_EQ(stored(kTable),
               (QList<CriterionRow>{row(u"Tipo"_s, u"FT"_s, u"1"_s), row(u"Percentagem"_s, u"1234567.50"_s)}));
+}
+
+TEST_F(MovementEditor, EveryBoxShowsItsLongestTextWhole)
+{
+    store(kTable, {row(u"Tipo"_s, u"FT"_s, u"1"_s), row(u"Percentagem"_s, u"1234.50"_s)});
+    auto* window = openOnPage(2);
+    QLineEdit* txtPercentagem = box(window, u"txtPercentagem"_s);
+    EXPECT_EQ(txtPercentagem->text(), u"1234.50"_s);
+    EXPECT_TRUE(lv::test::showsWhole(*txtPercentagem, u"1234.50"_s));
+
+    // Eight characters each: the widest are digits.
+    for (const char* name : {"txtPercentagem", "txtCasasDec", "txtHoraIni", "txtHoraFim"}) {
+        SCOPED_TRACE(name);
+        QLineEdit* edit = box(window, QString::fromLatin1(name));
+        EXPECT_TRUE(lv::test::showsWhole(*edit, u"00000000"_s));
+        EXPECT_TRUE(lv::test::showsWhole(*edit, u"23:59:59"_s));
+    }
+}
+
+TEST_F(MovementEditor, CaptionsKeepOneLineAndClearOfTheirFields)
+{
+    auto* window = openOnPage(2);
+    const struct {
+        const char* field;
+        int captionIndex;
+    } rows[] = {{"txtPercentagem", 1}, {"txtCasasDec", 6}, {"optArrDefeito", 2}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.field);
+        const QWidget* field = control<QWidget>(window, QString::fromLatin1(r.field));
+        const QLabel* caption = nullptr;
+        for (const QLabel* label : window->findChildren<QLabel*>(u"ListaTrans"_s)) {
+            if (lv::ui::arrayIndex(*label) == r.captionIndex)
+                caption = label;
+        }
+        ASSERT_NE(caption, nullptr);
+        EXPECT_FALSE(caption->wordWrap());
+        EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->contentsRect().width());
+        EXPECT_LT(caption->geometry().right(), field->geometry().left());
+    }
 }
 
 } // namespace

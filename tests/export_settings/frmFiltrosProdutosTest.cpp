@@ -51,6 +51,23 @@ TEST_F(ProductEditor, TheMedicinesBoxWritesItsOwnRowOnlyWhenChecked)
     EXPECT_EQ(stored(kTable), (QList<CriterionRow>{row(u"Medic"_s, u"1"_s)}));
 }
 
+TEST_F(ProductEditor, TheMedicinesCaptionShowsWholeInTheWindowsFontBesideTheGrid)
+{
+    QWidget* window = open<frmFiltrosProdutos>();
+    control<QTabWidget>(window, u"tabPagina"_s)->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    auto* chkApenasMedic = control<QCheckBox>(window, u"chkApenasMedic"_s);
+    EXPECT_EQ(chkApenasMedic->font(), window->font());
+    EXPECT_GE(chkApenasMedic->width(), chkApenasMedic->sizeHint().width());
+    const QWidget* equivalences = control<QWidget>(window, u"EquivalenciasPage"_s);
+    EXPECT_LT(chkApenasMedic->geometry().right(), equivalences->geometry().left());
+    // The narrower grid still shows its three columns without scrolling.
+    auto* grid = control<lv::ListView>(window, u"lvwEquivalencias"_s);
+    EXPECT_LE(grid->header()->length(), grid->viewport()->width());
+    const QWidget* eliminar = control<QWidget>(window, u"cmdEliminar"_s);
+    EXPECT_EQ(eliminar->geometry().right(), equivalences->width() - 1);
+}
+
 TEST_F(ProductEditor, AfterASortTheRowsAreWrittenInTheOrderShown)
 {
     QWidget* window = open<frmFiltrosProdutos>();

@@ -63,11 +63,23 @@ TEST_F(EventLog, AConnectionThatFailsWritesNothing)
     EXPECT_TRUE(lv::test::logRows(fixture, u"Mestrano0001"_s).isEmpty());
 }
 
-TEST_F(EventLog, AnInsertThatFailsIsPassedOverSilently)
+TEST_F(EventLog, TheFirstEntryOfACompanyMakesTheLogTable)
 {
-    // No LUMIVART_Log in this company.
+    // A company whose own tables are not made yet.
+    KEL::GravaLog(u"Entrada no Aplicativo"_s);
+    EXPECT_TRUE(sink.empty());
+    const QList<lv::test::LogRow> rows = lv::test::logRows(fixture, u"Mestrano0001"_s);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].evento, u"Entrada no Aplicativo "_s);
+}
+
+TEST_F(EventLog, AnInsertThatStillFailsIsPassedOverSilently)
+{
+    // A log table the entry cannot go into even with its columns added.
+    lv::test::execute(fixture, u"Mestrano0001"_s, u"create table LUMIVART_Log (Obrigatorio int not null)"_s);
     KEL::GravaLog(u"Saida do Aplicativo"_s);
     EXPECT_TRUE(sink.empty());
+    EXPECT_TRUE(lv::test::logRows(fixture, u"Mestrano0001"_s).isEmpty());
 }
 
 TEST_F(EventLog, WritesWhileTheMainConnectionIsReading)

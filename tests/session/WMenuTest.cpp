@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -113,6 +114,21 @@ TEST_F(MainWindow, HasTheMenusTheStatusBarAndAHiddenProgressBar)
     EXPECT_EQ(child<QLabel>(menu, u"companyPanel"_s)->text(), kCentral);
     EXPECT_EQ(child<QLabel>(menu, u"userPanel"_s)->text(), u"02 - "_s + fixture.login());
     EXPECT_FALSE(child<QProgressBar>(menu, u"prgMenu"_s)->isVisible());
+}
+
+TEST_F(MainWindow, RestoredFromMaximisedItLiesInsideTheScreenCaptionIncluded)
+{
+    WMenu* menu = enter();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isMaximized());
+    menu->showNormal();
+    settle();
+    EXPECT_FALSE(menu->isMaximized());
+    const QRect available = menu->screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(menu->frameGeometry())) << "frame at " << menu->frameGeometry().y();
+    // Still a working size, not a stamp.
+    EXPECT_GT(menu->frameGeometry().width(), available.width() / 2);
+    EXPECT_GT(menu->frameGeometry().height(), available.height() / 2);
 }
 
 TEST_F(MainWindow, TheClockShowsTheDateAndTimeEverySecond)

@@ -70,6 +70,13 @@ TEST_F(LoginWindow, OpensWithTheRememberedServerAndLoginAndFocusesThePassword)
     EXPECT_TRUE(sink.empty());
 }
 
+TEST_F(LoginWindow, ThePasswordShowsAsStars)
+{
+    window = showLoginWindow();
+    box(u"txtPassword"_s)->setText(u"s3gredo"_s);
+    EXPECT_EQ(box(u"txtPassword"_s)->displayText(), u"*******"_s);
+}
+
 TEST_F(LoginWindow, TheKeyFilterSparesOnlyThePassword)
 {
     window = showLoginWindow();
@@ -184,7 +191,8 @@ TEST_F(LoginWindow, EnterOnAnEmptyListDoesNothing)
 
 TEST_F(LoginWindow, EnteringAConfiguredCompanyShowsTheMainWindow)
 {
-    lv::test::createLogTable(fixture, u"Mestrano0001"_s);
+    // A company entered for the first time: its own tables, the event log
+    // among them, do not exist yet, and the entry must not be lost.
     window = showLoginWindow();
     typePasswordAndLeave(fixture.password());
     ASSERT_EQ(companies().itemCount(), 2);
@@ -261,6 +269,25 @@ TEST_F(LoginWindow, ClosingKeepsServerLoginAndHeightButNeverThePassword)
     EXPECT_EQ(keys, (QStringList{u"Login"_s, u"Me_Height"_s, u"Servidor"_s}));
     EXPECT_EQ(store.value(u"Servidor"_s).toString(), u"outro-servidor"_s);
     EXPECT_EQ(store.value(u"Me_Height"_s).toInt(), 6000);
+}
+
+TEST_F(LoginWindow, TheKeptHeightComesBackUnchangedSessionAfterSession)
+{
+    const QString app = lv::settings::applicationName();
+    for (const QString& kept : {u"6000"_s, u"5025"_s}) {
+        SCOPED_TRACE(kept.toStdString());
+        lv::settings::save(app, u"frmLogin"_s, u"Me_Height"_s, kept);
+        for (int session = 1; session <= 3; ++session) {
+            SCOPED_TRACE(session);
+            window = showLoginWindow();
+            ASSERT_FALSE(window.isNull());
+            // The whole window, caption and border included.
+            EXPECT_EQ(window->frameGeometry().height(), lv::twips::toPixelsY(kept.toInt()));
+            QTest::mouseClick(button(u"cmdFechar"_s), Qt::LeftButton);
+            settle();
+            EXPECT_EQ(lv::settings::get(app, u"frmLogin"_s, u"Me_Height"_s), kept);
+        }
+    }
 }
 
 TEST_F(LoginWindow, KeepsItsWidthAMinimumHeightAndTheListFollows)

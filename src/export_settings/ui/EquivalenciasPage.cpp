@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <optional>
@@ -29,6 +30,8 @@ namespace {
 constexpr int kGridTop = 480;
 constexpr int kWidth = 7815;
 constexpr int kHeight = 4695;
+constexpr int kDescriptionWidth = 3950;
+constexpr int kColumnsWidth = 7500;
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QRect& place)
 {
@@ -68,6 +71,7 @@ EquivalenciasPage::EquivalenciasPage(lv::equivalences::FilterLists lists, QWidge
     lvwEquivalencias->setProperty(lv::ui::kTagProperty, u"1"_s);
     lvwEquivalencias->setGeometry(pixelRect(0, kGridTop, kWidth, kHeight - kGridTop));
     gPelk().Cria_lvwLISTA(lvwEquivalencias->list(), u"Código Interno,1900/Descrição,3950/Equivalência,1650/"_s);
+    static_assert(kColumnsWidth == 1900 + kDescriptionWidth + 1650);
 
     connect(cmdActualizaEquiva, &QPushButton::clicked, this, &EquivalenciasPage::refreshGrid);
     connect(cmdAlterar, &QPushButton::clicked, this, &EquivalenciasPage::cmdAlterar_Click);
@@ -81,6 +85,15 @@ void EquivalenciasPage::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     const int top = lv::twips::toPixelsY(kGridTop);
     lvwEquivalencias->setGeometry(0, top, width(), std::max(1, height() - top));
+    // On a page narrower than designed the last button keeps to the right
+    // edge and the description gives up the width, so that the equivalence
+    // column stays in sight.
+    cmdEliminar->move(width() - cmdEliminar->width(), cmdEliminar->y());
+    const int inside = lvwEquivalencias->width() - 2 * lvwEquivalencias->frameWidth()
+                       - lvwEquivalencias->verticalScrollBar()->sizeHint().width();
+    const double missing = kColumnsWidth - lv::twips::fromPixelsX(inside);
+    lvwEquivalencias->list().setColumnWidth(
+        1, std::clamp(kDescriptionWidth - missing, kDescriptionWidth / 2.0, double(kDescriptionWidth)));
 }
 
 void EquivalenciasPage::refreshGrid()

@@ -11,6 +11,7 @@
 #include "toolkit/ui/ControlFrames.h"
 #include "toolkit/ui/KeyPreview.h"
 #include "toolkit/ui/PictureButton.h"
+#include "toolkit/ui/TextBoxes.h"
 #include "toolkit/ui/TwipGeometry.h"
 #include "toolkit/ui/frmCalendario.h"
 #include "toolkit/ui/frmMsgBox.h"
@@ -121,7 +122,7 @@ void frmConfig::buildControls()
     txtFTP_Login = addBox(u"txtFTP_Login"_s, 840, left, wide, 128, false);
     addCaption(u"Password"_s, 1200);
     txtFTP_Password = addBox(u"txtFTP_Password"_s, 1200, left, wide, 128, false);
-    txtFTP_Password->setEchoMode(QLineEdit::Password);
+    lv::ui::maskPassword(*txtFTP_Password);
     addCaption(u"Caminho de Leitura"_s, 1560);
     txtFTP_PathRead = addBox(u"txtFTP_PathRead"_s, 1560, left, wide, 128, false);
     addCaption(u"Caminho de Escrita"_s, 1920);
@@ -136,7 +137,7 @@ void frmConfig::buildControls()
     addHeading(u"Configurações Diversas"_s, 2760);
     addCaption(u"Password do Ficheiro ZIP"_s, 3120);
     txtZIP_Password = addBox(u"txtZIP_Password"_s, 3120, left, wide, 128, false);
-    txtZIP_Password->setEchoMode(QLineEdit::Password);
+    lv::ui::maskPassword(*txtZIP_Password);
     addCaption(u"País / Código da Fonte de Dados"_s, 3480);
     txtPais = addBox(u"txtPais"_s, 3480, left, 1335, 2, true);
     txtCodigoFonteDados = addBox(u"txtCodigoFonteDados"_s, 3480, column(4320), kFieldRight - column(4320), 50, false);
@@ -157,7 +158,11 @@ void frmConfig::buildControls()
     note->setGeometry(pixelRect(column(4800), 3840 + 30, kClientRight - column(4800), 2 * kRowHeight + 30));
     addCaption(u"Hora Inicial / Final do Processo"_s, 4200)->setToolTip(u"<< Serviço >>"_s);
     txtHoraIni = addBox(u"txtHoraIni"_s, 4200, left, 615, 5, true);
-    txtHoraFim = addBox(u"txtHoraFim"_s, 4200, column(3600), 615, 5, true);
+    // Both hours whole in today's faces: the end box follows the start box.
+    const int hourWidth =
+        std::max(615, lv::twips::fromPixelsX(lv::ui::widthToShow(*txtHoraIni, lv::ui::widestNumber(5))) + 15);
+    txtHoraIni->setGeometry(pixelRect(left, 4200, hourWidth, kRowHeight));
+    txtHoraFim = addBox(u"txtHoraFim"_s, 4200, std::max(column(3600), left + hourWidth + 105), hourWidth, 5, true);
     addCaption(u"Data da Última Exportação"_s, 4560)->setToolTip(u"<< Serviço >>"_s);
     lblDataUltimaExportacao = new QLabel(u"dd-mm-yyyy"_s, this);
     lblDataUltimaExportacao->setObjectName(u"lblDataUltimaExportacao"_s);

@@ -10,6 +10,7 @@
 #include "toolkit/ui/ControlFrames.h"
 #include "toolkit/ui/KeyPreview.h"
 #include "toolkit/ui/ListView.h"
+#include "toolkit/ui/TextBoxes.h"
 
 #include <QFocusEvent>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QTabWidget>
 #include <QValidator>
 
+#include <algorithm>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -106,25 +108,41 @@ frmFiltrosMovProduto::frmFiltrosMovProduto(QWidget* parent)
     lvwTiposTransaccoes->setUniformRowHeights(false);
     lvwTiposTransaccoes->setWordWrap(true);
     lvwTiposTransaccoes->setItemDelegateForColumn(1, new WrappedCaptions(*lvwTiposTransaccoes));
-    // On two lines, ending beside the boxes, where one line does not fit.
-    QLabel* hours = addLabel(*page2, u"Label1"_s, 10, u"Horas para os Movimentos ------>"_s, 7680, 4665, 2280, 510);
+    // The hour boxes stand at the page's right edge, wide enough for their
+    // longest text; the caption takes two lines beside them, where one line
+    // does not fit.
+    constexpr int pageRight = 11895;
+    constexpr int boxGap = 105;
+    txtHoraIni = addBox(*page2, u"txtHoraIni"_s, {}, Qt::AlignCenter);
+    txtHoraFim = addBox(*page2, u"txtHoraFim"_s, {}, Qt::AlignCenter);
+    const int hourWidth = std::max(855, widthOnPage(*txtHoraIni));
+    const int hoursLeft = pageRight - 2 * hourWidth - boxGap;
+    placeOnPage(*txtHoraIni, hoursLeft, 4920, hourWidth, 255);
+    placeOnPage(*txtHoraFim, pageRight - hourWidth, 4920, hourWidth, 255);
+    QLabel* hours = addLabel(*page2, u"Label1"_s, 10, u"Horas para os Movimentos ------>"_s, 7680, 4665,
+                             hoursLeft - 120 - 7680, 510);
     hours->setWordWrap(true);
     hours->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-    txtHoraIni = addBox(*page2, u"txtHoraIni"_s, {}, Qt::AlignCenter, 10080, 4920, 855);
-    txtHoraFim = addBox(*page2, u"txtHoraFim"_s, {}, Qt::AlignCenter, 11040, 4920, 855);
 
-    addLabel(*page3, u"ListaTrans"_s, 1, u"Percentagem a aplicar"_s, 120, 480, 2055, 255);
-    txtPercentagem = addBox(*page3, u"txtPercentagem"_s, u"0.00"_s, Qt::AlignRight | Qt::AlignVCenter, 2160, 480, 735);
-    addLabel(*page3, u"ListaTrans"_s, 6, u"Casas Decimais"_s, 120, 840, 2055, 255);
-    txtCasasDec = addBox(*page3, u"txtCasasDec"_s, u"2"_s, Qt::AlignRight | Qt::AlignVCenter, 2160, 840, 735);
-    QLabel* rounding = addLabel(*page3, u"ListaTrans"_s, 2, u"Tipo de Arredondamento"_s, 120, 1320, 2055, 510);
-    rounding->setWordWrap(true);
-    rounding->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The captions keep one line and a gap before their fields: the field
+    // column moves right as far as the longest caption needs.
+    const QString captions[] = {u"Percentagem a aplicar"_s, u"Casas Decimais"_s, u"Tipo de Arredondamento"_s};
+    int widest = 0;
+    for (const QString& caption : captions)
+        widest = std::max(widest, fontMetrics().horizontalAdvance(caption));
+    const int fields = std::max(2160, 120 + lv::twips::fromPixelsX(widest + 4) + 120);
+    addLabel(*page3, u"ListaTrans"_s, 1, captions[0], 120, 480, fields - 240, 255);
+    txtPercentagem = addBox(*page3, u"txtPercentagem"_s, u"0.00"_s, Qt::AlignRight | Qt::AlignVCenter);
+    placeOnPage(*txtPercentagem, fields, 480, std::max(735, widthOnPage(*txtPercentagem)), 255);
+    addLabel(*page3, u"ListaTrans"_s, 6, captions[1], 120, 840, fields - 240, 255);
+    txtCasasDec = addBox(*page3, u"txtCasasDec"_s, u"2"_s, Qt::AlignRight | Qt::AlignVCenter);
+    placeOnPage(*txtCasasDec, fields, 840, std::max(735, widthOnPage(*txtCasasDec)), 255);
+    addLabel(*page3, u"ListaTrans"_s, 2, captions[2], 120, 1320, fields - 240, 255);
     const auto option = [&](const QString& name, const QString& caption, int top) {
         auto* button = new QRadioButton(caption, page3);
         button->setObjectName(name);
         button->setProperty(lv::ui::kTagProperty, u"1"_s);
-        placeOnPage(*button, 2160, top, 9615, 255);
+        placeOnPage(*button, fields, top, 11775 - fields, 255);
         return button;
     };
     optArrDefeito = option(u"optArrDefeito"_s, u"Defeito"_s, 1320);
@@ -174,7 +192,7 @@ frmFiltrosMovProduto::frmFiltrosMovProduto(QWidget* parent)
 frmFiltrosMovProduto::~frmFiltrosMovProduto() = default;
 
 QLineEdit* frmFiltrosMovProduto::addBox(QWidget& page, const QString& name, const QString& text,
-                                        Qt::Alignment alignment, int left, int top, int width)
+                                        Qt::Alignment alignment)
 {
     auto* box = new QLineEdit(&page);
     box->setObjectName(name);
@@ -185,8 +203,13 @@ QLineEdit* frmFiltrosMovProduto::addBox(QWidget& page, const QString& name, cons
     TypingLimit::put(*box, text);
     lv::ui::selectTextOnFocus(*box);
     box->installEventFilter(this);
-    placeOnPage(*box, left, top, width, 255);
     return box;
+}
+
+int frmFiltrosMovProduto::widthOnPage(const QLineEdit& box)
+{
+    // The designed widths suit a narrower face than today's screens show.
+    return lv::twips::fromPixelsX(lv::ui::widthToShow(box, lv::ui::widestNumber(kBoxLength))) + 15;
 }
 
 QLabel* frmFiltrosMovProduto::addLabel(QWidget& page, const QString& name, int index, const QString& text, int left,

@@ -33,8 +33,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLineEdit* addBox(QWidget& page, const QString& name, const QString& text, Qt::Alignment alignment, int left,
-                      int top, int width);
+    // A box of at most 8 characters, placed by the caller (widthOnPage
+    // gives the width its longest text needs).
+    QLineEdit* addBox(QWidget& page, const QString& name, const QString& text, Qt::Alignment alignment);
+    static int widthOnPage(const QLineEdit& box);
     QLabel* addLabel(QWidget& page, const QString& name, int index, const QString& text, int left, int top,
                      int width, int height);
     void fillTransactionTypes();

@@ -12,11 +12,11 @@
 #include <QCheckBox>
 #include <QTabWidget>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr qreal kSmallestCaption = 7.0;
 
 const lv::criteria::CriteriaList& kind(int index)
 {
@@ -42,20 +42,18 @@ frmFiltrosProdutos::frmFiltrosProdutos(QWidget* parent)
     chkApenasMedic = new QCheckBox(u"Apenas Produtos considerados Medicamentos"_s, page3);
     chkApenasMedic->setObjectName(u"chkApenasMedic"_s);
     chkApenasMedic->setProperty(lv::ui::kTagProperty, u"1"_s);
-    placeOnPage(*chkApenasMedic, 150, 480, 3855, 315);
-    // The caption is longer than the box in this font, and the box cannot
-    // grow into the equivalence buttons beside it: a smaller font shows it whole.
-    const int room = lv::ui::pixelRect(150, 480, 3855, 315).width();
-    QFont caption = chkApenasMedic->font();
-    while (chkApenasMedic->sizeHint().width() > room && caption.pointSizeF() > kSmallestCaption) {
-        caption.setPointSizeF(caption.pointSizeF() - 0.5);
-        chkApenasMedic->setFont(caption);
-    }
-    lvwVendedores = addCriteriaList(*page3, kind(5), 120, 960, 3855, 4215);
+    // The caption is longer than the designed column in today's faces: the
+    // column widens, in the window's font, and the equivalence grid beside
+    // it gives up that much width.
+    constexpr int columnWidth = 3855;
+    const int needed = lv::twips::fromPixelsX(chkApenasMedic->sizeHint().width() + 4);
+    const int extra = std::max(0, needed + 150 - 120 - columnWidth);
+    placeOnPage(*chkApenasMedic, 150, 480, columnWidth + extra - 30, 315);
+    lvwVendedores = addCriteriaList(*page3, kind(5), 120, 960, columnWidth + extra, 4215);
     setTabOrder(chkApenasMedic, lvwVendedores);
     m_equivalencias = new EquivalenciasPage(
         {lvwGrupos->list(), lvwFamilias->list(), lvwSubFamilias->list(), lvwSituacoes->list()}, page3);
-    placeOnPage(*m_equivalencias, 4080, 480, 7815, 4695);
+    placeOnPage(*m_equivalencias, 4080 + extra, 480, 7815 - extra, 4695);
 
     buildCriteriaLists();
     fillCriteriaLists();

@@ -11,6 +11,7 @@
 #include "session/ui/frmLogin.h"
 #include "toolkit/SessionState.h"
 #include "toolkit/ui/ListCheckPopup.h"
+#include "toolkit/ui/WindowPlacement.h"
 #include "toolkit/ui/frmImagem.h"
 
 #include <QCloseEvent>
@@ -151,9 +152,15 @@ WMenu* WMenu::open()
         lv::session::endProgram();
         return nullptr;
     }
-    // Where no window manager maximises, the window still fills the screen.
-    if (const QScreen* screen = menu->screen())
-        menu->setGeometry(screen->availableGeometry());
+    // Restoring puts the window back inside the screen, caption included,
+    // where the user can take it; where no window manager maximises, it
+    // still covers most of the screen.
+    if (const QScreen* screen = menu->screen()) {
+        const QRect available = screen->availableGeometry();
+        const int insetX = available.width() / 16;
+        const int insetY = available.height() / 16;
+        lv::ui::setOuterGeometry(*menu, available.adjusted(insetX, insetY, -insetX, -insetY));
+    }
     menu->showMaximized();
     menu->activateWindow();
     return menu;

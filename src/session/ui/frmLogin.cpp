@@ -11,7 +11,9 @@
 #include "toolkit/ui/KeyPreview.h"
 #include "toolkit/ui/ListView.h"
 #include "toolkit/ui/PictureButton.h"
+#include "toolkit/ui/TextBoxes.h"
 #include "toolkit/ui/TwipGeometry.h"
+#include "toolkit/ui/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -79,8 +81,9 @@ frmLogin::frmLogin(QWidget* parent)
     buildControls();
 
     const loginwindow::Remembered remembered = loginwindow::readRemembered();
-    resize(lv::twips::toPixelsX(loginwindow::kWidth),
-           lv::twips::toPixelsY(loginwindow::layoutFor(remembered.height).height));
+    resize(lv::twips::toPixelsX(loginwindow::kWidth), height());
+    // The kept height is the whole window's, caption and border included.
+    lv::ui::setOuterHeight(*this, lv::twips::toPixelsY(loginwindow::layoutFor(remembered.height).height));
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     gPelk().Cria_lvwLISTA(lvwEmpresas->list(), u"Código,1000/Descrição,4000/"_s);
@@ -116,8 +119,7 @@ void frmLogin::buildControls()
     txtServidor->setFont(boldFont(font(), 8.25));
     txtLogin->setFont(boldFont(font(), 8.25));
     txtPassword->setFont(boldFont(font(), 12));
-    txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setStyleSheet(u"QLineEdit { lineedit-password-character: 42; }"_s);
+    lv::ui::maskPassword(*txtPassword);
     txtPassword->installEventFilter(this);
 
     lvwEmpresas->setObjectName(u"lvwEmpresas"_s);
@@ -314,7 +316,6 @@ std::optional<lv::session::CompanyRow> frmLogin::selectedCompany() const
 
 void frmLogin::remember() const
 {
-    const int decoration = frameGeometry().height() - height();
     loginwindow::saveRemembered(
-        {txtServidor->text(), txtLogin->text(), lv::twips::fromPixelsY(height() + decoration)});
+        {txtServidor->text(), txtLogin->text(), lv::twips::fromPixelsY(lv::ui::outerHeight(*this))});
 }

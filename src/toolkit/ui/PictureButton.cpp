@@ -1,5 +1,7 @@
 #include "toolkit/ui/PictureButton.h"
 
+#include <QPainter>
+#include <QPen>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -10,6 +12,8 @@ namespace {
 
 constexpr int kPictureToCaption = 3;
 constexpr int kCaptionInset = 2;
+constexpr qreal kFocusInset = 3.5;
+constexpr qreal kFocusPen = 2.0;
 
 } // namespace
 
@@ -56,6 +60,15 @@ void PictureButton::paintEvent(QPaintEvent*)
                             captionHeight);
     painter.drawItemText(captionRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic, palette(),
                          isEnabled(), caption, QPalette::ButtonText);
+
+    // The style's own focus mark is faint on these big buttons: Enter and
+    // Esc walk the focus through them, so it must be plain to see.
+    if (hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), kFocusPen));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(kFocusInset, kFocusInset, -kFocusInset, -kFocusInset), 3, 3);
+    }
 }
 
 } // namespace lv::ui
