@@ -6,6 +6,7 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Recordset.h"
 #include "session/KEL.h"
+#include "session/LocalConnection.h"
 #include "session/OwnTables.h"
 #include "session/Pelk.h"
 #include "toolkit/ListViewModel.h"
@@ -95,12 +96,9 @@ std::optional<db::DbError> saveCriteria(const CriteriaTable& table, const QList<
 {
     std::optional<db::DbError> error;
     {
-        db::Connection connection;
-        db::Connection* own = &connection;
-        gPelk().Abre_Connexao_Local(own, 120, 60, false, false);
+        session::LocalConnection own;
         const HourglassGuard hourglass;
-        error = rewriteTable(connection, table, rows);
-        gPelk().Fecha_Conneccao(own);
+        error = rewriteTable(own.connection(), table, rows);
     }
     // Only what was committed is logged.
     if (!error)

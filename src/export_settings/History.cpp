@@ -5,6 +5,7 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Recordset.h"
 #include "session/KEL.h"
+#include "session/LocalConnection.h"
 #include "session/Pelk.h"
 #include "toolkit/DateText.h"
 #include "toolkit/ListViewModel.h"
@@ -35,19 +36,13 @@ struct Listing {
     QString logEvent;
 };
 
-// A failure has shown its box; the statement that follows fails on the
-// closed connection and reports that.
-void openOwnConnection(db::Connection& connection)
-{
-    db::Connection* own = &connection;
-    gPelk().Abre_Connexao_Local(own, 120, 60, false, false);
-}
-
 db::DbError runListing(ListViewModel& list, const Listing& listing)
 {
     list.clearItems();
-    db::Connection connection;
-    openOwnConnection(connection);
+    // A failure to open has shown its box; the statement that follows fails
+    // on the closed connection and reports that.
+    session::LocalConnection own;
+    db::Connection& connection = own.connection();
     HourglassGuard hourglass;
     {
         db::Recordset rows = connection.select(listing.sql, listing.params);
@@ -138,8 +133,8 @@ db::DbError searchRequests(ListViewModel& lvwPedidos, const QString& txtData)
 
 db::DbError addRequest(const QString& strData)
 {
-    db::Connection connection;
-    openOwnConnection(connection);
+    session::LocalConnection own;
+    db::Connection& connection = own.connection();
     const std::optional<QDate> date = dates::readDate(strData);
     if (!date)
         return {kErrTypeMismatch, u"Tipos incompatíveis"_s};

@@ -2,7 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
-#include "session/PelkSession.h"
+#include "session/LocalConnection.h"
 #include "session/dBASE.h"
 #include "toolkit/SessionState.h"
 
@@ -25,11 +25,10 @@ lv::db::Sql insertEntry()
 
 void GravaLog(const QString& strEvento)
 {
-    const lv::PelkSession pelk;
-    lv::db::Connection connection;
-    lv::db::Connection* entry = &connection;
-    if (!pelk.Abre_Connexao_Local(entry, 120, 60, false, false))
+    lv::session::LocalConnection own;
+    if (!own.opened())
         return;
+    lv::db::Connection* entry = &own.connection();
     // An empty login is still a text (''), never Null.
     const QString login = Sessao().gstrLogin.isNull() ? u""_s : Sessao().gstrLogin;
     const QVariantList values{login, strEvento + u' '};
@@ -41,7 +40,6 @@ void GravaLog(const QString& strEvento)
         dBASE::createOwnTable(*entry, u"LUMIVART_Log"_s);
         entry->execute(insertEntry(), values);
     }
-    pelk.Fecha_Conneccao(entry);
 }
 
 } // namespace KEL

@@ -4,6 +4,7 @@
 #include "export_settings/ui/frmFiltrosProdutos_EquivalenciaINS.h"
 #include "platform/MousePointer.h"
 #include "platform/db/Connection.h"
+#include "session/LocalConnection.h"
 #include "session/Pelk.h"
 #include "toolkit/ListViewModel.h"
 #include "toolkit/MainMod.h"
@@ -105,15 +106,14 @@ void EquivalenciasPage::refreshGrid()
         QVariantList boundValues;
         const lv::db::Sql query = lv::equivalences::gridQuery(m_lists, boundValues);
 
-        lv::db::Connection connection;
-        lv::db::Connection* own = &connection;
-        const bool opened = gPelk().Abre_Connexao_Local(own, 120, 60, false, false);
+        bool opened = false;
         std::optional<lv::db::DbError> failure;
         {
+            lv::session::LocalConnection own;
+            opened = own.opened();
             lv::HourglassGuard hourglass;
-            failure = lv::equivalences::fillGrid(connection, lvwEquivalencias->list(), query, boundValues);
+            failure = lv::equivalences::fillGrid(own.connection(), lvwEquivalencias->list(), query, boundValues);
         }
-        gPelk().Fecha_Conneccao(own);
         // An empty grid must not pass for "no products": say why it is empty.
         // A connection that did not open has said so already.
         if (failure && opened)

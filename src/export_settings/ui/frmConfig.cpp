@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/ScreenTwips.h"
 #include "session/KEL.h"
+#include "session/LocalConnection.h"
 #include "session/Pelk.h"
 #include "toolkit/ui/ControlFrames.h"
 #include "toolkit/ui/KeyPreview.h"
@@ -206,11 +207,11 @@ void frmConfig::buildButtons()
 
 void frmConfig::LoadDados()
 {
-    lv::db::Connection connection;
-    lv::db::Connection* own = &connection;
-    gPelk().Abre_Connexao_Local(own, 120, 60, false, false);
-    const lv::config::ConfigRead read = lv::config::readConfig(connection);
-    gPelk().Fecha_Conneccao(own);
+    lv::config::ConfigRead read;
+    {
+        lv::session::LocalConnection own;
+        read = lv::config::readConfig(own.connection());
+    }
     // A failed read leaves the fields as designed; the opener has spoken.
     if (read.error.isError())
         return;
@@ -292,17 +293,14 @@ void frmConfig::cmdValidar_Click()
             != RespostaMsgBox::RespostaBotao1)
             return;
 
-        lv::db::Connection connection;
-        lv::db::Connection* own = &connection;
-        gPelk().Abre_Connexao_Local(own, 120, 60, false, false);
         std::optional<lv::db::DbError> failure;
         {
+            lv::session::LocalConnection own;
             lv::HourglassGuard hourglass;
-            failure = lv::config::saveConfig(connection, typed);
+            failure = lv::config::saveConfig(own.connection(), typed);
             if (!failure)
                 KEL::GravaLog(u"Actualização de Configurações Gerais"_s);
         }
-        gPelk().Fecha_Conneccao(own);
         if (failure) {
             lv::ui::showActionError(failure->number, failure->description, kSaveFailure);
             return;
@@ -325,11 +323,10 @@ void frmConfig::cmdEliminar_Click()
         std::optional<lv::db::DbError> failure;
         {
             lv::HourglassGuard hourglass;
-            lv::db::Connection connection;
-            lv::db::Connection* own = &connection;
-            gPelk().Abre_Connexao_Local(own, 120, 60, false, false);
-            failure = lv::config::deleteConfig(connection);
-            gPelk().Fecha_Conneccao(own);
+            {
+                lv::session::LocalConnection own;
+                failure = lv::config::deleteConfig(own.connection());
+            }
             if (!failure)
                 KEL::GravaLog(u"Eliminação de Configurações Gerais"_s);
         }

@@ -5,6 +5,7 @@
 #include "platform/MessageSink.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/ScreenTwips.h"
+#include "session/LocalConnection.h"
 #include "session/Pelk.h"
 #include "toolkit/ListViewFill.h"
 #include "toolkit/ListViewModel.h"
@@ -165,24 +166,28 @@ QList<lv::criteria::CriterionRow> frmFiltrosBase::listRows() const
     return rows;
 }
 
-bool frmFiltrosBase::openForLoad(lv::db::Connection& connection)
+bool frmFiltrosBase::loadSaved(const MoreToLoad& more)
 {
-    lv::db::Connection* own = &connection;
-    if (gPelk().Abre_Connexao_Local(own, 120, 60, false, false))
-        return true;
-    loadFailed(std::nullopt);
-    return false;
-}
-
-std::optional<lv::db::DbError> frmFiltrosBase::loadCriteriaLists(lv::db::Connection& connection)
-{
-    std::vector<lv::criteria::CriteriaList> kinds;
-    std::vector<lv::ListViewModel*> models;
-    for (const CriteriaListView& list : m_lists) {
-        kinds.push_back(*list.kind);
-        models.push_back(&list.view->list());
+    std::optional<lv::db::DbError> failure;
+    {
+        lv::session::LocalConnection own;
+        if (!own.opened()) {
+            loadFailed(std::nullopt);
+            return false;
+        }
+        std::vector<lv::criteria::CriteriaList> kinds;
+        std::vector<lv::ListViewModel*> models;
+        for (const CriteriaListView& list : m_lists) {
+            kinds.push_back(*list.kind);
+            models.push_back(&list.view->list());
+        }
+        failure = lv::criteria::loadListKinds(own.connection(), m_table, kinds, models);
+        if (!failure && more)
+            failure = more(own.connection());
     }
-    return lv::criteria::loadListKinds(connection, m_table, kinds, models);
+    if (failure)
+        loadFailed(failure);
+    return true;
 }
 
 void frmFiltrosBase::loadFailed(const std::optional<lv::db::DbError>& error)

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -56,10 +57,12 @@ protected:
     // The checked rows of the criteria lists, list by list.
     QList<lv::criteria::CriterionRow> listRows() const;
 
-    // Opens the connection LoadDados reads on; false when it did not open
-    // (the opener has said so and the save is off).
-    bool openForLoad(lv::db::Connection& connection);
-    std::optional<lv::db::DbError> loadCriteriaLists(lv::db::Connection& connection);
+    // LoadDados: on a connection of its own, checks the saved criteria in the
+    // lists, then reads what `more` reads on the same connection. A failure,
+    // or a connection that did not open, turns the save off; false when the
+    // connection did not open.
+    using MoreToLoad = std::function<std::optional<lv::db::DbError>(lv::db::Connection&)>;
+    bool loadSaved(const MoreToLoad& more = {});
     // Criteria that were not read must not be wiped by a save: "&Gravar"
     // stays off until the window is opened again.
     void loadFailed(const std::optional<lv::db::DbError>& error);

@@ -44,14 +44,7 @@ frmFiltrosClientes::~frmFiltrosClientes() = default;
 
 void frmFiltrosClientes::LoadDados()
 {
-    lv::db::Connection connection;
-    if (!openForLoad(connection))
-        return;
-    const std::optional<lv::db::DbError> failure = loadCriteriaLists(connection);
-    lv::db::Connection* own = &connection;
-    gPelk().Fecha_Conneccao(own);
-    if (failure)
-        loadFailed(failure);
+    loadSaved();
 }
 
 QList<lv::criteria::CriterionRow> frmFiltrosClientes::rowsToSave() const

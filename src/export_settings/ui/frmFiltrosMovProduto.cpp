@@ -241,19 +241,12 @@ void frmFiltrosMovProduto::showEvent(QShowEvent* event)
 
 void frmFiltrosMovProduto::LoadDados()
 {
-    lv::db::Connection connection;
-    if (!openForLoad(connection))
-        return;
-    std::optional<lv::db::DbError> failure = loadCriteriaLists(connection);
-    if (!failure) {
+    loadSaved([this](lv::db::Connection& connection) {
         lv::criteria::MovementValues values = currentValues();
-        failure = lv::criteria::loadValues(connection, values);
+        const std::optional<lv::db::DbError> failure = lv::criteria::loadValues(connection, values);
         showValues(values);
-    }
-    lv::db::Connection* own = &connection;
-    gPelk().Fecha_Conneccao(own);
-    if (failure)
-        loadFailed(failure);
+        return failure;
+    });
 }
 
 lv::criteria::MovementValues frmFiltrosMovProduto::currentValues() const

@@ -73,21 +73,15 @@ frmFiltrosProdutos::~frmFiltrosProdutos() = default;
 
 void frmFiltrosProdutos::LoadDados()
 {
-    lv::db::Connection connection;
-    if (!openForLoad(connection))
-        return;
-    std::optional<lv::db::DbError> failure = loadCriteriaLists(connection);
-    if (!failure) {
+    const bool opened = loadSaved([this](lv::db::Connection& connection) {
         const lv::criteria::KindRows medic =
             lv::criteria::readKind(connection, lv::criteria::selectKind(lv::criteria::produtosTable(), u"Medic"_s));
-        failure = medic.error;
-        if (!failure && !medic.rows.isEmpty())
+        if (!medic.error && !medic.rows.isEmpty())
             chkApenasMedic->setCheckState(lv::criteria::medicineCheck(medic.rows.first().conteudo));
-    }
-    lv::db::Connection* own = &connection;
-    gPelk().Fecha_Conneccao(own);
-    if (failure)
-        loadFailed(failure);
+        return medic.error;
+    });
+    if (!opened)
+        return;
     m_equivalencias->refreshGrid();
 }
 

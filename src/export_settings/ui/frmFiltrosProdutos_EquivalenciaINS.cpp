@@ -5,6 +5,7 @@
 #include "platform/MessageSink.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DialogSeam.h"
+#include "session/LocalConnection.h"
 #include "session/Pelk.h"
 #include "toolkit/MainMod.h"
 #include "toolkit/TextTools.h"
@@ -102,18 +103,19 @@ frmFiltrosProdutos_EquivalenciaINS::frmFiltrosProdutos_EquivalenciaINS(QWidget* 
 
 bool frmFiltrosProdutos_EquivalenciaINS::Abrir(const QString& strCodigoInterno)
 {
-    lv::db::Connection connection;
-    lv::db::Connection* own = &connection;
-    const bool opened = gPelk().Abre_Connexao_Local(own, 120, 60, false, false);
-
-    txtCodigoInterno->setText(strCodigoInterno);
-    lblDescricaoInterno->setText(
-        MainMod::DevolveCampo(u"Produtos"_s, u"Descricao"_s, u"Codigo"_s, strCodigoInterno, QString(), nullptr));
-
-    // A dialog that cannot show the stored code would let the user overwrite
-    // it unseen: it is not shown. The opener has already said why it failed.
-    const lv::equivalences::NationalCode stored = lv::equivalences::readNationalCode(connection, strCodigoInterno);
-    gPelk().Fecha_Conneccao(own);
+    bool opened = false;
+    lv::equivalences::NationalCode stored;
+    {
+        lv::session::LocalConnection own;
+        opened = own.opened();
+        txtCodigoInterno->setText(strCodigoInterno);
+        lblDescricaoInterno->setText(
+            MainMod::DevolveCampo(u"Produtos"_s, u"Descricao"_s, u"Codigo"_s, strCodigoInterno, QString(), nullptr));
+        // A dialog that cannot show the stored code would let the user
+        // overwrite it unseen: it is not shown. The opener has already said
+        // why it failed.
+        stored = lv::equivalences::readNationalCode(own.connection(), strCodigoInterno);
+    }
     if (stored.error.isError()) {
         if (opened)
             lv::ui::showActionError(stored.error.number, stored.error.description, kCaption);
@@ -152,12 +154,12 @@ void frmFiltrosProdutos_EquivalenciaINS::cmdValidar_Click()
         return;
     }
 
-    lv::db::Connection connection;
-    lv::db::Connection* own = &connection;
-    gPelk().Abre_Connexao_Local(own, 120, 60, false, false);
-    const std::optional<lv::db::DbError> failure =
-        lv::equivalences::saveNationalCode(connection, txtCodigoInterno->text(), txtCodigoNacional->text());
-    gPelk().Fecha_Conneccao(own);
+    std::optional<lv::db::DbError> failure;
+    {
+        lv::session::LocalConnection own;
+        failure = lv::equivalences::saveNationalCode(own.connection(), txtCodigoInterno->text(),
+                                                     txtCodigoNacional->text());
+    }
     if (failure) {
         lv::msgBox(u"Falha na Gravação - Gravar\r\n"_s + lv::errorText(failure->number, failure->description));
         return;
