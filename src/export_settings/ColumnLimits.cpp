@@ -25,20 +25,19 @@ std::optional<int> textLength(std::span<const session::OwnColumn> columns, QStri
     return std::nullopt;
 }
 
-std::optional<db::DbError> checkFits(std::span<const session::OwnColumn> columns, const QString& column,
-                                     const QString& value)
+db::DbResult<> checkFits(std::span<const session::OwnColumn> columns, const QString& column, const QString& value)
 {
     const std::optional<int> length = textLength(columns, column);
     if (!length || value.size() <= *length)
-        return std::nullopt;
+        return {};
     return db::DbError{8152,
                        u"Os dados seriam truncados: %1 aceita no máximo %2 caracteres."_s.arg(column).arg(*length)};
 }
 
-std::optional<db::DbError> checkSmallint(const QString& column, qint64 value)
+db::DbResult<> checkSmallint(const QString& column, qint64 value)
 {
     if (value >= std::numeric_limits<qint16>::min() && value <= std::numeric_limits<qint16>::max())
-        return std::nullopt;
+        return {};
     return db::DbError{6, u"Sobrecarga: %1 aceita valores de %2 a %3."_s.arg(column)
                               .arg(std::numeric_limits<qint16>::min())
                               .arg(std::numeric_limits<qint16>::max())};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/DbError.h"
+#include "platform/db/DbResult.h"
 
 #include <QString>
 #include <QStringView>
@@ -21,10 +21,9 @@ namespace lv::columns {
 std::optional<int> textLength(std::span<const session::OwnColumn> columns, QStringView column);
 
 // Error 8152 when `value` is longer than its text column.
-std::optional<db::DbError> checkFits(std::span<const session::OwnColumn> columns, const QString& column,
-                                     const QString& value);
+db::DbResult<> checkFits(std::span<const session::OwnColumn> columns, const QString& column, const QString& value);
 
 // Error 6 when `value` lies outside a smallint column's range.
-std::optional<db::DbError> checkSmallint(const QString& column, qint64 value);
+db::DbResult<> checkSmallint(const QString& column, qint64 value);
 
 } // namespace lv::columns

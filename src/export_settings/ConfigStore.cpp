@@ -121,12 +121,12 @@ std::optional<Message> limitBox(const ConfigForm& form)
 
 // The columns the window writes, with their values; the passwords in their
 // stored form.
-std::optional<db::DbError> columnValues(const ConfigForm& form, db::ColumnValues& values)
+db::DbResult<> columnValues(const ConfigForm& form, db::ColumnValues& values)
 {
     const std::optional<qint64> port = wholeNumber(leadingNumber(form.FTP_Porta));
     if (!port)
         return columns::checkSmallint(u"FTP_Porta"_s, std::numeric_limits<qint64>::max());
-    if (std::optional<db::DbError> e = columns::checkSmallint(u"FTP_Porta"_s, *port))
+    if (db::DbResult<> e = columns::checkSmallint(u"FTP_Porta"_s, *port); !e.ok())
         return e;
 
     QString ftpPassword = form.FTP_Password;
@@ -145,29 +145,25 @@ std::optional<db::DbError> columnValues(const ConfigForm& form, db::ColumnValues
         {u"HoraFim"_s, notNull(form.HoraFim)},
     };
     for (const auto& [column, value] : texts) {
-        if (std::optional<db::DbError> e = columns::checkFits(configColumns(), column, value))
+        if (db::DbResult<> e = columns::checkFits(configColumns(), column, value); !e.ok())
             return e;
         values.append({column, value});
     }
     values.append({u"FTP_Passivo"_s, QVariant::fromValue<qint16>(form.FTP_Passivo ? 1 : 0)});
     values.append({u"FTP_Porta"_s, QVariant::fromValue<qint16>(static_cast<qint16>(*port))});
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
 
-ConfigRead readConfig(db::Connection& connection)
+db::DbResult<std::optional<StoredConfig>> readConfig(db::Connection& connection)
 {
-    ConfigRead result;
     db::Recordset rs = connection.select(kSelect);
-    if (!rs.isOpen() || rs.failed()) {
-        result.error = rs.error();
-        return result;
-    }
+    if (!rs.isOpen() || rs.failed())
+        return rs.error();
     if (rs.eof())
-        return result;
-    result.hasRow = true;
-    StoredConfig& row = result.row;
+        return std::optional<StoredConfig>();
+    StoredConfig row;
     row.FTP_Servidor = textOf(rs, u"FTP_Servidor"_s);
     row.FTP_Login = textOf(rs, u"FTP_Login"_s);
     if (const std::optional<QString> stored = textOf(rs, u"FTP_Password"_s))
@@ -192,7 +188,7 @@ ConfigRead readConfig(db::Connection& connection)
     if (const std::optional<QString> date = textOf(rs, u"DataUltimaExportacao"_s))
         row.DataUltimaExportacao = lastExportShown(*date);
     rs.close();
-    return result;
+    return std::optional<StoredConfig>(std::move(row));
 }
 
 ConfigDefaults configDefaults()
@@ -260,10 +256,10 @@ SaveChecks checkForSave(const ConfigForm& form)
     return checks;
 }
 
-std::optional<db::DbError> saveConfig(db::Connection& connection, const ConfigForm& form)
+db::DbResult<> saveConfig(db::Connection& connection, const ConfigForm& form)
 {
     db::ColumnValues values;
-    if (std::optional<db::DbError> e = columnValues(form, values))
+    if (db::DbResult<> e = columnValues(form, values); !e.ok())
         return e;
 
     db::Recordset rs = connection.select(kSelect);
@@ -275,7 +271,7 @@ std::optional<db::DbError> saveConfig(db::Connection& connection, const ConfigFo
         values.append({u"DiasComparacao"_s, QVariant::fromValue(kDiasComparacao)});
         if (!connection.insertRow(table, values))
             return connection.lastError();
-        return std::nullopt;
+        return {};
     }
 
     const QVariant number = rs.value(u"NumRegisto"_s);
@@ -288,14 +284,14 @@ std::optional<db::DbError> saveConfig(db::Connection& connection, const ConfigFo
         return connection.lastError();
     if (rows == 0)
         return kRowGone;
-    return std::nullopt;
+    return {};
 }
 
-std::optional<db::DbError> deleteConfig(db::Connection& connection)
+db::DbResult<> deleteConfig(db::Connection& connection)
 {
     if (!connection.execute(u"Delete from LUMIVART_Config"_s))
         return connection.lastError();
-    return std::nullopt;
+    return {};
 }
 
 QString portText(const QString& typed)

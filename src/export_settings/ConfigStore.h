@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/MessageSink.h"
-#include "platform/db/DbError.h"
+#include "platform/db/DbResult.h"
 
 #include <QString>
 
@@ -57,13 +57,8 @@ struct StoredConfig {
     std::optional<QString> DataUltimaExportacao;  // shown, one day earlier
 };
 
-struct ConfigRead {
-    db::DbError error;    // set: nothing could be read
-    bool hasRow = false;  // false: the table is empty and the defaults apply
-    StoredConfig row;
-};
-
-ConfigRead readConfig(db::Connection& connection);
+// The first row; none when the table is empty and the defaults apply.
+db::DbResult<std::optional<StoredConfig>> readConfig(db::Connection& connection);
 
 // What an empty table shows. The FTP host and the ZIP password are settings
 // of the program: application = the program file's name, section
@@ -98,16 +93,16 @@ struct SaveChecks {
     bool proceed = false;
 };
 
-SaveChecks checkForSave(const ConfigForm& form);
+[[nodiscard]] SaveChecks checkForSave(const ConfigForm& form);
 
 // Writes the window's columns into the first row, or adds a row (with
 // DiasComparacao 4) when the table is empty; a DiasComparacao of Null or 0
 // becomes 4. Texts and numbers that do not fit their columns are refused
 // before any statement, so the stored row stays as it was.
-std::optional<db::DbError> saveConfig(db::Connection& connection, const ConfigForm& form);
+db::DbResult<> saveConfig(db::Connection& connection, const ConfigForm& form);
 
 // Removes every row.
-std::optional<db::DbError> deleteConfig(db::Connection& connection);
+db::DbResult<> deleteConfig(db::Connection& connection);
 
 // The port box's text once the user leaves it: the number its start reads
 // as (21a gives 21, abc gives 0); a blank text stays as it is.

@@ -157,7 +157,7 @@ QList<CriterionRow> valueRows(const MovementValues& values)
     return rows;
 }
 
-std::optional<db::DbError> loadValues(db::Connection& connection, MovementValues& values)
+db::DbResult<> loadValues(db::Connection& connection, MovementValues& values)
 {
     const CriteriaTable& table = movProdutoTable();
     const struct {
@@ -171,20 +171,21 @@ std::optional<db::DbError> loadValues(db::Connection& connection, MovementValues
         {u"CasasDec", false, &values.casasDec},
     };
     for (const auto& b : boxes) {
-        const KindRows read = readKind(connection, selectKind(table, QString::fromUtf16(b.patamar), b.ordered));
-        if (read.error)
-            return read.error;
-        if (!read.rows.isEmpty())
-            *b.box = read.rows.first().conteudo;
+        const db::DbResult<QList<StoredRow>> read =
+            readKind(connection, selectKind(table, QString::fromUtf16(b.patamar), b.ordered));
+        if (!read.ok())
+            return read.error();
+        if (!read->isEmpty())
+            *b.box = read->first().conteudo;
     }
-    const KindRows rounding = readKind(connection, selectKind(table, u"Arredonda"_s, false));
-    if (rounding.error)
-        return rounding.error;
-    if (!rounding.rows.isEmpty()) {
-        if (const std::optional<Rounding> set = roundingOf(rounding.rows.first().conteudo))
+    const db::DbResult<QList<StoredRow>> rounding = readKind(connection, selectKind(table, u"Arredonda"_s, false));
+    if (!rounding.ok())
+        return rounding.error();
+    if (!rounding->isEmpty()) {
+        if (const std::optional<Rounding> set = roundingOf(rounding->first().conteudo))
             values.arredonda = *set;
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace lv::criteria

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "export_settings/CriteriaRows.h"
-#include "platform/db/DbError.h"
+#include "platform/db/DbResult.h"
 
 #include <QList>
 #include <QString>
@@ -70,6 +70,6 @@ QList<CriterionRow> valueRows(const MovementValues& values);
 // Reads the saved hours, percentage, decimals and rounding into `values`,
 // each from the first row of its kind; a kind without rows keeps the value
 // given. Stops at the first failure.
-std::optional<db::DbError> loadValues(db::Connection& connection, MovementValues& values);
+db::DbResult<> loadValues(db::Connection& connection, MovementValues& values);
 
 } // namespace lv::criteria

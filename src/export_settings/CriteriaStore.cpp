@@ -49,27 +49,27 @@ bool insert(db::Connection& connection, const CriteriaTable& table, const Criter
 
 } // namespace
 
-std::optional<db::DbError> checkLengths(const CriteriaTable& table, const QList<CriterionRow>& rows)
+db::DbResult<> checkLengths(const CriteriaTable& table, const QList<CriterionRow>& rows)
 {
     const std::span<const session::OwnColumn> own = columnsOf(table);
     for (const CriterionRow& row : rows) {
         const std::pair<QString, const QString*> values[] = {
             {u"Patamar"_s, &row.patamar}, {u"Conteudo"_s, &row.conteudo}, {u"Transaccao"_s, &row.transaccao}};
         for (const auto& [column, value] : values) {
-            if (std::optional<db::DbError> refused = columns::checkFits(own, column, *value)) {
+            if (const db::DbResult<> fits = columns::checkFits(own, column, *value); !fits.ok()) {
                 // The user has to find the code that does not fit.
-                refused->description += u" (\""_s + *value + u"\")"_s;
+                db::DbError refused = fits.error();
+                refused.description += u" (\""_s + *value + u"\")"_s;
                 return refused;
             }
         }
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<db::DbError> rewriteTable(db::Connection& connection, const CriteriaTable& table,
-                                        const QList<CriterionRow>& rows)
+db::DbResult<> rewriteTable(db::Connection& connection, const CriteriaTable& table, const QList<CriterionRow>& rows)
 {
-    if (std::optional<db::DbError> refused = checkLengths(table, rows))
+    if (db::DbResult<> refused = checkLengths(table, rows); !refused.ok())
         return refused;
     // The table's name is joined into the delete and insert texts.
     if (!db::dialect::isPlainIdentifier(table.name))
@@ -89,39 +89,34 @@ std::optional<db::DbError> rewriteTable(db::Connection& connection, const Criter
     }
     if (!connection.commit())
         return undo();
-    return std::nullopt;
+    return {};
 }
 
-std::optional<db::DbError> saveCriteria(const CriteriaTable& table, const QList<CriterionRow>& rows)
+db::DbResult<> saveCriteria(const CriteriaTable& table, const QList<CriterionRow>& rows)
 {
-    std::optional<db::DbError> error;
+    db::DbResult<> written;
     {
         session::LocalConnection own;
         const HourglassGuard hourglass;
-        error = rewriteTable(own.connection(), table, rows);
+        written = rewriteTable(own.connection(), table, rows);
     }
     // Only what was committed is logged.
-    if (!error)
+    if (written.ok())
         KEL::GravaLog(table.logEvent);
-    return error;
+    return written;
 }
 
-KindRows readKind(db::Connection& connection, const QString& select)
+db::DbResult<QList<StoredRow>> readKind(db::Connection& connection, const QString& select)
 {
-    KindRows result;
     db::Recordset records = connection.select(db::Sql(select));
-    if (!records.isOpen() || records.failed()) {
-        result.error = records.error();
-        if (!result.error->isError())
-            result.error = connection.lastError();
-        return result;
-    }
+    if (!records.isOpen() || records.failed())
+        return records.error().isError() ? records.error() : connection.lastError();
+    QList<StoredRow> rows;
     for (; !records.eof(); records.moveNext()) {
-        result.rows.append({records.text(u"Conteudo"_s), records.text(u"Transaccao"_s),
-                            records.isNull(u"Conteudo"_s)});
+        rows.append({records.text(u"Conteudo"_s), records.text(u"Transaccao"_s), records.isNull(u"Conteudo"_s)});
     }
     records.close();
-    return result;
+    return rows;
 }
 
 void checkStoredRows(ListViewModel& list, const QList<StoredRow>& rows, int transactionColumn)
@@ -140,16 +135,16 @@ void checkStoredRows(ListViewModel& list, const QList<StoredRow>& rows, int tran
     }
 }
 
-std::optional<db::DbError> loadListKinds(db::Connection& connection, const CriteriaTable& table,
-                                         std::span<const CriteriaList> kinds, std::span<ListViewModel* const> lists)
+db::DbResult<> loadListKinds(db::Connection& connection, const CriteriaTable& table,
+                             std::span<const CriteriaList> kinds, std::span<ListViewModel* const> lists)
 {
     for (std::size_t i = 0; i < kinds.size() && i < lists.size(); ++i) {
-        const KindRows read = readKind(connection, selectKind(table, kinds[i].patamar));
-        if (read.error)
-            return read.error;
-        checkStoredRows(*lists[i], read.rows, kinds[i].transactionColumn);
+        const db::DbResult<QList<StoredRow>> read = readKind(connection, selectKind(table, kinds[i].patamar));
+        if (!read.ok())
+            return read.error();
+        checkStoredRows(*lists[i], read.value(), kinds[i].transactionColumn);
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace lv::criteria

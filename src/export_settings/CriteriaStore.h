@@ -1,7 +1,7 @@
 #pragma once
 
 #include "export_settings/CriteriaRows.h"
-#include "platform/db/DbError.h"
+#include "platform/db/DbResult.h"
 
 #include <QList>
 #include <QString>
@@ -21,17 +21,16 @@ namespace lv::criteria {
 
 // The refusal SQL Server gives for a value longer than its column; the
 // embedded server stores any length, so rows are checked before writing.
-std::optional<db::DbError> checkLengths(const CriteriaTable& table, const QList<CriterionRow>& rows);
+db::DbResult<> checkLengths(const CriteriaTable& table, const QList<CriterionRow>& rows);
 
 // Empties the table and writes the rows, in order, in one transaction:
 // after any failure the table keeps the rows it had.
-std::optional<db::DbError> rewriteTable(db::Connection& connection, const CriteriaTable& table,
-                                        const QList<CriterionRow>& rows);
+db::DbResult<> rewriteTable(db::Connection& connection, const CriteriaTable& table, const QList<CriterionRow>& rows);
 
 // A whole save: a connection of its own (the opener shows its box when it
 // fails, and the save then fails on the closed connection), the rewrite,
 // and after the commit the table's event-log entry.
-std::optional<db::DbError> saveCriteria(const CriteriaTable& table, const QList<CriterionRow>& rows);
+db::DbResult<> saveCriteria(const CriteriaTable& table, const QList<CriterionRow>& rows);
 
 // A saved row as read back; Null reads as the empty text.
 struct StoredRow {
@@ -40,13 +39,8 @@ struct StoredRow {
     bool conteudoNull = false;
 };
 
-struct KindRows {
-    QList<StoredRow> rows;
-    std::optional<db::DbError> error;
-};
-
 // The rows of one statement, read to the end.
-KindRows readKind(db::Connection& connection, const QString& select);
+db::DbResult<QList<StoredRow>> readKind(db::Connection& connection, const QString& select);
 
 // Checks, for each stored row, the first list row whose code equals its
 // Conteudo exactly (case and blanks count); a Null code matches nothing.
@@ -56,7 +50,7 @@ void checkStoredRows(ListViewModel& list, const QList<StoredRow>& rows, int tran
 
 // Reads every kind of `kinds` in order into the list at the same place of
 // `lists`; stops at the first failure, keeping the checks made before it.
-std::optional<db::DbError> loadListKinds(db::Connection& connection, const CriteriaTable& table,
+db::DbResult<> loadListKinds(db::Connection& connection, const CriteriaTable& table,
                                          std::span<const CriteriaList> kinds, std::span<ListViewModel* const> lists);
 
 } // namespace lv::criteria

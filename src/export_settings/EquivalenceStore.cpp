@@ -43,8 +43,8 @@ db::Sql gridQuery(const FilterLists& lists, QVariantList& boundValues)
                    + filters + u" Order by Produtos.Codigo"_s);
 }
 
-std::optional<db::DbError> fillGrid(db::Connection& connection, ListViewModel& grid, const db::Sql& query,
-                                    const QVariantList& boundValues)
+db::DbResult<> fillGrid(db::Connection& connection, ListViewModel& grid, const db::Sql& query,
+                        const QVariantList& boundValues)
 {
     grid.clearItems();
     db::Recordset rs = connection.select(query, boundValues);
@@ -58,31 +58,28 @@ std::optional<db::DbError> fillGrid(db::Connection& connection, ListViewModel& g
     }
     if (rs.failed())
         return rs.error();
-    return std::nullopt;
+    return {};
 }
 
-NationalCode readNationalCode(db::Connection& connection, const QString& codigoInterno)
+db::DbResult<std::optional<QString>> readNationalCode(db::Connection& connection, const QString& codigoInterno)
 {
-    NationalCode result;
     db::Recordset rs = connection.select(kSelectByCode, {notNull(codigoInterno)});
-    if (!rs.isOpen() || rs.failed()) {
-        result.error = rs.error();
-        return result;
-    }
+    if (!rs.isOpen() || rs.failed())
+        return rs.error();
+    std::optional<QString> code;
     if (!rs.eof())
-        result.code = rs.text(u"CodigoNacional"_s);
+        code = rs.text(u"CodigoNacional"_s);
     rs.close();
-    return result;
+    return code;
 }
 
-std::optional<db::DbError> saveNationalCode(db::Connection& connection, const QString& codigoInterno,
-                                            const QString& codigoNacional)
+db::DbResult<> saveNationalCode(db::Connection& connection, const QString& codigoInterno, const QString& codigoNacional)
 {
     const QString interno = notNull(codigoInterno);
     const QString nacional = notNull(codigoNacional);
     const std::pair<QString, QString> codes[] = {{u"CodigoInterno"_s, interno}, {u"CodigoNacional"_s, nacional}};
     for (const auto& [column, value] : codes) {
-        if (std::optional<db::DbError> e = columns::checkFits(session::equivalenciasColumns(), column, value))
+        if (db::DbResult<> e = columns::checkFits(session::equivalenciasColumns(), column, value); !e.ok())
             return e;
     }
 
@@ -95,7 +92,7 @@ std::optional<db::DbError> saveNationalCode(db::Connection& connection, const QS
         // The unique index refuses a row that another user added meanwhile.
         if (!connection.insertRow(table, {{u"CodigoInterno"_s, interno}, {u"CodigoNacional"_s, nacional}}))
             return connection.lastError();
-        return std::nullopt;
+        return {};
     }
     const QVariant number = rs.value(u"NumRegisto"_s);
     rs.close();
@@ -104,14 +101,14 @@ std::optional<db::DbError> saveNationalCode(db::Connection& connection, const QS
         return connection.lastError();
     if (rows == 0)
         return kRowGone;
-    return std::nullopt;
+    return {};
 }
 
-std::optional<db::DbError> deleteEquivalence(db::Connection& connection, const QString& codigoInterno)
+db::DbResult<> deleteEquivalence(db::Connection& connection, const QString& codigoInterno)
 {
     if (!connection.execute(u"Delete from LUMIVART_Equivalencias Where CodigoInterno=?"_s, {notNull(codigoInterno)}))
         return connection.lastError();
-    return std::nullopt;
+    return {};
 }
 
 } // namespace lv::equivalences

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/DbError.h"
+#include "platform/db/DbResult.h"
 #include "platform/db/Dialect.h"
 
 #include <QString>
@@ -39,24 +39,20 @@ db::Sql gridQuery(const FilterLists& lists, QVariantList& boundValues);
 // Empties the grid and adds a row per record: code, description, national
 // code. The error of the statement, or of the first record that cannot be
 // read; the rows added before it stay.
-std::optional<db::DbError> fillGrid(db::Connection& connection, ListViewModel& grid, const db::Sql& query,
-                                    const QVariantList& boundValues);
+db::DbResult<> fillGrid(db::Connection& connection, ListViewModel& grid, const db::Sql& query,
+                        const QVariantList& boundValues);
 
-struct NationalCode {
-    db::DbError error;
-    std::optional<QString> code;  // absent: the product has no row
-};
-
-NationalCode readNationalCode(db::Connection& connection, const QString& codigoInterno);
+// The product's national code; none when the product has no row.
+db::DbResult<std::optional<QString>> readNationalCode(db::Connection& connection, const QString& codigoInterno);
 
 // Sets the product's national code, adding its row when it has none. One
 // statement: nothing is written unless it succeeds. Codes longer than their
 // columns are refused before it.
-std::optional<db::DbError> saveNationalCode(db::Connection& connection, const QString& codigoInterno,
-                                            const QString& codigoNacional);
+db::DbResult<> saveNationalCode(db::Connection& connection, const QString& codigoInterno,
+                                const QString& codigoNacional);
 
 // Removes every row of the product; none is no failure.
-std::optional<db::DbError> deleteEquivalence(db::Connection& connection, const QString& codigoInterno);
+db::DbResult<> deleteEquivalence(db::Connection& connection, const QString& codigoInterno);
 
 } // namespace equivalences
 } // namespace lv

@@ -36,7 +36,7 @@ struct Listing {
     QString logEvent;
 };
 
-db::DbError runListing(ListViewModel& list, const Listing& listing)
+db::DbResult<> runListing(ListViewModel& list, const Listing& listing)
 {
     list.clearItems();
     // A failure to open has shown its box; the statement that follows fails
@@ -50,7 +50,7 @@ db::DbError runListing(ListViewModel& list, const Listing& listing)
             return rows.error();
         for (const QString& field : listing.fields) {
             if (!rows.hasField(field))
-                return {kErrFieldNotFound,
+                return db::DbError{kErrFieldNotFound,
                         u"Não foi possível localizar o item na colecção correspondente ao nome ou ordinal pedido."_s};
         }
         ListViewModel::AppendBatch batch(list);
@@ -108,7 +108,7 @@ QString requestStateText(const QVariant& processado)
     }
 }
 
-db::DbError searchRequests(ListViewModel& lvwPedidos, const QString& txtData)
+db::DbResult<> searchRequests(ListViewModel& lvwPedidos, const QString& txtData)
 {
     QString sql = u"Select * from LUMIVART_Pedidos With (NoLock) Where NumRegisto>0"_s;
     QVariantList params;
@@ -131,13 +131,13 @@ db::DbError searchRequests(ListViewModel& lvwPedidos, const QString& txtData)
     return runListing(lvwPedidos, listing);
 }
 
-db::DbError addRequest(const QString& strData)
+db::DbResult<> addRequest(const QString& strData)
 {
     session::LocalConnection own;
     db::Connection& connection = own.connection();
     const std::optional<QDate> date = dates::readDate(strData);
     if (!date)
-        return {kErrTypeMismatch, u"Tipos incompatíveis"_s};
+        return db::DbError{kErrTypeMismatch, u"Tipos incompatíveis"_s};
     const db::ColumnValues row = {
         {u"Pedido"_s, requestName(date->year(), date->month(), date->day())},
         {u"Data"_s, gQDiv().PData(strData)},
@@ -149,7 +149,7 @@ db::DbError addRequest(const QString& strData)
     return {};
 }
 
-db::DbError searchEvents(ListViewModel& lvwLog, const QString& txtData, const QString& txtEvento)
+db::DbResult<> searchEvents(ListViewModel& lvwLog, const QString& txtData, const QString& txtEvento)
 {
     QString sql = u"Select * from LUMIVART_Log With (NoLock) Where NumRegisto>0"_s;
     QVariantList params;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/DbError.h"
+#include "platform/db/DbResult.h"
 
 #include <QString>
 #include <QVariant>
@@ -27,18 +27,18 @@ QString requestStateText(const QVariant& processado);
 // first, then logs the search with the box's text as it stands and selects
 // the last row. A Null column shows empty. On failure the rows listed before
 // it stay and nothing is logged.
-db::DbError searchRequests(ListViewModel& lvwPedidos, const QString& txtData);
+db::DbResult<> searchRequests(ListViewModel& lvwPedidos, const QString& txtData);
 
 // Adds a request in state 0 for the date text the picker returned and logs
 // the addition with that text. Every call adds a row, even for a date that
 // has one already.
-db::DbError addRequest(const QString& strData);
+db::DbResult<> addRequest(const QString& strData);
 
 // Lists the events of the date in the box and / or beginning with the event
 // text as typed ("%" and "_" are wildcards; a blank box sets no condition),
 // oldest first, then logs the search and selects the newest row. Failures
 // as for searchRequests.
-db::DbError searchEvents(ListViewModel& lvwLog, const QString& txtData, const QString& txtEvento);
+db::DbResult<> searchEvents(ListViewModel& lvwLog, const QString& txtData, const QString& txtEvento);
 
 } // namespace history
 } // namespace lv

@@ -42,7 +42,7 @@ QString stored(const QString& password)
 
 class ConfigStore : public lv::test::CompanySession {
 protected:
-    std::optional<lv::db::DbError> save(const ConfigForm& form)
+    lv::db::DbResult<> save(const ConfigForm& form)
     {
         lv::db::Connection connection;
         lv::db::Connection* own = &connection;
@@ -50,7 +50,7 @@ protected:
         return lv::config::saveConfig(connection, form);
     }
 
-    lv::config::ConfigRead read()
+    lv::db::DbResult<std::optional<lv::config::StoredConfig>> read()
     {
         lv::db::Connection connection;
         lv::db::Connection* own = &connection;
@@ -68,7 +68,7 @@ protected:
 
 TEST_F(ConfigStore, FirstSaveAddsOneRowInTheFormTheServiceReads)
 {
-    ASSERT_EQ(lv::config::saveConfig(gConnLocal(), filledForm()), std::nullopt);
+    ASSERT_TRUE(lv::config::saveConfig(gConnLocal(), filledForm()).ok());
 
     const QStringList expected = {u"ftp.example.org"_s, u"envio"_s, stored(u"p'ss~word"_s), u"/in"_s, u"/out "_s,
                                   u"1"_s, u"2121"_s, stored(u"zíp"_s), u"pt"_s, u"F01"_s, u"2024-01-15"_s,
@@ -86,7 +86,7 @@ TEST_F(ConfigStore, SaveWritesOnlyTheWindowsColumnsOfTheFirstRow)
     form.FTP_Passivo = false;
     form.FTP_Porta = u""_s;
     form.DataControlo = u""_s;
-    ASSERT_EQ(save(form), std::nullopt);
+    ASSERT_TRUE(save(form).ok());
 
     const QList<QStringList> after = configRows();
     ASSERT_EQ(after.size(), 2);
@@ -103,7 +103,7 @@ TEST_F(ConfigStore, DaysOfComparisonZeroOrNullBecomeFour)
         SCOPED_TRACE(days.toStdString());
         run(u"delete from LUMIVART_Config"_s);
         run(u"insert into LUMIVART_Config (FTP_Servidor,DiasComparacao) values ('x',"_s + days + u")"_s);
-        ASSERT_EQ(save(filledForm()), std::nullopt);
+        ASSERT_TRUE(save(filledForm()).ok());
         EXPECT_EQ(rows(u"Select DiasComparacao from LUMIVART_Config"_s), QList<QStringList>{{u"4"_s}});
     }
 }
@@ -132,20 +132,21 @@ TEST_F(ConfigStore, ValuesBeyondTheirColumnsAreRefusedAndNothingIsWritten)
         SCOPED_TRACE(c.what);
         ConfigForm form = filledForm();
         c.change(form);
-        const std::optional<lv::db::DbError> failure = save(form);
-        ASSERT_TRUE(failure.has_value());
-        EXPECT_EQ(failure->number, c.number);
-        EXPECT_FALSE(failure->description.isEmpty());
+        const lv::db::DbResult<> failure = save(form);
+        ASSERT_FALSE(failure.ok());
+        EXPECT_EQ(failure.error().number, c.number);
+        EXPECT_FALSE(failure.error().description.isEmpty());
         EXPECT_EQ(configRows(), before);
     }
 
     ConfigForm limits = filledForm();
     limits.FTP_Porta = u"32767"_s;
     limits.FTP_Password = QString(125, u'p');
-    ASSERT_EQ(save(limits), std::nullopt);
-    const lv::config::ConfigRead back = read();
-    EXPECT_EQ(back.row.FTP_Porta, u"32767"_s);
-    EXPECT_EQ(back.row.FTP_Password, QString(125, u'p'));
+    ASSERT_TRUE(save(limits).ok());
+    const auto back = read();
+    ASSERT_TRUE(back.ok() && back->has_value());
+    EXPECT_EQ((*back)->FTP_Porta, u"32767"_s);
+    EXPECT_EQ((*back)->FTP_Password, QString(125, u'p'));
 }
 
 TEST_F(ConfigStore, ReadShowsTheRowAndLeavesANullColumnOut)
@@ -155,10 +156,10 @@ TEST_F(ConfigStore, ReadShowsTheRowAndLeavesANullColumnOut)
         u"'2024-03-01')"_s,
         {u"srv"_s, stored(u"segredo"_s), stored(u"z"_s)});
 
-    const lv::config::ConfigRead result = read();
-    ASSERT_FALSE(result.error.isError());
-    ASSERT_TRUE(result.hasRow);
-    const lv::config::StoredConfig& row = result.row;
+    const auto result = read();
+    ASSERT_TRUE(result.ok());
+    ASSERT_TRUE(result->has_value());
+    const lv::config::StoredConfig& row = **result;
     EXPECT_EQ(row.FTP_Servidor, u"srv"_s);
     EXPECT_EQ(row.FTP_Login, std::nullopt);
     EXPECT_EQ(row.FTP_Password, u"segredo"_s);
@@ -175,21 +176,21 @@ TEST_F(ConfigStore, ReadShowsTheRowAndLeavesANullColumnOut)
 
 TEST_F(ConfigStore, EmptyTableReadsAsNoRowAndDeleteEmptiesTheTable)
 {
-    lv::config::ConfigRead result = read();
-    EXPECT_FALSE(result.error.isError());
-    EXPECT_FALSE(result.hasRow);
+    const auto result = read();
+    EXPECT_TRUE(result.ok());
+    EXPECT_FALSE(result.ok() && result->has_value());
 
     run(u"insert into LUMIVART_Config (FTP_Servidor) values ('a')"_s);
     run(u"insert into LUMIVART_Config (FTP_Servidor) values ('b')"_s);
-    EXPECT_EQ(lv::config::deleteConfig(gConnLocal()), std::nullopt);
+    EXPECT_TRUE(lv::config::deleteConfig(gConnLocal()).ok());
     EXPECT_TRUE(configRows().isEmpty());
 }
 
 TEST_F(ConfigStore, ReadFailsWhenTheTableCannotBeRead)
 {
     run(u"drop table LUMIVART_Config"_s);
-    EXPECT_TRUE(read().error.isError());
-    EXPECT_TRUE(save(filledForm()).has_value());
+    EXPECT_FALSE(read().ok());
+    EXPECT_FALSE(save(filledForm()).ok());
 }
 
 TEST(ConfigDefaults, ShippedValuesUnlessTheSettingsSayOtherwise)

@@ -117,7 +117,7 @@ TEST(MovementRows, TheFirstCheckedTypeWithoutTransactionIsNamed)
 
 class MovementValuesLoad : public lv::test::CriteriaSession {
 protected:
-    std::optional<lv::db::DbError> load(MovementValues& values)
+    lv::db::DbResult<> load(MovementValues& values)
     {
         lv::db::Connection connection;
         lv::db::Connection* own = &connection;
@@ -134,7 +134,7 @@ TEST_F(MovementValuesLoad, EachKindTakesItsFirstRowAsStored)
            row(u"Arredonda"_s, u"Defeito"_s)});
     MovementValues values;
     values.horaFim = u"preset"_s;
-    ASSERT_EQ(load(values), std::nullopt);
+    ASSERT_TRUE(load(values).ok());
     // Ordered by Conteudo: "07:00:00" comes before "9:5". No box rule on the way in; Null reads as "".
     EXPECT_EQ(values, (MovementValues{u"07:00:00"_s, u""_s, u"-5.00"_s, u"7"_s, Rounding::Excesso}));
 }
@@ -144,11 +144,11 @@ TEST_F(MovementValuesLoad, KindsWithoutRowsOrUnknownRoundingKeepTheDesignState)
     store(u"LUMIVART_MovProduto"_s, {row(u"Arredonda"_s, u"normal"_s), row(u"Vendedor"_s, u"01"_s)});
     MovementValues values;
     values.arredonda = Rounding::Normal;
-    ASSERT_EQ(load(values), std::nullopt);
+    ASSERT_TRUE(load(values).ok());
     EXPECT_EQ(values, MovementValues{});
 
     values.arredonda = Rounding::Defeito;
-    ASSERT_EQ(load(values), std::nullopt);
+    ASSERT_TRUE(load(values).ok());
     EXPECT_EQ(values.arredonda, Rounding::Defeito) << "a caption that matches no option changes nothing";
 }
 

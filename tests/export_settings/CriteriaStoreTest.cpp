@@ -57,10 +57,10 @@ TEST_F(CriteriaStore, ARewriteLeavesExactlyItsRowsInOrder)
                                           row(u"ForneceExterno"_s, u" 000003 "_s), row(u"Medic"_s, u"1"_s)};
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
-        EXPECT_EQ(lv::criteria::rewriteTable(m_own, lv::criteria::produtosTable(), rows), std::nullopt);
+        EXPECT_TRUE(lv::criteria::rewriteTable(m_own, lv::criteria::produtosTable(), rows).ok());
         EXPECT_EQ(stored(kProdutos), expected);
     }
-    EXPECT_EQ(lv::criteria::rewriteTable(m_own, lv::criteria::produtosTable(), {}), std::nullopt);
+    EXPECT_TRUE(lv::criteria::rewriteTable(m_own, lv::criteria::produtosTable(), {}).ok());
     EXPECT_TRUE(stored(kProdutos).isEmpty());
 }
 
@@ -68,7 +68,7 @@ TEST_F(CriteriaStore, EveryMovementRowCarriesATextTransaction)
 {
     ASSERT_TRUE(openOwn());
     const QList<CriterionRow> rows = {{u"Vendedor"_s, u"01"_s, QString(), {}}, row(u"Tipo"_s, u"FT"_s, u"1"_s)};
-    ASSERT_EQ(lv::criteria::rewriteTable(m_own, lv::criteria::movProdutoTable(), rows), std::nullopt);
+    ASSERT_TRUE(lv::criteria::rewriteTable(m_own, lv::criteria::movProdutoTable(), rows).ok());
     const QString nulls = u"select count(*) from LUMIVART_MovProduto where Transaccao is null"_s;
     EXPECT_EQ(m_own.select(lv::db::Sql(nulls, nulls)).value(0).toInt(), 0)
         << "an empty transaction is stored as '', never Null";
@@ -82,15 +82,15 @@ TEST_F(CriteriaStore, AFailureAfterTheDeleteLeavesTheTableAsItWas)
     refuseInsertOf(kProdutos, u"BAD"_s);
     ASSERT_TRUE(openOwn());
 
-    const std::optional<lv::db::DbError> failure = lv::criteria::rewriteTable(
+    const lv::db::DbResult<> failure = lv::criteria::rewriteTable(
         m_own, lv::criteria::produtosTable(), {row(u"Grupo"_s, u"DERM"_s), row(u"Familia"_s, u"BAD"_s)});
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_TRUE(failure->description.contains(u"Inserção recusada: BAD"_s)) << failure->description.toStdString();
+    ASSERT_FALSE(failure.ok());
+    EXPECT_TRUE(failure.error().description.contains(u"Inserção recusada: BAD"_s))
+        << failure.error().description.toStdString();
     EXPECT_EQ(stored(kProdutos), before);
 
     // The connection is usable again: the next save writes in full.
-    EXPECT_EQ(lv::criteria::rewriteTable(m_own, lv::criteria::produtosTable(), {row(u"Grupo"_s, u"DERM"_s)}),
-              std::nullopt);
+    EXPECT_TRUE(lv::criteria::rewriteTable(m_own, lv::criteria::produtosTable(), {row(u"Grupo"_s, u"DERM"_s)}).ok());
     EXPECT_EQ(stored(kProdutos), (QList<CriterionRow>{row(u"Grupo"_s, u"DERM"_s)}));
 }
 
@@ -118,13 +118,14 @@ TEST_F(CriteriaStore, ValuesTheServerWouldRefuseFailBeforeAnythingIsWritten)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QList<CriterionRow> before = {row(u"Grupo"_s, u"KEEP"_s)};
-        ASSERT_EQ(lv::criteria::rewriteTable(m_own, c.table, before), std::nullopt);
-        const std::optional<lv::db::DbError> failure =
+        ASSERT_TRUE(lv::criteria::rewriteTable(m_own, c.table, before).ok());
+        const lv::db::DbResult<> failure =
             lv::criteria::rewriteTable(m_own, c.table, {row(u"Grupo"_s, u"NEW"_s), c.row});
-        EXPECT_EQ(failure.has_value(), !c.refused.isEmpty());
-        if (failure) {
-            EXPECT_EQ(failure->number, 8152);
-            EXPECT_TRUE(failure->description.contains(u'"' + c.refused + u'"')) << failure->description.toStdString();
+        EXPECT_EQ(!failure.ok(), !c.refused.isEmpty());
+        if (!failure.ok()) {
+            EXPECT_EQ(failure.error().number, 8152);
+            EXPECT_TRUE(failure.error().description.contains(u'"' + c.refused + u'"'))
+                << failure.error().description.toStdString();
             EXPECT_EQ(stored(c.table.name), before);
         }
     }
@@ -132,14 +133,14 @@ TEST_F(CriteriaStore, ValuesTheServerWouldRefuseFailBeforeAnythingIsWritten)
 
 TEST_F(CriteriaStore, ASaveLogsItsEventOnlyOnceCommitted)
 {
-    EXPECT_EQ(lv::criteria::saveCriteria(lv::criteria::clientesTable(), {row(u"Vendedor"_s, u"99"_s)}), std::nullopt);
+    EXPECT_TRUE(lv::criteria::saveCriteria(lv::criteria::clientesTable(), {row(u"Vendedor"_s, u"99"_s)}).ok());
     EXPECT_EQ(stored(u"LUMIVART_Clientes"_s), (QList<CriterionRow>{row(u"Vendedor"_s, u"99"_s)}));
     EXPECT_EQ(loggedEvents(), QStringList{u"Actualização de Filtros de Clientes "_s});
     EXPECT_TRUE(sink.empty());
     EXPECT_EQ(lv::mousePointer(), lv::Pointer::Default);
 
     refuseInsertOf(u"LUMIVART_Clientes"_s, u"BAD"_s);
-    EXPECT_TRUE(lv::criteria::saveCriteria(lv::criteria::clientesTable(), {row(u"Grupo"_s, u"BAD"_s)}).has_value());
+    EXPECT_FALSE(lv::criteria::saveCriteria(lv::criteria::clientesTable(), {row(u"Grupo"_s, u"BAD"_s)}).ok());
     EXPECT_EQ(stored(u"LUMIVART_Clientes"_s), (QList<CriterionRow>{row(u"Vendedor"_s, u"99"_s)}));
     EXPECT_EQ(loggedEvents().size(), 1);
     EXPECT_EQ(lv::mousePointer(), lv::Pointer::Default);
@@ -149,10 +150,10 @@ TEST_F(CriteriaStore, ASaveWithoutItsConnectionChangesNothing)
 {
     store(kProdutos, {row(u"Grupo"_s, u"VET"_s)});
     Sessao().gstrPassword = u"wrong"_s;
-    const std::optional<lv::db::DbError> failure =
+    const lv::db::DbResult<> failure =
         lv::criteria::saveCriteria(lv::criteria::produtosTable(), {row(u"Grupo"_s, u"DERM"_s)});
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->number, 3704) << "the save fails on the closed connection";
+    ASSERT_FALSE(failure.ok());
+    EXPECT_EQ(failure.error().number, 3704) << "the save fails on the closed connection";
     ASSERT_EQ(sink.count(), 1) << "the opener's box; the log writer cannot open either, and is not asked";
     EXPECT_TRUE(sink.last().title.endsWith(u") Abrir Ligação"_s));
     Sessao().gstrPassword = fixture.password();
@@ -172,11 +173,11 @@ TEST_F(CriteriaStore, ALoadChecksTheFirstRowWithExactlyTheStoredCode)
     QObject::connect(&list, &lv::ListViewModel::ItemCheck, [&checkEvents] { ++checkEvents; });
 
     ASSERT_TRUE(openOwn());
-    const lv::criteria::KindRows read =
+    const auto read =
         lv::criteria::readKind(m_own, lv::criteria::selectKind(lv::criteria::produtosTable(), u"Grupo"_s));
-    ASSERT_FALSE(read.error.has_value());
-    ASSERT_EQ(read.rows.size(), 5);
-    lv::criteria::checkStoredRows(list, read.rows);
+    ASSERT_TRUE(read.ok());
+    ASSERT_EQ(read->size(), 5);
+    lv::criteria::checkStoredRows(list, *read);
 
     EXPECT_EQ(lv::test::checkedCodes(list), (QStringList{u"02"_s, u"ab"_s}));
     EXPECT_TRUE(list.isChecked(2));
@@ -195,10 +196,10 @@ TEST_F(CriteriaStore, ALoadNeverUnchecksAndShowsTheTransactionOfAMatchedType)
     tipos.setText(1, 4, u"9"_s);
 
     ASSERT_TRUE(openOwn());
-    const lv::criteria::KindRows read =
+    const auto read =
         lv::criteria::readKind(m_own, lv::criteria::selectKind(lv::criteria::movProdutoTable(), u"Tipo"_s));
-    ASSERT_FALSE(read.error.has_value());
-    lv::criteria::checkStoredRows(tipos, read.rows, 4);
+    ASSERT_TRUE(read.ok());
+    lv::criteria::checkStoredRows(tipos, *read, 4);
 
     EXPECT_EQ(lv::test::checkedCodes(tipos), (QStringList{u"FT"_s, u"NC"_s, u"VD"_s}));
     EXPECT_EQ(tipos.text(0, 4), u"3"_s);
@@ -213,10 +214,11 @@ TEST_F(CriteriaStore, AStatementTheServerRefusesIsTheLoadsError)
     fill(grupos, {u"FARM"_s});
     ASSERT_TRUE(openOwn());
     const std::array<lv::ListViewModel*, 1> lists{&grupos};
-    const std::optional<lv::db::DbError> failure = lv::criteria::loadListKinds(
+    const lv::db::DbResult<> failure = lv::criteria::loadListKinds(
         m_own, lv::criteria::clientesTable(), lv::criteria::clientLists().first(1), lists);
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_TRUE(failure->description.contains(u"LUMIVART_Clientes"_s)) << failure->description.toStdString();
+    ASSERT_FALSE(failure.ok());
+    EXPECT_TRUE(failure.error().description.contains(u"LUMIVART_Clientes"_s))
+        << failure.error().description.toStdString();
 }
 
 TEST(CriteriaRows, CheckedRowsFollowTheListAsShownWithCodesUntrimmed)

@@ -37,7 +37,7 @@ protected:
         QVariantList values;
         const lv::db::Sql query = lv::equivalences::gridQuery(filters.lists(), values);
         lv::ListViewModel model;
-        EXPECT_EQ(lv::equivalences::fillGrid(gConnLocal(), model, query, values), std::nullopt);
+        EXPECT_TRUE(lv::equivalences::fillGrid(gConnLocal(), model, query, values).ok());
         QList<QStringList> result;
         for (int row = 0; row < model.itemCount(); ++row)
             result << QStringList{model.text(row, 0), model.text(row, 1), model.text(row, 2)};
@@ -107,19 +107,19 @@ TEST_F(EquivalenceStore, TooManyCheckedCodesAreRefusedRatherThanDropped)
 TEST_F(EquivalenceStore, SaveAddsOnceThenUpdatesTheSameRow)
 {
     run(u"delete from LUMIVART_Equivalencias"_s);
-    ASSERT_EQ(lv::equivalences::saveNationalCode(gConnLocal(), u"1000005"_s, u" 123 "_s), std::nullopt);
+    ASSERT_TRUE(lv::equivalences::saveNationalCode(gConnLocal(), u"1000005"_s, u" 123 "_s).ok());
     EXPECT_EQ(equivalences(u"1000005"_s), (QList<QStringList>{{u"1000005"_s, u" 123 "_s}}));
-    ASSERT_EQ(lv::equivalences::saveNationalCode(gConnLocal(), u"1000005"_s, u"456"_s), std::nullopt);
+    ASSERT_TRUE(lv::equivalences::saveNationalCode(gConnLocal(), u"1000005"_s, u"456"_s).ok());
     EXPECT_EQ(equivalences(u"1000005"_s), (QList<QStringList>{{u"1000005"_s, u"456"_s}}));
 
-    const lv::equivalences::NationalCode read = lv::equivalences::readNationalCode(gConnLocal(), u"1000005"_s);
-    EXPECT_FALSE(read.error.isError());
-    EXPECT_EQ(read.code, u"456"_s);
-    EXPECT_EQ(lv::equivalences::readNationalCode(gConnLocal(), u"1000006"_s).code, std::nullopt);
+    const auto read = lv::equivalences::readNationalCode(gConnLocal(), u"1000005"_s);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(*read, u"456"_s);
+    EXPECT_EQ(lv::equivalences::readNationalCode(gConnLocal(), u"1000006"_s).value(), std::nullopt);
 
-    EXPECT_EQ(lv::equivalences::deleteEquivalence(gConnLocal(), u"1000005"_s), std::nullopt);
+    EXPECT_TRUE(lv::equivalences::deleteEquivalence(gConnLocal(), u"1000005"_s).ok());
     EXPECT_TRUE(equivalences(u"1000005"_s).isEmpty());
-    EXPECT_EQ(lv::equivalences::deleteEquivalence(gConnLocal(), u"1000005"_s), std::nullopt);
+    EXPECT_TRUE(lv::equivalences::deleteEquivalence(gConnLocal(), u"1000005"_s).ok());
 }
 
 TEST_F(EquivalenceStore, ARowAddedMeanwhileRefusesTheSecondAndKeepsTheTable)
@@ -130,17 +130,19 @@ TEST_F(EquivalenceStore, ARowAddedMeanwhileRefusesTheSecondAndKeepsTheTable)
         u"begin insert into LUMIVART_Equivalencias (CodigoInterno,CodigoNacional) "
         u"values (new.CodigoInterno,'other'); end"_s);
 
-    const std::optional<lv::db::DbError> failure =
-        lv::equivalences::saveNationalCode(gConnLocal(), u"1000007"_s, u"777"_s);
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_TRUE(failure->isError());
+    const lv::db::DbResult<> failure = lv::equivalences::saveNationalCode(gConnLocal(), u"1000007"_s, u"777"_s);
+    ASSERT_FALSE(failure.ok());
+    EXPECT_TRUE(failure.error().isError());
     EXPECT_TRUE(equivalences(u"1000007"_s).isEmpty());
 }
 
 TEST_F(EquivalenceStore, CodesLongerThanTheirColumnsAreRefused)
 {
-    EXPECT_EQ(lv::equivalences::saveNationalCode(gConnLocal(), QString(16, u'1'), u"1"_s)->number, 8152);
-    EXPECT_EQ(lv::equivalences::saveNationalCode(gConnLocal(), u"1000001"_s, QString(16, u'1'))->number, 8152);
+    for (const auto& [interno, nacional] : {std::pair{QString(16, u'1'), u"1"_s}, {u"1000001"_s, QString(16, u'1')}}) {
+        const lv::db::DbResult<> refused = lv::equivalences::saveNationalCode(gConnLocal(), interno, nacional);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().number, 8152);
+    }
 }
 
 } // namespace

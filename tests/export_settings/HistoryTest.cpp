@@ -15,6 +15,12 @@ using lv::test::listRows;
 
 namespace {
 
+// The error of a result; no error when it succeeded.
+lv::db::DbError errorOf(const lv::db::DbResult<>& result)
+{
+    return result.ok() ? lv::db::DbError{} : result.error();
+}
+
 TEST(RequestState, TextOfEachProcessedValue)
 {
     const struct {
@@ -54,7 +60,7 @@ TEST_F(RequestHistory, ListsEveryRequestOldestFirstWithItsStateAndLogsTheSearch)
     addRequestRow(QVariant(), QVariant(), QVariant());
     addRequestRow(u"diario20240307"_s, u"2024-03-07"_s, 5);
 
-    const lv::db::DbError failure = lv::history::searchRequests(list, QString());
+    const lv::db::DbError failure = errorOf(lv::history::searchRequests(list, QString()));
 
     EXPECT_FALSE(failure.isError()) << failure.description.toStdString();
     const QList<QStringList> expected = {
@@ -91,7 +97,7 @@ TEST_F(RequestHistory, TheDateBoxLimitsTheSearchAndGoesToTheLogAsTyped)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box.toStdString());
         list.addItem(u"left over"_s);
-        EXPECT_FALSE(lv::history::searchRequests(list, c.box).isError());
+        EXPECT_TRUE(lv::history::searchRequests(list, c.box).ok());
         QStringList names;
         for (const QStringList& row : listRows(list))
             names << row.value(2);
@@ -107,7 +113,7 @@ TEST_F(RequestHistory, AFailedSearchReturnsItsErrorAndLogsNothing)
     run(u"drop table LUMIVART_Pedidos"_s);
     list.addItem(u"left over"_s);
 
-    const lv::db::DbError failure = lv::history::searchRequests(list, QString());
+    const lv::db::DbError failure = errorOf(lv::history::searchRequests(list, QString()));
 
     EXPECT_TRUE(failure.isError());
     EXPECT_FALSE(failure.description.isEmpty());
@@ -120,7 +126,7 @@ TEST_F(RequestHistory, AConnectionThatFailsShowsItsBoxAndTheSearchFailsAfterIt)
 {
     Sessao().gstrPassword = u"wrong"_s;
 
-    const lv::db::DbError failure = lv::history::searchRequests(list, QString());
+    const lv::db::DbError failure = errorOf(lv::history::searchRequests(list, QString()));
 
     ASSERT_EQ(sink.count(), 1);
     EXPECT_EQ(sink.last().title, u"Ligação à Base de Dados ("_s + fixture.server() + u") Abrir Ligação"_s);
@@ -142,7 +148,7 @@ TEST_F(RequestHistory, AddsARequestInStateZeroForThePickedDateEachTime)
     QStringList expectedLog;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picked.toStdString());
-        EXPECT_FALSE(lv::history::addRequest(c.picked).isError());
+        EXPECT_TRUE(lv::history::addRequest(c.picked).ok());
         expectedRows << QStringList{c.name, c.stored, u"0"_s};
         expectedLog << u"Adiconou Pedido no Histórico de Pedidos ("_s + c.picked + u") "_s;
     }
@@ -154,11 +160,11 @@ TEST_F(RequestHistory, AddsARequestInStateZeroForThePickedDateEachTime)
 TEST_F(RequestHistory, AnAdditionThatFailsAddsAndLogsNothing)
 {
     // A text that is no date.
-    lv::db::DbError failure = lv::history::addRequest(u"abc"_s);
+    lv::db::DbError failure = errorOf(lv::history::addRequest(u"abc"_s));
     EXPECT_EQ(failure.number, 13);
 
     run(u"drop table LUMIVART_Pedidos"_s);
-    failure = lv::history::addRequest(u"05-03-2024"_s);
+    failure = errorOf(lv::history::addRequest(u"05-03-2024"_s));
     EXPECT_TRUE(failure.isError());
 
     EXPECT_TRUE(loggedEvents().isEmpty());
@@ -214,7 +220,7 @@ TEST_F(EventLog, FindsByDateAndByTheBeginningOfTheEventAndLogsTheSearch)
         // Only the four rows above, not the entries of earlier searches.
         run(u"delete from LUMIVART_Log where NumRegisto>4"_s);
 
-        EXPECT_FALSE(lv::history::searchEvents(list, c.date, c.event).isError());
+        EXPECT_TRUE(lv::history::searchEvents(list, c.date, c.event).ok());
 
         EXPECT_EQ(listedNumbers(), c.found);
         EXPECT_EQ(list.selectedRow(), static_cast<int>(c.found.size()) - 1);
@@ -228,7 +234,7 @@ TEST_F(EventLog, ShowsEachColumnAsStoredAndANullColumnEmpty)
     addLogRow(QVariant(), QVariant(), QVariant(), QVariant());
     addLogRow(u"lumivart"_s, u"2024-03-07"_s, u"08:00:00"_s, u"Saida do Aplicativo "_s);
 
-    EXPECT_FALSE(lv::history::searchEvents(list, QString(), QString()).isError());
+    EXPECT_TRUE(lv::history::searchEvents(list, QString(), QString()).ok());
 
     const QList<QStringList> rows = listRows(list);
     ASSERT_EQ(rows.size(), 6);
@@ -241,10 +247,10 @@ TEST_F(EventLog, ShowsEachColumnAsStoredAndANullColumnEmpty)
 TEST_F(EventLog, TheEntryOfASearchShowsInTheNextOne)
 {
     const QString today = QDate::currentDate().toString(u"dd-MM-yyyy"_s);
-    EXPECT_FALSE(lv::history::searchEvents(list, today, QString()).isError());
+    EXPECT_TRUE(lv::history::searchEvents(list, today, QString()).ok());
     EXPECT_EQ(list.itemCount(), 0);
 
-    EXPECT_FALSE(lv::history::searchEvents(list, today, QString()).isError());
+    EXPECT_TRUE(lv::history::searchEvents(list, today, QString()).ok());
     ASSERT_EQ(list.itemCount(), 1);
     EXPECT_EQ(list.text(0, 4), u"Pesquisa de Registos no Histórico de Eventos ("_s + today + u") "_s);
     EXPECT_EQ(list.text(0, 3), u"lumivart"_s);
@@ -253,7 +259,7 @@ TEST_F(EventLog, TheEntryOfASearchShowsInTheNextOne)
 TEST_F(EventLog, AFailedSearchReturnsItsError)
 {
     run(u"drop table LUMIVART_Log"_s);
-    const lv::db::DbError failure = lv::history::searchEvents(list, QString(), QString());
+    const lv::db::DbError failure = errorOf(lv::history::searchEvents(list, QString(), QString()));
     EXPECT_TRUE(failure.isError());
     EXPECT_EQ(list.itemCount(), 0);
     EXPECT_EQ(lv::mousePointer(), lv::Pointer::Default);

@@ -107,17 +107,17 @@ void EquivalenciasPage::refreshGrid()
         const lv::db::Sql query = lv::equivalences::gridQuery(m_lists, boundValues);
 
         bool opened = false;
-        std::optional<lv::db::DbError> failure;
+        lv::db::DbResult<> filled;
         {
             lv::session::LocalConnection own;
             opened = own.opened();
             lv::HourglassGuard hourglass;
-            failure = lv::equivalences::fillGrid(own.connection(), lvwEquivalencias->list(), query, boundValues);
+            filled = lv::equivalences::fillGrid(own.connection(), lvwEquivalencias->list(), query, boundValues);
         }
         // An empty grid must not pass for "no products": say why it is empty.
         // A connection that did not open has said so already.
-        if (failure && opened)
-            lv::ui::showActionError(failure->number, failure->description, title);
+        if (!filled.ok() && opened)
+            lv::ui::showActionError(filled.error().number, filled.error().description, title);
         focusGrid();
     });
 }
@@ -153,9 +153,10 @@ void EquivalenciasPage::cmdEliminar_Click()
             != RespostaMsgBox::RespostaBotao1)
             return;
         const QString code = lvwEquivalencias->list().text(row, 0);
-        if (const auto failure = lv::equivalences::deleteEquivalence(gConnLocal(), code)) {
+        if (const lv::db::DbResult<> removed = lv::equivalences::deleteEquivalence(gConnLocal(), code);
+            !removed.ok()) {
             // The table is as it was, and so is the grid.
-            lv::ui::showActionError(failure->number, failure->description, title);
+            lv::ui::showActionError(removed.error().number, removed.error().description, title);
             return;
         }
         showStoredCode(row);

@@ -207,16 +207,15 @@ void frmConfig::buildButtons()
 
 void frmConfig::LoadDados()
 {
-    lv::config::ConfigRead read;
-    {
+    const lv::db::DbResult<std::optional<lv::config::StoredConfig>> read = [] {
         lv::session::LocalConnection own;
-        read = lv::config::readConfig(own.connection());
-    }
+        return lv::config::readConfig(own.connection());
+    }();
     // A failed read leaves the fields as designed; the opener has spoken.
-    if (read.error.isError())
+    if (!read.ok())
         return;
-    if (read.hasRow)
-        showStored(read.row);
+    if (*read)
+        showStored(**read);
     else
         showDefaults();
 }
@@ -293,16 +292,16 @@ void frmConfig::cmdValidar_Click()
             != RespostaMsgBox::RespostaBotao1)
             return;
 
-        std::optional<lv::db::DbError> failure;
+        lv::db::DbResult<> saved;
         {
             lv::session::LocalConnection own;
             lv::HourglassGuard hourglass;
-            failure = lv::config::saveConfig(own.connection(), typed);
-            if (!failure)
+            saved = lv::config::saveConfig(own.connection(), typed);
+            if (saved.ok())
                 KEL::GravaLog(u"Actualização de Configurações Gerais"_s);
         }
-        if (failure) {
-            lv::ui::showActionError(failure->number, failure->description, kSaveFailure);
+        if (!saved.ok()) {
+            lv::ui::showActionError(saved.error().number, saved.error().description, kSaveFailure);
             return;
         }
         lv::msgBox(kRestartService, lv::MsgIcon::Information);
@@ -320,18 +319,18 @@ void frmConfig::cmdEliminar_Click()
         if (frmMsgBox::Mensagem_int(u"Confirma a Eliminação?"_s, 2, u"&Sim"_s, u"&Não"_s, false)
             != RespostaMsgBox::RespostaBotao1)
             return;
-        std::optional<lv::db::DbError> failure;
+        lv::db::DbResult<> removed;
         {
             lv::HourglassGuard hourglass;
             {
                 lv::session::LocalConnection own;
-                failure = lv::config::deleteConfig(own.connection());
+                removed = lv::config::deleteConfig(own.connection());
             }
-            if (!failure)
+            if (removed.ok())
                 KEL::GravaLog(u"Eliminação de Configurações Gerais"_s);
         }
-        if (failure) {
-            lv::ui::showActionError(failure->number, failure->description, kSaveFailure);
+        if (!removed.ok()) {
+            lv::ui::showActionError(removed.error().number, removed.error().description, kSaveFailure);
             return;
         }
         lv::msgBox(kRestartService, lv::MsgIcon::Information);

@@ -168,7 +168,7 @@ QList<lv::criteria::CriterionRow> frmFiltrosBase::listRows() const
 
 bool frmFiltrosBase::loadSaved(const MoreToLoad& more)
 {
-    std::optional<lv::db::DbError> failure;
+    lv::db::DbResult<> loaded;
     {
         lv::session::LocalConnection own;
         if (!own.opened()) {
@@ -181,12 +181,12 @@ bool frmFiltrosBase::loadSaved(const MoreToLoad& more)
             kinds.push_back(*list.kind);
             models.push_back(&list.view->list());
         }
-        failure = lv::criteria::loadListKinds(own.connection(), m_table, kinds, models);
-        if (!failure && more)
-            failure = more(own.connection());
+        loaded = lv::criteria::loadListKinds(own.connection(), m_table, kinds, models);
+        if (loaded.ok() && more)
+            loaded = more(own.connection());
     }
-    if (failure)
-        loadFailed(failure);
+    if (!loaded.ok())
+        loadFailed(loaded.error());
     return true;
 }
 
@@ -249,9 +249,9 @@ void frmFiltrosBase::save()
     if (frmMsgBox::Mensagem_int(u"Confirma a Gravação?"_s, 1, u"&Sim"_s, u"&Não"_s, false)
         != RespostaMsgBox::RespostaBotao1)
         return;
-    if (const std::optional<lv::db::DbError> failure = lv::criteria::saveCriteria(m_table, rowsToSave())) {
+    if (const lv::db::DbResult<> saved = lv::criteria::saveCriteria(m_table, rowsToSave()); !saved.ok()) {
         lv::setMousePointer(lv::Pointer::Default);
-        lv::ui::showActionError(failure->number, failure->description, kSaveFailed);
+        lv::ui::showActionError(saved.error().number, saved.error().description, kSaveFailed);
         return;
     }
     cmdFechar->setFocus();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "export_settings/CriteriaRows.h"
-#include "platform/db/DbError.h"
+#include "platform/db/DbResult.h"
 
 #include <QList>
 #include <QPointer>
@@ -61,7 +61,7 @@ protected:
     // lists, then reads what `more` reads on the same connection. A failure,
     // or a connection that did not open, turns the save off; false when the
     // connection did not open.
-    using MoreToLoad = std::function<std::optional<lv::db::DbError>(lv::db::Connection&)>;
+    using MoreToLoad = std::function<lv::db::DbResult<>(lv::db::Connection&)>;
     bool loadSaved(const MoreToLoad& more = {});
     // Criteria that were not read must not be wiped by a save: "&Gravar"
     // stays off until the window is opened again.

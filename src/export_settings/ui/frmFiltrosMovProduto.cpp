@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QValidator>
@@ -243,9 +244,9 @@ void frmFiltrosMovProduto::LoadDados()
 {
     loadSaved([this](lv::db::Connection& connection) {
         lv::criteria::MovementValues values = currentValues();
-        const std::optional<lv::db::DbError> failure = lv::criteria::loadValues(connection, values);
+        lv::db::DbResult<> loaded = lv::criteria::loadValues(connection, values);
         showValues(values);
-        return failure;
+        return loaded;
     });
 }
 
@@ -283,7 +284,7 @@ void frmFiltrosMovProduto::normaliseBox(QLineEdit& box)
     // The boxes shown below move the focus and would bring us back here.
     if (m_normalising)
         return;
-    m_normalising = true;
+    const QScopedValueRollback normalising(m_normalising, true);
     lv::ui::runAction(QString(), [&] {
         if (&box == txtHoraIni || &box == txtHoraFim)
             TypingLimit::put(box, lv::criteria::normalisedHour(box.text()));
@@ -292,7 +293,6 @@ void frmFiltrosMovProduto::normaliseBox(QLineEdit& box)
         else if (&box == txtCasasDec)
             TypingLimit::put(box, lv::criteria::normalisedDecimals(box.text()));
     });
-    m_normalising = false;
 }
 
 void frmFiltrosMovProduto::normaliseBoxes()

@@ -74,11 +74,13 @@ frmFiltrosProdutos::~frmFiltrosProdutos() = default;
 void frmFiltrosProdutos::LoadDados()
 {
     const bool opened = loadSaved([this](lv::db::Connection& connection) {
-        const lv::criteria::KindRows medic =
+        const lv::db::DbResult<QList<lv::criteria::StoredRow>> medic =
             lv::criteria::readKind(connection, lv::criteria::selectKind(lv::criteria::produtosTable(), u"Medic"_s));
-        if (!medic.error && !medic.rows.isEmpty())
-            chkApenasMedic->setCheckState(lv::criteria::medicineCheck(medic.rows.first().conteudo));
-        return medic.error;
+        if (!medic.ok())
+            return lv::db::DbResult<>(medic.error());
+        if (!medic->isEmpty())
+            chkApenasMedic->setCheckState(lv::criteria::medicineCheck(medic->first().conteudo));
+        return lv::db::DbResult<>();
     });
     if (!opened)
         return;

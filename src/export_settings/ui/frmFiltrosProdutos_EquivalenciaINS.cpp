@@ -104,26 +104,24 @@ frmFiltrosProdutos_EquivalenciaINS::frmFiltrosProdutos_EquivalenciaINS(QWidget* 
 bool frmFiltrosProdutos_EquivalenciaINS::Abrir(const QString& strCodigoInterno)
 {
     bool opened = false;
-    lv::equivalences::NationalCode stored;
-    {
+    const lv::db::DbResult<std::optional<QString>> stored = [&] {
         lv::session::LocalConnection own;
         opened = own.opened();
         txtCodigoInterno->setText(strCodigoInterno);
         lblDescricaoInterno->setText(
             MainMod::DevolveCampo(u"Produtos"_s, u"Descricao"_s, u"Codigo"_s, strCodigoInterno, QString(), nullptr));
-        // A dialog that cannot show the stored code would let the user
-        // overwrite it unseen: it is not shown. The opener has already said
-        // why it failed.
-        stored = lv::equivalences::readNationalCode(own.connection(), strCodigoInterno);
-    }
-    if (stored.error.isError()) {
+        return lv::equivalences::readNationalCode(own.connection(), strCodigoInterno);
+    }();
+    // A dialog that cannot show the stored code would let the user overwrite
+    // it unseen: it is not shown. The opener has already said why it failed.
+    if (!stored.ok()) {
         if (opened)
-            lv::ui::showActionError(stored.error.number, stored.error.description, kCaption);
+            lv::ui::showActionError(stored.error().number, stored.error().description, kCaption);
         deleteLater();
         return false;
     }
-    if (stored.code)
-        txtCodigoNacional->setText(*stored.code);
+    if (*stored)
+        txtCodigoNacional->setText(**stored);
 
     centreOnScreen();
     lv::execDialog(*this);
@@ -154,14 +152,15 @@ void frmFiltrosProdutos_EquivalenciaINS::cmdValidar_Click()
         return;
     }
 
-    std::optional<lv::db::DbError> failure;
+    lv::db::DbResult<> saved;
     {
         lv::session::LocalConnection own;
-        failure = lv::equivalences::saveNationalCode(own.connection(), txtCodigoInterno->text(),
-                                                     txtCodigoNacional->text());
+        saved = lv::equivalences::saveNationalCode(own.connection(), txtCodigoInterno->text(),
+                                                   txtCodigoNacional->text());
     }
-    if (failure) {
-        lv::msgBox(u"Falha na Gravação - Gravar\r\n"_s + lv::errorText(failure->number, failure->description));
+    if (!saved.ok()) {
+        lv::msgBox(u"Falha na Gravação - Gravar\r\n"_s
+                   + lv::errorText(saved.error().number, saved.error().description));
         return;
     }
     accept();

@@ -101,9 +101,9 @@ void frmLOG::search()
         // An access key clicks without taking the focus from the box.
         if (txtData->hasFocus())
             normaliseDate();
-        const lv::db::DbError failure =
+        const lv::db::DbResult<> listed =
             lv::history::searchEvents(lvwLog->list(), txtData->text(), txtEvento->text());
-        if (failure.isError())
-            lv::ui::showActionError(failure.number, failure.description, u"Falha na Gravação"_s);
+        if (!listed.ok())
+            lv::ui::showActionError(listed.error().number, listed.error().description, u"Falha na Gravação"_s);
     });
 }

@@ -89,9 +89,9 @@ void frmPedidos::search()
         // An access key clicks without taking the focus from the box.
         if (txtData->hasFocus())
             normaliseDate();
-        const lv::db::DbError failure = lv::history::searchRequests(lvwPedidos->list(), txtData->text());
-        if (failure.isError())
-            lv::ui::showActionError(failure.number, failure.description, u"Refresh"_s);
+        const lv::db::DbResult<> listed = lv::history::searchRequests(lvwPedidos->list(), txtData->text());
+        if (!listed.ok())
+            lv::ui::showActionError(listed.error().number, listed.error().description, u"Refresh"_s);
     });
 }
 
@@ -102,10 +102,10 @@ void frmPedidos::addRequest()
         const QString picked = frmCalendario::Calendario(QString(), u"Defina a data para envio de dados."_s);
         if (lv::text::trimBlanks(picked).isEmpty())
             return;
-        const lv::db::DbError failure = lv::history::addRequest(picked);
-        if (failure.isError()) {
+        const lv::db::DbResult<> stored = lv::history::addRequest(picked);
+        if (!stored.ok()) {
             lv::setMousePointer(lv::Pointer::Default);
-            lv::ui::showActionError(failure.number, failure.description, u"Adicionar pedido"_s);
+            lv::ui::showActionError(stored.error().number, stored.error().description, u"Adicionar pedido"_s);
             return;
         }
         added = true;
