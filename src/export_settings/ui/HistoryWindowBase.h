@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/ui/ChildWindowFrame.h"
+
 #include <QWidget>
 
 class QFrame;
@@ -47,6 +49,6 @@ private:
     QLineEdit* m_dateBox = nullptr;
     QLabel* m_calendar = nullptr;
 
-    bool m_placed = false;
+    lv::ui::ChildWindowFrame m_frame;
     bool m_normalising = false;
 };
