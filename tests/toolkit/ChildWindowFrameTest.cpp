@@ -18,6 +18,7 @@ using Option = lv::ui::ChildWindowFrame::Option;
 
 constexpr int kWidth = 6000;
 constexpr int kMinHeight = 4500;
+constexpr lv::ui::FrameSize kSize{.width = kWidth, .minHeight = kMinHeight};
 
 QSize pixels(int width, int height)
 {
@@ -48,7 +49,7 @@ TEST(ChildWindowFrame, TheSizeRuleKeepsTheFrameWideAndTallEnough)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto* window = new QWidget;
-        lv::ui::ChildWindowFrame frame(*window, kWidth, kMinHeight, std::nullopt,
+        lv::ui::ChildWindowFrame frame(*window, kSize, std::nullopt,
                                        c.fixedSize ? Option::FixedSize : lv::ui::ChildWindowFrame::Options());
         QMdiSubWindow* subWindow = area.addSubWindow(window);
         subWindow->show();
@@ -90,7 +91,7 @@ TEST(ChildWindowFrame, GivesANewSubWindowItsFlags)
                 subWindow->show();
             const Qt::WindowFlags before = subWindow->windowFlags();
             auto* window = new QWidget;
-            lv::ui::ChildWindowFrame frame(*window, kWidth, kMinHeight, noControlBox,
+            lv::ui::ChildWindowFrame frame(*window, kSize, noControlBox,
                                            whileHidden ? Option::FlagsWhileHidden
                                                        : lv::ui::ChildWindowFrame::Options());
             subWindow->setWidget(window);
@@ -117,7 +118,7 @@ TEST(ChildWindowFrame, LoadsThePlacementOnceAndSavesTheFrame)
     area.show();
     auto* window = new QWidget;
     window->setObjectName(section);
-    lv::ui::ChildWindowFrame frame(*window, kWidth, kMinHeight);
+    lv::ui::ChildWindowFrame frame(*window, kSize);
     QMdiSubWindow* subWindow = area.addSubWindow(window);
     EXPECT_FALSE(frame.placed());
     frame.loadPlacement();

@@ -21,10 +21,10 @@
 using namespace Qt::StringLiterals;
 
 HistoryWindowBase::HistoryWindowBase(QWidget* parent)
-    : QWidget(parent), m_frame(*this, kWidth, kMinHeight)
+    : QWidget(parent), m_frame(*this, kSize)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(lv::ui::pixelSize(kWidth, kMinHeight));
+    resize(lv::ui::pixelSize(kSize.width, kSize.minHeight));
 }
 
 HistoryWindowBase::~HistoryWindowBase() = default;

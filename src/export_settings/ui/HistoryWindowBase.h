@@ -21,8 +21,7 @@ class HistoryWindowBase : public QWidget {
 
 protected:
     // Twips.
-    static constexpr int kWidth = 10425;
-    static constexpr int kMinHeight = 7260;
+    static constexpr lv::ui::FrameSize kSize{.width = 10425, .minHeight = 7260};
     static constexpr int kFrameHeight = 1095;
 
     explicit HistoryWindowBase(QWidget* parent);

@@ -36,8 +36,7 @@ using lv::ui::pixelRect;
 
 namespace {
 
-constexpr int kWidth = 10260;
-constexpr int kMinHeight = 7260;
+constexpr lv::ui::FrameSize kSize{.width = 10260, .minHeight = 7260};
 constexpr int kCaptionLeft = 360;
 constexpr int kFieldLeft = 2880;
 constexpr int kFieldRight = 9780;
@@ -54,7 +53,7 @@ const QString kRestartService = u"Deve parar e arrancar o Serviço LUMIVART."_s;
 frmConfig::frmConfig(QWidget* parent)
     : QWidget(parent),
       // A fixed dialog border: a close box, no minimise or maximise box.
-      m_frame(*this, kWidth, kMinHeight,
+      m_frame(*this, kSize,
               Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowCloseButtonHint,
               lv::ui::ChildWindowFrame::Option::FlagsWhileHidden | lv::ui::ChildWindowFrame::Option::FixedSize)
@@ -189,12 +188,12 @@ void frmConfig::buildButtons()
     fraButt = new QFrame(this);
     fraButt->setObjectName(u"fraButt"_s);
     fraButt->setFrameShape(QFrame::NoFrame);
-    fraButt->setGeometry(pixelRect(0, 4920, kWidth, kButtonsHeight));
+    fraButt->setGeometry(pixelRect(0, 4920, kSize.width, kButtonsHeight));
     auto* line = new QFrame(fraButt);
     line->setObjectName(u"Line3"_s);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(pixelRect(0, 0, kWidth, 30));
+    line->setGeometry(pixelRect(0, 0, kSize.width, 30));
 
     const auto makeButton = [this](const QString& name, const QString& caption, QStyle::StandardPixmap picture,
                                    int left) {

@@ -32,8 +32,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kWidth = 12450;
-constexpr int kMinHeight = 7260;
+constexpr lv::ui::FrameSize kSize{.width = 12450, .minHeight = 7260};
 constexpr int kTabWidth = 12015;
 constexpr int kFrameHeight = 1215;
 constexpr int kButtonTop = 240;
@@ -65,19 +64,19 @@ frmFiltrosBase::frmFiltrosBase(QWidget* parent, const QString& name, const QStri
                                           kButtonTop, kButtonWidth)),
       m_table(table),
       // No control box: the editor closes through "&Fechar".
-      m_frame(*this, kWidth, kMinHeight, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+      m_frame(*this, kSize, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(name);
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(lv::ui::pixelSize(kWidth, kMinHeight));
+    resize(lv::ui::pixelSize(kSize.width, kSize.minHeight));
 
     tabPagina->setObjectName(u"tabPagina"_s);
-    tabPagina->setGeometry(lv::ui::pixelRect(120, 120, kTabWidth, kMinHeight - 1850));
+    tabPagina->setGeometry(lv::ui::pixelRect(120, 120, kTabWidth, kSize.minHeight - 1850));
 
     fraButt->setObjectName(u"fraButt"_s);
     fraButt->setFrameShape(QFrame::NoFrame);
-    fraButt->setGeometry(lv::ui::pixelRect(120, kMinHeight - kFrameHeight - 500, kTabWidth, kFrameHeight));
+    fraButt->setGeometry(lv::ui::pixelRect(120, kSize.minHeight - kFrameHeight - 500, kTabWidth, kFrameHeight));
     Line1->setObjectName(u"Line1"_s);
     Line1->setFrameShape(QFrame::HLine);
     Line1->setFrameShadow(QFrame::Sunken);

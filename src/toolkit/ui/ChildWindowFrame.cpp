@@ -18,9 +18,9 @@ QWidget& placementFrame(QWidget& window)
     return window;
 }
 
-ChildWindowFrame::ChildWindowFrame(QWidget& window, int width, int minHeight,
-                                   std::optional<Qt::WindowFlags> subWindowFlags, Options options)
-    : m_window(window), m_width(width), m_minHeight(minHeight), m_subWindowFlags(subWindowFlags), m_options(options)
+ChildWindowFrame::ChildWindowFrame(QWidget& window, FrameSize size, std::optional<Qt::WindowFlags> subWindowFlags,
+                                   Options options)
+    : m_window(window), m_size(size), m_subWindowFlags(subWindowFlags), m_options(options)
 {
 }
 
@@ -69,7 +69,7 @@ bool ChildWindowFrame::keepSize()
         QMetaObject::invokeMethod(&frame, &QWidget::showNormal, Qt::QueuedConnection);
         return false;
     }
-    const QSize wanted(twips::toPixelsX(m_width), std::max(frame.height(), twips::toPixelsY(m_minHeight)));
+    const QSize wanted(twips::toPixelsX(m_size.width), std::max(frame.height(), twips::toPixelsY(m_size.minHeight)));
     if (frame.size() != wanted)
         frame.resize(wanted);
     if (m_options.testFlag(Option::FixedSize))

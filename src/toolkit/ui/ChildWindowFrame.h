@@ -15,6 +15,13 @@ namespace lv::ui {
 // holding it, or the window itself when it stands alone.
 QWidget& placementFrame(QWidget& window);
 
+// The size rule of a child window, in twips of its frame's outer size: the
+// width stays fixed, the height at least minHeight.
+struct FrameSize {
+    int width = 0;
+    int minHeight = 0;
+};
+
 // The frame of a child window that keeps its own size and place: the flags
 // of its MDI sub-window, the size rule and the placement stored under the
 // window's objectName ("Me_Height", "Me_Top", "Me_Left", see
@@ -30,9 +37,8 @@ public:
     };
     Q_DECLARE_FLAGS(Options, Option)
 
-    // `width` (fixed) and `minHeight` in twips, of the frame's outer size;
-    // no `subWindowFlags` leaves the area's defaults.
-    ChildWindowFrame(QWidget& window, int width, int minHeight,
+    // No `subWindowFlags` leaves the area's defaults.
+    ChildWindowFrame(QWidget& window, FrameSize size,
                      std::optional<Qt::WindowFlags> subWindowFlags = std::nullopt, Options options = {});
 
     QWidget& frame() const;
@@ -61,8 +67,7 @@ public:
 
 private:
     QWidget& m_window;
-    int m_width;
-    int m_minHeight;
+    FrameSize m_size;
     std::optional<Qt::WindowFlags> m_subWindowFlags;
     Options m_options;
     QPointer<QMdiSubWindow> m_subWindow;
