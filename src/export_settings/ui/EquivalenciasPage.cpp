@@ -1,6 +1,5 @@
 #include "export_settings/ui/EquivalenciasPage.h"
 
-#include "export_settings/ui/ExportWindow.h"
 #include "export_settings/ui/frmFiltrosProdutos_EquivalenciaINS.h"
 #include "platform/MousePointer.h"
 #include "platform/db/Connection.h"
@@ -9,6 +8,7 @@
 #include "toolkit/ListViewModel.h"
 #include "toolkit/MainMod.h"
 #include "toolkit/SessionState.h"
+#include "toolkit/ui/ActionError.h"
 #include "toolkit/ui/KeyPreview.h"
 #include "toolkit/ui/ListView.h"
 #include "platform/ui/ScreenTwips.h"

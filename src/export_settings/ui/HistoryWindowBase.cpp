@@ -1,8 +1,9 @@
 #include "export_settings/ui/HistoryWindowBase.h"
 
-#include "export_settings/ui/ExportWindow.h"
 #include "platform/ui/ScreenTwips.h"
 #include "session/Pelk.h"
+#include "toolkit/ui/ActionError.h"
+#include "toolkit/ui/CalendarPicture.h"
 #include "toolkit/ui/ControlFrames.h"
 #include "toolkit/ui/KeyPreview.h"
 #include "toolkit/ui/ListView.h"
@@ -20,10 +21,10 @@
 using namespace Qt::StringLiterals;
 
 HistoryWindowBase::HistoryWindowBase(QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent), m_frame(*this, kSize)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(lv::ui::pixelSize(kWidth, kMinHeight));
+    resize(lv::ui::pixelSize(kSize.width, kSize.minHeight));
 }
 
 HistoryWindowBase::~HistoryWindowBase() = default;
@@ -59,7 +60,7 @@ void HistoryWindowBase::setUpParts(lv::ListView& list, QFrame& buttons, QFrame& 
 
 void HistoryWindowBase::closeWindow()
 {
-    lv::ui::placementFrame(*this).close();
+    m_frame.frame().close();
 }
 
 void HistoryWindowBase::pickDate()
@@ -98,11 +99,10 @@ bool HistoryWindowBase::eventFilter(QObject* watched, QEvent* event)
 void HistoryWindowBase::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_placed)
+    if (m_frame.placed())
         return;
     // Only now does the window sit in its frame (the MDI sub-window).
-    m_placed = true;
-    lv::ui::loadExportPlacement(*this);
+    m_frame.loadPlacement();
     layOut();
 }
 
@@ -117,9 +117,9 @@ void HistoryWindowBase::layOut()
     // Before the window has handed its controls over.
     if (m_list == nullptr)
         return;
-    if (!lv::ui::keepExportSize(*this, kWidth, kMinHeight))
+    if (!m_frame.keepSize())
         return;
-    const int height = lv::twips::fromPixelsY(lv::ui::placementFrame(*this).height());
+    const int height = m_frame.heightTwips();
     m_list->setGeometry(lv::ui::pixelRect(120, 120, 9975, height - 1900));
     m_buttons->move(m_buttons->x(), lv::twips::toPixelsY(height - kFrameHeight - 500));
     lv::ui::CriaShape(*this);
@@ -127,6 +127,6 @@ void HistoryWindowBase::layOut()
 
 void HistoryWindowBase::closeEvent(QCloseEvent* event)
 {
-    lv::ui::saveExportPlacement(*this);
+    m_frame.savePlacement();
     event->accept();
 }

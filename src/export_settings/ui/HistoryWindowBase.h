@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/ui/ChildWindowFrame.h"
+
 #include <QWidget>
 
 class QFrame;
@@ -19,8 +21,7 @@ class HistoryWindowBase : public QWidget {
 
 protected:
     // Twips.
-    static constexpr int kWidth = 10425;
-    static constexpr int kMinHeight = 7260;
+    static constexpr lv::ui::FrameSize kSize{.width = 10425, .minHeight = 7260};
     static constexpr int kFrameHeight = 1095;
 
     explicit HistoryWindowBase(QWidget* parent);
@@ -47,6 +48,6 @@ private:
     QLineEdit* m_dateBox = nullptr;
     QLabel* m_calendar = nullptr;
 
-    bool m_placed = false;
+    lv::ui::ChildWindowFrame m_frame;
     bool m_normalising = false;
 };

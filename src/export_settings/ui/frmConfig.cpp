@@ -1,7 +1,6 @@
 #include "export_settings/ui/frmConfig.h"
 
 #include "export_settings/ConfigStore.h"
-#include "export_settings/ui/ExportWindow.h"
 #include "platform/MessageSink.h"
 #include "platform/MousePointer.h"
 #include "platform/db/Connection.h"
@@ -9,6 +8,8 @@
 #include "session/KEL.h"
 #include "session/LocalConnection.h"
 #include "session/Pelk.h"
+#include "toolkit/ui/ActionError.h"
+#include "toolkit/ui/CalendarPicture.h"
 #include "toolkit/ui/ControlFrames.h"
 #include "toolkit/ui/KeyPreview.h"
 #include "toolkit/ui/PictureButton.h"
@@ -36,8 +37,7 @@ using lv::ui::pixelRect;
 
 namespace {
 
-constexpr int kWidth = 10260;
-constexpr int kMinHeight = 7260;
+constexpr lv::ui::FrameSize kSize{.width = 10260, .minHeight = 7260};
 constexpr int kCaptionLeft = 360;
 constexpr int kFieldLeft = 2880;
 constexpr int kFieldRight = 9780;
@@ -51,7 +51,13 @@ const QString kRestartService = u"Deve parar e arrancar o Serviço LUMIVART."_s;
 
 } // namespace
 
-frmConfig::frmConfig(QWidget* parent) : QWidget(parent)
+frmConfig::frmConfig(QWidget* parent)
+    : QWidget(parent),
+      // A fixed dialog border: a close box, no minimise or maximise box.
+      m_frame(*this, kSize,
+              Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint,
+              lv::ui::ChildWindowFrame::Option::FlagsWhileHidden | lv::ui::ChildWindowFrame::Option::FixedSize)
 {
     setObjectName(u"frmConfig"_s);
     setWindowTitle(u"Configurações Gerais"_s);
@@ -183,12 +189,12 @@ void frmConfig::buildButtons()
     fraButt = new QFrame(this);
     fraButt->setObjectName(u"fraButt"_s);
     fraButt->setFrameShape(QFrame::NoFrame);
-    fraButt->setGeometry(pixelRect(0, 4920, kWidth, kButtonsHeight));
+    fraButt->setGeometry(pixelRect(0, 4920, kSize.width, kButtonsHeight));
     auto* line = new QFrame(fraButt);
     line->setObjectName(u"Line3"_s);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(pixelRect(0, 0, kWidth, 30));
+    line->setGeometry(pixelRect(0, 0, kSize.width, 30));
 
     const auto makeButton = [this](const QString& name, const QString& caption, QStyle::StandardPixmap picture,
                                    int left) {
@@ -342,7 +348,7 @@ void frmConfig::cmdEliminar_Click()
 
 void frmConfig::cmdFechar_Click()
 {
-    lv::ui::placementFrame(*this).close();
+    m_frame.frame().close();
 }
 
 void frmConfig::imgCalendar_Click()
@@ -384,15 +390,12 @@ bool frmConfig::event(QEvent* event)
         adoptFrame();
         break;
     case QEvent::Show:
-        if (!m_placed) {
-            m_placed = true;
-            lv::ui::loadExportPlacement(*this);
-        }
+        m_frame.loadPlacement();
         applyResizeRule();
         break;
     case QEvent::Resize:
     case QEvent::WindowStateChange:
-        if (&lv::ui::placementFrame(*this) == this)
+        if (&m_frame.frame() == this)
             applyResizeRule();
         break;
     default:
@@ -418,7 +421,7 @@ bool frmConfig::eventFilter(QObject* watched, QEvent* event)
             lv::ui::runAction(kSaveFailure, [this, box] { leaveBox(*box); });
         return false;
     }
-    if (watched == &lv::ui::placementFrame(*this)
+    if (watched == &m_frame.frame()
         && (event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange))
         applyResizeRule();
     return false;
@@ -426,34 +429,27 @@ bool frmConfig::eventFilter(QObject* watched, QEvent* event)
 
 void frmConfig::closeEvent(QCloseEvent* event)
 {
-    if (m_placed)
-        lv::ui::saveExportPlacement(*this);
+    if (m_frame.placed())
+        m_frame.savePlacement();
     event->accept();
 }
 
 void frmConfig::adoptFrame()
 {
-    auto* subWindow = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!subWindow)
+    if (!m_frame.adoptSubWindow())
         return;
-    // A fixed dialog border: a close box, no minimise or maximise box.
-    if (!subWindow->isVisible())
-        subWindow->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                  | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    subWindow->installEventFilter(this);
+    if (QMdiSubWindow* subWindow = m_frame.subWindow())
+        subWindow->installEventFilter(this);
 }
 
 void frmConfig::applyResizeRule()
 {
-    if (m_resizing || !m_placed)
+    if (m_resizing || !m_frame.placed())
         return;
     const QScopedValueRollback resizing(m_resizing, true);
-    if (!lv::ui::keepExportSize(*this, kWidth, kMinHeight))
+    if (!m_frame.keepSize())
         return;
-    // A fixed border: the user cannot resize it.
-    QWidget& frame = lv::ui::placementFrame(*this);
-    frame.setFixedSize(frame.size());
-    const int frameHeight = lv::twips::fromPixelsY(frame.height());
+    const int frameHeight = m_frame.heightTwips();
     fraButt->setGeometry(0, lv::twips::toPixelsY(frameHeight - kButtonsHeight - kButtonsGap), width(),
                          lv::twips::toPixelsY(kButtonsHeight));
     lv::ui::CriaShape(*this);

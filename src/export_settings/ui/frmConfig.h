@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/ui/ChildWindowFrame.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -82,7 +84,7 @@ private:
     int m_shift = 0;  // twips the field column moved right
     int m_labels = 0;
     int m_lines = 0;
-    bool m_placed = false;
+    lv::ui::ChildWindowFrame m_frame;
     bool m_resizing = false;
     bool m_leaving = false;
     bool m_busy = false;

@@ -1,7 +1,6 @@
 #include "export_settings/ui/frmFiltrosBase.h"
 
 #include "export_settings/CriteriaStore.h"
-#include "export_settings/ui/ExportWindow.h"
 #include "platform/MessageSink.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/ScreenTwips.h"
@@ -9,6 +8,7 @@
 #include "session/Pelk.h"
 #include "toolkit/ListViewFill.h"
 #include "toolkit/ListViewModel.h"
+#include "toolkit/ui/ActionError.h"
 #include "toolkit/ui/ControlFrames.h"
 #include "toolkit/ui/KeyPreview.h"
 #include "toolkit/ui/ListView.h"
@@ -33,8 +33,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kWidth = 12450;
-constexpr int kMinHeight = 7260;
+constexpr lv::ui::FrameSize kSize{.width = 12450, .minHeight = 7260};
 constexpr int kTabWidth = 12015;
 constexpr int kFrameHeight = 1215;
 constexpr int kButtonTop = 240;
@@ -64,19 +63,21 @@ frmFiltrosBase::frmFiltrosBase(QWidget* parent, const QString& name, const QStri
                                            kButtonTop, kButtonWidth)),
       cmdFechar(lv::ui::makePictureButton(fraButt, u"cmdFechar"_s, u"&Fechar"_s, QStyle::SP_DialogCloseButton, 1440,
                                           kButtonTop, kButtonWidth)),
-      m_table(table)
+      m_table(table),
+      // No control box: the editor closes through "&Fechar".
+      m_frame(*this, kSize, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(name);
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(lv::ui::pixelSize(kWidth, kMinHeight));
+    resize(lv::ui::pixelSize(kSize.width, kSize.minHeight));
 
     tabPagina->setObjectName(u"tabPagina"_s);
-    tabPagina->setGeometry(lv::ui::pixelRect(120, 120, kTabWidth, kMinHeight - 1850));
+    tabPagina->setGeometry(lv::ui::pixelRect(120, 120, kTabWidth, kSize.minHeight - 1850));
 
     fraButt->setObjectName(u"fraButt"_s);
     fraButt->setFrameShape(QFrame::NoFrame);
-    fraButt->setGeometry(lv::ui::pixelRect(120, kMinHeight - kFrameHeight - 500, kTabWidth, kFrameHeight));
+    fraButt->setGeometry(lv::ui::pixelRect(120, kSize.minHeight - kFrameHeight - 500, kTabWidth, kFrameHeight));
     Line1->setObjectName(u"Line1"_s);
     Line1->setFrameShape(QFrame::HLine);
     Line1->setFrameShadow(QFrame::Sunken);
@@ -259,7 +260,7 @@ void frmFiltrosBase::save()
 
 void frmFiltrosBase::cmdFechar_Click()
 {
-    lv::ui::placementFrame(*this).close();
+    m_frame.frame().close();
 }
 
 void frmFiltrosBase::layOut()
@@ -267,9 +268,9 @@ void frmFiltrosBase::layOut()
     if (m_layingOut)
         return;
     const QScopedValueRollback guard(m_layingOut, true);
-    if (!lv::ui::keepExportSize(*this, kWidth, kMinHeight))
+    if (!m_frame.keepSize())
         return;
-    const int height = lv::twips::fromPixelsY(lv::ui::placementFrame(*this).height());
+    const int height = m_frame.heightTwips();
     const int tabHeight = height - 1850;
     tabPagina->setGeometry(lv::ui::pixelRect(120, 120, kTabWidth, tabHeight));
     fitListHeights(tabHeight);
@@ -299,11 +300,10 @@ void frmFiltrosBase::popUpChecks(lv::ListView& list)
 void frmFiltrosBase::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_placed)
+    if (m_frame.placed())
         return;
     // Only now does the window sit in its frame (the MDI sub-window).
-    m_placed = true;
-    ignoringErrors([this] { lv::ui::loadExportPlacement(*this); });
+    ignoringErrors([this] { m_frame.loadPlacement(); });
     layOut();
     for (const CriteriaListView& list : m_lists)
         fitColumns(*list.view);
@@ -317,7 +317,7 @@ void frmFiltrosBase::resizeEvent(QResizeEvent* event)
 
 void frmFiltrosBase::closeEvent(QCloseEvent* event)
 {
-    ignoringErrors([this] { lv::ui::saveExportPlacement(*this); });
+    ignoringErrors([this] { m_frame.savePlacement(); });
     event->accept();
 }
 
@@ -356,17 +356,13 @@ bool frmFiltrosBase::eventFilter(QObject* watched, QEvent* event)
 
 void frmFiltrosBase::watchSubWindow()
 {
-    auto* subWindow = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (subWindow == m_subWindow)
+    QMdiSubWindow* previous = m_frame.subWindow();
+    if (!m_frame.adoptSubWindow())
         return;
-    if (m_subWindow)
-        disconnect(m_subWindow, nullptr, this, nullptr);
-    m_subWindow = subWindow;
-    if (!m_subWindow)
-        return;
-    // No control box: the editor closes through "&Fechar".
-    m_subWindow->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    connect(m_subWindow, &QMdiSubWindow::windowStateChanged, this, &frmFiltrosBase::takeActivation);
+    if (previous)
+        disconnect(previous, nullptr, this, nullptr);
+    if (QMdiSubWindow* subWindow = m_frame.subWindow())
+        connect(subWindow, &QMdiSubWindow::windowStateChanged, this, &frmFiltrosBase::takeActivation);
 }
 
 void frmFiltrosBase::takeActivation(Qt::WindowStates oldState, Qt::WindowStates newState)

@@ -2,9 +2,9 @@
 
 #include "export_settings/CriteriaRows.h"
 #include "platform/db/DbResult.h"
+#include "toolkit/ui/ChildWindowFrame.h"
 
 #include <QList>
-#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -13,7 +13,6 @@
 #include <vector>
 
 class QFrame;
-class QMdiSubWindow;
 class QTabWidget;
 
 namespace lv {
@@ -115,8 +114,7 @@ private:
     std::vector<QWidget*> m_pages;
     std::vector<CriteriaListView> m_lists;
     std::vector<PagePlace> m_places;
-    QPointer<QMdiSubWindow> m_subWindow;
-    bool m_placed = false;
+    lv::ui::ChildWindowFrame m_frame;
     bool m_layingOut = false;
     bool m_saving = false;
 };

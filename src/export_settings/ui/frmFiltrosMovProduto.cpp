@@ -1,11 +1,12 @@
 #include "export_settings/ui/frmFiltrosMovProduto.h"
 
-#include "export_settings/ui/ExportWindow.h"
 #include "platform/MessageSink.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/ScreenTwips.h"
 #include "session/Pelk.h"
 #include "toolkit/ListViewModel.h"
 #include "toolkit/TextTools.h"
+#include "toolkit/ui/ActionError.h"
 #include "toolkit/ui/ControlArray.h"
 #include "toolkit/ui/ControlFrames.h"
 #include "toolkit/ui/KeyPreview.h"

@@ -1,7 +1,6 @@
 #include "export_settings/ui/frmFiltrosProdutos_EquivalenciaINS.h"
 
 #include "export_settings/EquivalenceStore.h"
-#include "export_settings/ui/ExportWindow.h"
 #include "platform/MessageSink.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DialogSeam.h"
@@ -9,6 +8,7 @@
 #include "session/Pelk.h"
 #include "toolkit/MainMod.h"
 #include "toolkit/TextTools.h"
+#include "toolkit/ui/ActionError.h"
 #include "toolkit/ui/ControlArray.h"
 #include "toolkit/ui/ControlFrames.h"
 #include "toolkit/ui/KeyPreview.h"

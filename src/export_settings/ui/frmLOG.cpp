@@ -1,9 +1,9 @@
 #include "export_settings/ui/frmLOG.h"
 
 #include "export_settings/History.h"
-#include "export_settings/ui/ExportWindow.h"
 #include "session/Pelk.h"
 #include "toolkit/DateText.h"
+#include "toolkit/ui/ActionError.h"
 #include "toolkit/ui/ControlFrames.h"
 #include "toolkit/ui/KeyPreview.h"
 #include "toolkit/ui/ListView.h"

@@ -5,7 +5,10 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace lv {
 namespace {
@@ -157,6 +160,21 @@ void ListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, co
         painter->drawLine(x, r.top(), x, r.bottom());
     }
     painter->restore();
+}
+
+void ui::fitColumnTo(ListView& view, int column, const QString& sample)
+{
+    ListViewModel& list = view.list();
+    const int last = list.columnHeaderCount() - 1;
+    if (column < 0 || column >= last)
+        return;
+    const int margins = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1) + 4;
+    const double needed = twips::fromPixelsX(view.fontMetrics().horizontalAdvance(sample) + margins);
+    const double missing = needed - list.columnHeader(column).Width;
+    if (missing <= 0)
+        return;
+    list.setColumnWidth(column, needed);
+    list.setColumnWidth(last, std::max(0.0, list.columnHeader(last).Width - missing));
 }
 
 } // namespace lv

@@ -43,4 +43,13 @@ private:
     bool m_syncingSelection = false;
 };
 
+namespace ui {
+
+// Widens a list column that cannot show `sample` in the list's font (the
+// given widths suit the old system font, which is narrower), taking the
+// difference from the last column so that the row keeps its width.
+void fitColumnTo(ListView& view, int column, const QString& sample);
+
+} // namespace ui
+
 } // namespace lv

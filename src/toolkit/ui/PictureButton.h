@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPushButton>
+#include <QStyle>
 
 namespace lv::ui {
 
@@ -17,5 +18,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+// A button with a standard picture over its caption, 855 twips high, in the
+// Tag chain; place in twips.
+PictureButton* makePictureButton(QWidget* parent, const QString& name, const QString& caption,
+                                 QStyle::StandardPixmap picture, int left, int top, int width);
 
 } // namespace lv::ui
