@@ -2,6 +2,7 @@
 
 #include "ciphers/Hex.h"
 #include "platform/CodePage.h"
+#include "platform/FreshMemory.h"
 
 #include <algorithm>
 #include <atomic>
@@ -94,6 +95,13 @@ bool writeReplacing(const fs::path& target, const ByteArray& bytes)
 
 } // namespace
 
+QString newText(std::size_t length)
+{
+    QString text(static_cast<qsizetype>(length), Qt::Uninitialized);
+    memory::prepareForWholeWrite(text.data(), length * sizeof(QChar));
+    return text;
+}
+
 TextSource::TextSource(const QString& text, bool hex)
     : m_text(text)
     , m_hex(hex)
@@ -111,7 +119,7 @@ void TextSource::read(std::size_t first, std::size_t count, std::uint8_t* out) c
 
 void TextSink::open(std::size_t byteCount)
 {
-    m_text = QString(static_cast<qsizetype>(m_hex ? 2 * byteCount : byteCount), Qt::Uninitialized);
+    m_text = newText(m_hex ? 2 * byteCount : byteCount);
     m_out = reinterpret_cast<char16_t*>(m_text.data());
 }
 

@@ -18,6 +18,10 @@ using ByteArray = std::vector<std::uint8_t>;
 // result is one allocation of its final size and the input is never copied.
 inline constexpr std::size_t kTextPiece = 8192;
 
+// A text of `length` characters still to be written whole, its memory
+// prepared for that when it is long.
+QString newText(std::size_t length);
+
 // The bytes a text stands for.
 class TextSource {
 public:

@@ -1,5 +1,6 @@
 #include "ciphers/Hex.h"
 
+#include "ciphers/CipherIo.h"
 #include "platform/CodePage.h"
 
 #include <algorithm>
@@ -102,7 +103,7 @@ bool isStrictHex(const QString& text)
 
 QString hexFromBytes(std::span<const std::uint8_t> bytes)
 {
-    QString hex(static_cast<qsizetype>(bytes.size()) * 2, Qt::Uninitialized);
+    QString hex = newText(bytes.size() * 2);
     writeHex(bytes.data(), bytes.size(), reinterpret_cast<char16_t*>(hex.data()));
     return hex;
 }
@@ -124,7 +125,7 @@ std::optional<std::vector<std::uint8_t>> bytesFromStrictHex(const QString& text)
 QString EncodeHex(const QString& text)
 {
     const auto size = static_cast<std::size_t>(text.size());
-    QString hex(text.size() * 2, Qt::Uninitialized);
+    QString hex = newText(size * 2);
     const auto* in = reinterpret_cast<const char16_t*>(text.constData());
     auto* out = reinterpret_cast<char16_t*>(hex.data());
     std::uint8_t piece[kPiece];
@@ -139,7 +140,7 @@ QString EncodeHex(const QString& text)
 QString DecodeHex(const QString& text)
 {
     const auto size = static_cast<std::size_t>((text.size() + 1) / 2);
-    QString decoded(static_cast<qsizetype>(size), Qt::Uninitialized);
+    QString decoded = newText(size);
     auto* out = reinterpret_cast<char16_t*>(decoded.data());
     std::uint8_t piece[kPiece];
     for (std::size_t o = 0; o < size; o += kPiece) {

@@ -125,7 +125,7 @@ class Utf16Sink {
 public:
     void open(std::size_t n)
     {
-        m_text = QString(static_cast<qsizetype>(n / 2), Qt::Uninitialized);
+        m_text = newText(n / 2);
         m_limit = n / 2 * 2;
     }
     void write(const std::uint8_t* bytes, std::size_t count)
