@@ -286,7 +286,7 @@ void registerMembers()
                                                  : (encrypt ? "EncryptString" : "DecryptString");
                 for (const std::size_t size : kSizes) {
                     const std::string name = std::string(member) + "/" + c.name + "/" + std::to_string(size);
-                    benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+                    auto* bench = benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
                         const QString& plain = plainText(size);
                         const QString ourInput = encrypt ? plain : ours.encrypt(plain, hex);
                         const QString theirInput =
@@ -296,8 +296,12 @@ void registerMembers()
                                   compared(size) ? &theirs : nullptr, theirInput, hex, size);
                     })
                         ->UseManualTime()
-                        ->Unit(size >= (1u << 20) ? benchmark::kMillisecond : benchmark::kMicrosecond)
-                        ->MinTime(size >= (8u << 20) ? 1.0 : 0.3);
+                        ->Unit(size >= (1u << 20) ? benchmark::kMillisecond : benchmark::kMicrosecond);
+                    // The long runs a fixed few times: their comparison is slow.
+                    if (size >= (8u << 20))
+                        bench->Iterations(3);
+                    else
+                        bench->MinTime(0.2);
                 }
             }
         }
@@ -352,8 +356,8 @@ void hexAgainstFloor(benchmark::State& state, bool encode)
 void EncodeHex(benchmark::State& state) { hexAgainstFloor(state, true); }
 void DecodeHex(benchmark::State& state) { hexAgainstFloor(state, false); }
 
-BENCHMARK(EncodeHex)->Arg(1 << 20)->Arg(8 << 20)->Arg(16 << 20)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(DecodeHex)->Arg(1 << 20)->Arg(8 << 20)->Arg(16 << 20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(EncodeHex)->Arg(1 << 20)->Arg(8 << 20)->Arg(16 << 20)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.2);
+BENCHMARK(DecodeHex)->Arg(1 << 20)->Arg(8 << 20)->Arg(16 << 20)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.2);
 
 [[maybe_unused]] const bool registered = (registerMembers(), true);
 

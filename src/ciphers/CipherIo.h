@@ -22,7 +22,7 @@ inline constexpr std::size_t kTextPiece = 8192;
 // prepared for that when it is long.
 QString newText(std::size_t length);
 
-// The bytes a text stands for.
+// The bytes a text stands for; it refers to the text, which must outlive it.
 class TextSource {
 public:
     TextSource(const QString& text, bool hex);
