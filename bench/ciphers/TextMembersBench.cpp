@@ -111,11 +111,13 @@ Comparison cryptoppMode(std::size_t keyLength, Padding padding)
 {
     const std::vector<CryptoPP::byte> key(kKeyBytes.begin(), kKeyBytes.begin() + static_cast<long>(keyLength));
     const auto keyed = [key](CryptoPP::SimpleKeyingInterface& cipher) {
-        const std::vector<CryptoPP::byte> iv(cipher.IVSize(), 0); // a zero start value, as ours
-        if (iv.empty())
+        // CBC from a zero start value, as ours; ECB takes none.
+        if (cipher.IVRequirement() == CryptoPP::SimpleKeyingInterface::NOT_RESYNCHRONIZABLE) {
             cipher.SetKey(key.data(), key.size());
-        else
+        } else {
+            const std::vector<CryptoPP::byte> iv(cipher.IVSize(), 0);
             cipher.SetKeyWithIV(key.data(), key.size(), iv.data());
+        }
     };
     return {
         [=](const QString& text, bool hex) {
