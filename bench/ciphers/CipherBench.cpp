@@ -1,4 +1,5 @@
-// Throughput of the cipher classes next to Crypto++ on the same data.
+// Throughput of the block functions in their framing next to Crypto++ on
+// the same data.
 #include "ciphers/Hex.h"
 #include "ciphers/clsCrypBlowfish.h"
 #include "ciphers/clsCrypDES.h"
@@ -244,71 +245,6 @@ BENCHMARK(rijndaelData)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(rijndaelString)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(mcryptRijndael256)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// Text paths: hex and the code page over 16 MiB.
-void encodeHex(benchmark::State& state)
-{
-    const QString text = lv::codepage::toText(data16());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(lv::ciphers::EncodeHex(text));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSize));
-}
-
-void decodeHex(benchmark::State& state)
-{
-    const QString hex = lv::ciphers::hexFromBytes(data16());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(lv::ciphers::DecodeHex(hex));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSize));
-}
-
-void codePageToText(benchmark::State& state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(lv::codepage::toText(data16()));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSize));
-}
-
-void codePageToBytes(benchmark::State& state)
-{
-    const QString text = lv::codepage::toText(data16());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(lv::codepage::toByteVector(text));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSize));
-}
-
-BENCHMARK(encodeHex)->Unit(benchmark::kMillisecond);
-BENCHMARK(decodeHex)->Unit(benchmark::kMillisecond);
-BENCHMARK(codePageToText)->Unit(benchmark::kMillisecond);
-BENCHMARK(codePageToBytes)->Unit(benchmark::kMillisecond);
-
-// Whole text path at 1 MiB and 8 MiB: time must grow linearly.
-void encryptStringHex(benchmark::State& state)
-{
-    const auto size = static_cast<std::size_t>(state.range(0));
-    const QString text = lv::codepage::toText(ByteArray(data16().begin(), data16().begin() + static_cast<long>(size)));
-    clsCrypBlowfish cipher;
-    cipher.Key(kKey);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(cipher.EncryptString(text, {}, true));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
-}
-
-void encryptByteSized(benchmark::State& state)
-{
-    const auto size = static_cast<std::size_t>(state.range(0));
-    const ByteArray plain(data16().begin(), data16().begin() + static_cast<long>(size));
-    clsCrypBlowfish cipher;
-    cipher.Key(kKey);
-    ByteArray bytes;
-    for (auto _ : state) {
-        bytes = plain;
-        cipher.EncryptByte(bytes);
-        benchmark::DoNotOptimize(bytes.data());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
-}
-
-BENCHMARK(encryptStringHex)->Arg(1 << 20)->Arg(8 << 20)->Unit(benchmark::kMillisecond);
-BENCHMARK(encryptByteSized)->Arg(1 << 20)->Arg(8 << 20)->Unit(benchmark::kMillisecond);
+// The text members, hex and the selector: TextMembersBench.cpp.
 
 } // namespace

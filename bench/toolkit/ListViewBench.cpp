@@ -1,14 +1,18 @@
 // Filling and sorting a 100,000-row list next to the bare work underneath:
 // a QSqlQuery loop over the same rows and std::stable_sort of the same keys,
-// timed in the same iteration so the ratio compares like with like.
+// timed in the same iteration so the ratio compares like with like. Besides
+// the list alone, what a user waits for: the list on screen in its ListView,
+// filled and painted for the first time, reloaded while it shows its rows,
+// and sorted by a click.
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedServer.h"
 #include "toolkit/ListViewFill.h"
 #include "toolkit/ListViewModel.h"
 #include "toolkit/PelkToolkit.h"
 #include "toolkit/SessionState.h"
+#include "toolkit/ui/ListView.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDate>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -60,8 +64,11 @@ public:
         static int argc = 1;
         static char name[] = "toolkit_bench";
         static char* argv[] = {name, nullptr};
+        // Windows are drawn off screen unless a display is asked for.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         if (!QCoreApplication::instance())
-            m_app = std::make_unique<QCoreApplication>(argc, argv);
+            m_app = std::make_unique<QApplication>(argc, argv);
 
         const QString folder = m_dir.path();
         using namespace lv::db::embedded;
@@ -108,7 +115,7 @@ private:
     }
 
     QTemporaryDir m_dir;
-    std::unique_ptr<QCoreApplication> m_app;
+    std::unique_ptr<QApplication> m_app;
 };
 
 BenchServer& server()
@@ -197,18 +204,89 @@ void fillAgainstBareLoop(benchmark::State& state, const QString& columns)
 void BM_FillPlainColumns(benchmark::State& state) { fillAgainstBareLoop(state, kPlainColumns); }
 void BM_FillDateAndValueColumns(benchmark::State& state) { fillAgainstBareLoop(state, kKeyedColumns); }
 
-// Sorting through Pelk.OrdenaLista against std::stable_sort of the column's
-// texts in the same starting order, with the list's rule (letter case
-// ignored) and with plain binary order.
+// The list in its ListView, shown and painted once, as a window holds it.
+class ShownList {
+public:
+    ShownList()
+    {
+        m_view.resize(1000, 700);
+        m_view.show();
+        paint();
+    }
+    lv::ListViewModel& list() { return m_view.list(); }
+    // Lays out and paints what is on screen now, as the event loop would.
+    void paint()
+    {
+        m_view.viewport()->repaint();
+        QCoreApplication::processEvents();
+    }
+
+private:
+    lv::ListView m_view;
+};
+
+// Fill (or reload) of the list in a ListView on screen up to its painted
+// first page, against the bare loop in the same iteration.
+void fillOnScreen(benchmark::State& state, bool reload)
+{
+    server();
+    ParametrosGerais().glngCasaDec = 2;
+    const lv::PelkToolkit pelk;
+    double bareSeconds = 0;
+    double fillSeconds = 0;
+    std::unique_ptr<ShownList> shown;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(bareRead());
+        const double bare = secondsSince(start);
+
+        state.PauseTiming();
+        if (!reload || !shown) {
+            shown = std::make_unique<ShownList>();
+            pelk.Cria_lvwLISTA(shown->list(), kKeyedColumns);
+            if (reload) {
+                lv::db::Connection* connection = nullptr;
+                pelk.CarregaLVW_GERAL(shown->list(), kSelect, lv::AccaoRecarregar, false, connection);
+                shown->paint();
+            }
+        }
+        state.ResumeTiming();
+
+        start = Clock::now();
+        lv::db::Connection* connection = nullptr;
+        pelk.CarregaLVW_GERAL(shown->list(), kSelect, lv::AccaoRecarregar, false, connection);
+        shown->paint();
+        const double fill = secondsSince(start);
+        if (shown->list().itemCount() != kRows)
+            state.SkipWithError("the list was not filled");
+        state.SetIterationTime(fill);
+        bareSeconds += bare;
+        fillSeconds += fill;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["bare_ms"] = bareSeconds / n * 1000;
+    state.counters["fill_ms"] = fillSeconds / n * 1000;
+    state.counters["time_ratio"] = fillSeconds / bareSeconds;
+}
+
+void BM_FillOnScreenAndFirstPaint(benchmark::State& state) { fillOnScreen(state, false); }
+void BM_ReloadWhileShowingRows(benchmark::State& state) { fillOnScreen(state, true); }
+
+// Sorting through Pelk.OrdenaLista, the list in its ListView on screen,
+// against std::stable_sort of the column's texts in the same starting order:
+// time_ratio with plain binary order (the figure held against the bound),
+// time_ratio_nocase with the list's own rule (letter case ignored).
 void sortAgainstStableSort(benchmark::State& state, qint16 clicked, int keyColumn)
 {
     server();
     ParametrosGerais().glngCasaDec = 2;
     lv::PelkToolkit pelk;
-    lv::ListViewModel list;
+    ShownList shown;
+    lv::ListViewModel& list = shown.list();
     pelk.Cria_lvwLISTA(list, kKeyedColumns);
     lv::db::Connection* connection = nullptr;
     pelk.CarregaLVW_GERAL(list, kSelect, lv::AccaoRecarregar, false, connection);
+    shown.paint();
 
     double listSeconds = 0;
     double keysSeconds = 0;
@@ -216,6 +294,7 @@ void sortAgainstStableSort(benchmark::State& state, qint16 clicked, int keyColum
     for (auto _ : state) {
         state.PauseTiming();
         list.setSorting(true, 0, lv::ListSortOrder::Ascending);  // back to code order
+        shown.paint();
         std::vector<QString> keys;
         keys.reserve(kRows);
         for (int row = 0; row < list.itemCount(); ++row)
@@ -225,6 +304,7 @@ void sortAgainstStableSort(benchmark::State& state, qint16 clicked, int keyColum
 
         Clock::time_point start = Clock::now();
         pelk.OrdenaLista(list, clicked);
+        shown.paint();
         const double listTime = secondsSince(start);
         // The run's direction flips at every click.
         const bool descending = list.SortOrder() == lv::ListSortOrder::Descending;
@@ -252,9 +332,9 @@ void sortAgainstStableSort(benchmark::State& state, qint16 clicked, int keyColum
         binarySeconds += binaryTime;
     }
     state.counters["list_ms"] = listSeconds / double(state.iterations()) * 1000;
-    state.counters["stable_sort_ms"] = keysSeconds / double(state.iterations()) * 1000;
-    state.counters["time_ratio"] = listSeconds / keysSeconds;
-    state.counters["time_ratio_binary"] = listSeconds / binarySeconds;
+    state.counters["stable_sort_ms"] = binarySeconds / double(state.iterations()) * 1000;
+    state.counters["time_ratio"] = listSeconds / binarySeconds;
+    state.counters["time_ratio_nocase"] = listSeconds / keysSeconds;
 }
 
 void BM_SortByText(benchmark::State& state) { sortAgainstStableSort(state, 2, 1); }
@@ -263,6 +343,8 @@ void BM_SortByHiddenDate(benchmark::State& state) { sortAgainstStableSort(state,
 
 BENCHMARK(BM_FillPlainColumns)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FillDateAndValueColumns)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FillOnScreenAndFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReloadWhileShowingRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SortByText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SortByHiddenDate)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

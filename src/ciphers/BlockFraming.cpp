@@ -11,15 +11,18 @@
 namespace lv::ciphers {
 namespace {
 
-// Seeded afresh for every encryption; the words only make equal inputs
-// encrypt differently and are never checked.
+// One generator per thread, seeded once: seeding costs far more than the
+// short texts it would serve. The words only make equal inputs encrypt
+// differently and are never checked.
 std::uint32_t drawRandomWords(std::uint32_t& second)
 {
-    static std::atomic<std::uint64_t> calls{0};
-    const auto clock = static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
-    std::seed_seq seed{static_cast<std::uint32_t>(clock), static_cast<std::uint32_t>(clock >> 32),
-                       static_cast<std::uint32_t>(calls.fetch_add(1))};
-    std::mt19937 generator(seed);
+    static std::atomic<std::uint64_t> threads{0};
+    thread_local std::mt19937 generator = [] {
+        const auto clock = static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+        std::seed_seq seed{static_cast<std::uint32_t>(clock), static_cast<std::uint32_t>(clock >> 32),
+                           static_cast<std::uint32_t>(threads.fetch_add(1))};
+        return std::mt19937(seed);
+    }();
     std::uniform_int_distribution<std::uint32_t> draw(0, 2147483647u);
     const std::uint32_t first = draw(generator);
     second = draw(generator);
@@ -37,6 +40,14 @@ std::size_t framedLength(std::size_t dataLength, std::size_t blockSize)
     return n % blockSize == 0 ? n : n + blockSize - n % blockSize;
 }
 
+void writeFrameHeader(std::uint8_t* header, std::size_t dataLength)
+{
+    std::uint32_t second = 0;
+    storeLittleEndian(header, drawRandomWords(second));
+    storeLittleEndian(header + 4, second);
+    storeLittleEndian(header + 8, static_cast<std::uint32_t>(dataLength));
+}
+
 std::size_t buildFrame(ByteArray& bytes, std::size_t blockSize)
 {
     const std::size_t length = bytes.size();
@@ -44,23 +55,28 @@ std::size_t buildFrame(ByteArray& bytes, std::size_t blockSize)
     bytes.resize(n); // new bytes are zero: they become the fill
     std::uint8_t* data = bytes.data();
     std::memmove(data + kFrameHeader, data, length);
-    std::uint32_t second = 0;
-    storeLittleEndian(data, drawRandomWords(second));
-    storeLittleEndian(data + 4, second);
-    storeLittleEndian(data + 8, static_cast<std::uint32_t>(length));
+    writeFrameHeader(data, length);
     return n;
 }
 
-FrameStatus stripFrame(ByteArray& bytes, std::size_t blockSize)
+FrameStatus checkFrame(const std::uint8_t* frame, std::size_t n, std::size_t blockSize, std::size_t& dataLength)
 {
-    const std::size_t n = bytes.size();
     if (n < kFrameHeader)
         return FrameStatus::TooShort;
     // Unsigned throughout: no value of the field can turn into a negative or
     // oversized copy length.
-    const std::size_t length = loadLittleEndian(bytes.data() + 8);
-    if (length > n - kFrameHeader || n - kFrameHeader - length >= blockSize)
+    dataLength = loadLittleEndian(frame + 8);
+    if (dataLength > n - kFrameHeader || n - kFrameHeader - dataLength >= blockSize)
         return FrameStatus::BadSize;
+    return FrameStatus::Ok;
+}
+
+FrameStatus stripFrame(ByteArray& bytes, std::size_t blockSize)
+{
+    std::size_t length = 0;
+    const FrameStatus status = checkFrame(bytes.data(), bytes.size(), blockSize, length);
+    if (status != FrameStatus::Ok)
+        return status;
     std::memmove(bytes.data(), bytes.data() + kFrameHeader, length);
     bytes.resize(length);
     return FrameStatus::Ok;

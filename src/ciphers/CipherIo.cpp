@@ -2,7 +2,9 @@
 
 #include "ciphers/Hex.h"
 #include "platform/CodePage.h"
+#include "platform/FreshMemory.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -15,9 +17,6 @@ namespace lv::ciphers {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Header plus the largest zero fill of the framed classes.
-constexpr std::size_t kFramingRoom = 12 + 16;
 
 fs::path toPath(const QString& text)
 {
@@ -96,19 +95,55 @@ bool writeReplacing(const fs::path& target, const ByteArray& bytes)
 
 } // namespace
 
-QString encryptText(const QString& text, bool outputInHex, const std::function<void(ByteArray&)>& encrypt)
+QString newText(std::size_t length)
 {
-    ByteArray bytes = codepage::toByteVector(text);
-    bytes.reserve(bytes.size() + kFramingRoom); // the header and fill need no second copy
-    encrypt(bytes);
-    return outputInHex ? hexFromBytes(bytes) : codepage::toText(bytes);
+    QString text(static_cast<qsizetype>(length), Qt::Uninitialized);
+    memory::prepareForWholeWrite(text.data(), length * sizeof(QChar));
+    return text;
 }
 
-QString decryptText(const QString& text, bool isTextInHex, const std::function<void(ByteArray&)>& decrypt)
+TextSource::TextSource(const QString& text, bool hex)
+    : m_text(text)
+    , m_hex(hex)
+    , m_size(static_cast<std::size_t>(hex ? (text.size() + 1) / 2 : text.size()))
 {
-    ByteArray bytes = isTextInHex ? bytesFromHex(text) : codepage::toByteVector(text);
-    decrypt(bytes);
-    return codepage::toText(bytes);
+}
+
+void TextSource::read(std::size_t first, std::size_t count, std::uint8_t* out) const
+{
+    if (m_hex)
+        readHex(m_text, first, count, out);
+    else
+        codepage::fromUnicode(reinterpret_cast<const char16_t*>(m_text.constData()) + first, count, out);
+}
+
+void TextSink::open(std::size_t byteCount)
+{
+    m_text = newText(m_hex ? 2 * byteCount : byteCount);
+    m_out = reinterpret_cast<char16_t*>(m_text.data());
+}
+
+void TextSink::write(const std::uint8_t* bytes, std::size_t count)
+{
+    if (m_hex) {
+        writeHex(bytes, count, m_out);
+        m_out += 2 * count;
+    } else {
+        codepage::toUnicode(bytes, count, m_out);
+        m_out += count;
+    }
+}
+
+void copyText(const TextSource& source, TextSink& sink)
+{
+    const std::size_t n = source.size();
+    sink.open(n);
+    std::uint8_t piece[kTextPiece];
+    for (std::size_t o = 0; o < n; o += kTextPiece) {
+        const std::size_t count = std::min(kTextPiece, n - o);
+        source.read(o, count, piece);
+        sink.write(piece, count);
+    }
 }
 
 bool transformFile(const QString& inFile, const QString& outFile, bool overwrite,

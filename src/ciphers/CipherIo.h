@@ -2,18 +2,61 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace lv::ciphers {
 
 using ByteArray = std::vector<std::uint8_t>;
 
-// The text members of every cipher class: text becomes bytes and bytes text
-// through the Windows-1252 code page, one byte per character.
-QString encryptText(const QString& text, bool outputInHex, const std::function<void(ByteArray&)>& encrypt);
-QString decryptText(const QString& text, bool isTextInHex, const std::function<void(ByteArray&)>& decrypt);
+// The text members of the cipher classes read a text as bytes (Windows-1252,
+// one byte per character, or two hex digits per byte) and write their
+// result as such a text. Both go piece by piece through a small buffer, so a
+// result is one allocation of its final size and the input is never copied.
+inline constexpr std::size_t kTextPiece = 8192;
+
+// A text of `length` characters still to be written whole, its memory
+// prepared for that when it is long.
+QString newText(std::size_t length);
+
+// The bytes a text stands for; it refers to the text, which must outlive it.
+class TextSource {
+public:
+    TextSource(const QString& text, bool hex);
+
+    std::size_t size() const { return m_size; }
+    // Bytes `first` to first + count - 1.
+    void read(std::size_t first, std::size_t count, std::uint8_t* out) const;
+
+private:
+    const QString& m_text;
+    bool m_hex;
+    std::size_t m_size;
+};
+
+// A text made of bytes, written in order; open() sets its final size.
+class TextSink {
+public:
+    explicit TextSink(bool hex)
+        : m_hex(hex)
+    {
+    }
+
+    void open(std::size_t byteCount);
+    void write(const std::uint8_t* bytes, std::size_t count);
+    QString take() { return std::move(m_text); }
+
+private:
+    bool m_hex;
+    QString m_text;
+    char16_t* m_out = nullptr;
+};
+
+// Copies every byte of `source` to `sink` unchanged.
+void copyText(const TextSource& source, TextSink& sink);
 
 // The file members: reads InFile whole, transforms it and writes OutFile
 // through a temporary file renamed over it, so a failure never leaves a

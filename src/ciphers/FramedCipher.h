@@ -38,9 +38,7 @@ public:
     // as it came.
     void EncryptByte(ByteArray& byteArray, const QString& Key = {})
     {
-        applyKeyArgument(Key);
-        if (!hasKey())
-            throw KeyError("no cipher key has been set");
+        requireKey(Key);
         encryptFramed(m_core, byteArray, Progress);
     }
 
@@ -54,14 +52,27 @@ public:
             decryptFramed(m_core, byteArray, Progress);
     }
 
+    // The text members give the bytes of the byte members, read and written
+    // as text piece by piece.
     QString EncryptString(const QString& Text, const QString& Key = {}, bool OutputInHex = false)
     {
-        return encryptText(Text, OutputInHex, [&](ByteArray& bytes) { EncryptByte(bytes, Key); });
+        requireKey(Key);
+        const TextSource source(Text, false);
+        TextSink sink(OutputInHex);
+        encryptFramedText(m_core, source, sink, Progress);
+        return sink.take();
     }
 
     QString DecryptString(const QString& Text, const QString& Key = {}, bool IsTextInHex = false)
     {
-        return decryptText(Text, IsTextInHex, [&](ByteArray& bytes) { DecryptByte(bytes, Key); });
+        applyKeyArgument(Key);
+        const TextSource source(Text, IsTextInHex);
+        TextSink sink(false);
+        if (hasKey())
+            decryptFramedText(m_core, source, sink, Progress);
+        else
+            copyText(source, sink);
+        return sink.take();
     }
 
     bool EncryptFile(const QString& InFile, const QString& OutFile, bool Overwrite, const QString& Key = {})
@@ -97,6 +108,13 @@ private:
             return m_core.hasKey();
         else
             return true;
+    }
+
+    void requireKey(const QString& key)
+    {
+        applyKeyArgument(key);
+        if (!hasKey())
+            throw KeyError("no cipher key has been set");
     }
 
     // An empty key argument keeps the key in force.

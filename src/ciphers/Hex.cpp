@@ -1,7 +1,9 @@
 #include "ciphers/Hex.h"
 
+#include "ciphers/CipherIo.h"
 #include "platform/CodePage.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -62,65 +64,91 @@ constexpr std::array<std::array<char16_t, 2>, 256> makePairs()
 
 constexpr auto kPairs = makePairs();
 
-void writeHex(std::span<const std::uint8_t> bytes, char16_t* out)
+// Code-page bytes of a long text go through a buffer this size on the stack,
+// so EncodeHex and DecodeHex allocate nothing but their result.
+constexpr std::size_t kPiece = 4096;
+
+} // namespace
+
+void writeHex(const std::uint8_t* bytes, std::size_t count, char16_t* out)
 {
-    for (const std::uint8_t b : bytes) {
-        std::memcpy(out, kPairs[b].data(), sizeof(kPairs[b]));
+    for (std::size_t i = 0; i < count; ++i) {
+        std::memcpy(out, kPairs[bytes[i]].data(), sizeof(kPairs[0]));
         out += 2;
     }
 }
 
-} // namespace
+void readHex(const QString& text, std::size_t first, std::size_t count, std::uint8_t* out)
+{
+    const auto* in = reinterpret_cast<const char16_t*>(text.constData());
+    const auto size = static_cast<std::size_t>(text.size());
+    for (std::size_t k = first; k < first + count; ++k) {
+        const std::size_t i = 2 * k;
+        if (i + 1 < size) {
+            const std::uint8_t hi = classify(in[i]);
+            const std::uint8_t lo = classify(in[i + 1]);
+            *out++ = (hi < 16 && lo < 16) ? static_cast<std::uint8_t>(hi << 4 | lo) : readPiece(in + i, 2);
+        } else {
+            *out++ = readPiece(in + i, 1); // the odd last character alone
+        }
+    }
+}
+
+bool isStrictHex(const QString& text)
+{
+    if (text.size() % 2 != 0)
+        return false;
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return classify(c.unicode()) < 16; });
+}
 
 QString hexFromBytes(std::span<const std::uint8_t> bytes)
 {
-    QString hex(static_cast<qsizetype>(bytes.size()) * 2, Qt::Uninitialized);
-    writeHex(bytes, reinterpret_cast<char16_t*>(hex.data()));
+    QString hex = newText(bytes.size() * 2);
+    writeHex(bytes.data(), bytes.size(), reinterpret_cast<char16_t*>(hex.data()));
     return hex;
 }
 
 std::vector<std::uint8_t> bytesFromHex(const QString& text)
 {
-    const auto* in = reinterpret_cast<const char16_t*>(text.constData());
-    const qsizetype size = text.size();
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>((size + 1) / 2));
-    std::uint8_t* out = bytes.data();
-    qsizetype i = 0;
-    for (; i + 1 < size; i += 2) {
-        const std::uint8_t hi = classify(in[i]);
-        const std::uint8_t lo = classify(in[i + 1]);
-        *out++ = (hi < 16 && lo < 16) ? static_cast<std::uint8_t>(hi << 4 | lo) : readPiece(in + i, 2);
-    }
-    if (i < size)
-        *out = readPiece(in + i, 1);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>((text.size() + 1) / 2));
+    readHex(text, 0, bytes.size(), bytes.data());
     return bytes;
 }
 
 std::optional<std::vector<std::uint8_t>> bytesFromStrictHex(const QString& text)
 {
-    const auto* in = reinterpret_cast<const char16_t*>(text.constData());
-    const qsizetype size = text.size();
-    if (size % 2 != 0)
+    if (!isStrictHex(text))
         return std::nullopt;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size / 2));
-    for (qsizetype i = 0; i < size; i += 2) {
-        const std::uint8_t hi = classify(in[i]);
-        const std::uint8_t lo = classify(in[i + 1]);
-        if (hi >= 16 || lo >= 16)
-            return std::nullopt;
-        bytes[static_cast<std::size_t>(i / 2)] = static_cast<std::uint8_t>(hi << 4 | lo);
-    }
-    return bytes;
+    return bytesFromHex(text);
 }
 
 QString EncodeHex(const QString& text)
 {
-    return hexFromBytes(codepage::toByteVector(text));
+    const auto size = static_cast<std::size_t>(text.size());
+    QString hex = newText(size * 2);
+    const auto* in = reinterpret_cast<const char16_t*>(text.constData());
+    auto* out = reinterpret_cast<char16_t*>(hex.data());
+    std::uint8_t piece[kPiece];
+    for (std::size_t o = 0; o < size; o += kPiece) {
+        const std::size_t count = std::min(kPiece, size - o);
+        codepage::fromUnicode(in + o, count, piece);
+        writeHex(piece, count, out + 2 * o);
+    }
+    return hex;
 }
 
 QString DecodeHex(const QString& text)
 {
-    return codepage::toText(bytesFromHex(text));
+    const auto size = static_cast<std::size_t>((text.size() + 1) / 2);
+    QString decoded = newText(size);
+    auto* out = reinterpret_cast<char16_t*>(decoded.data());
+    std::uint8_t piece[kPiece];
+    for (std::size_t o = 0; o < size; o += kPiece) {
+        const std::size_t count = std::min(kPiece, size - o);
+        readHex(text, o, count, piece);
+        codepage::toUnicode(piece, count, out + o);
+    }
+    return decoded;
 }
 
 } // namespace lv::ciphers

@@ -25,29 +25,76 @@ void clsCrypRC4::Key(const QString& New_Value)
     }
 }
 
+namespace {
+
+// The keystream from the keyed state, XORed over the bytes as they pass, so
+// that text can go through in pieces; offsets for the listener are in the
+// whole.
+class Keystream {
+public:
+    Keystream(const std::array<std::uint8_t, 256>& state, lv::ciphers::ProgressTracker& progress)
+        : m_w(state)
+        , m_progress(progress)
+    {
+    }
+
+    void apply(std::uint8_t* data, std::size_t n)
+    {
+        std::uint8_t i = m_i;
+        std::uint8_t j = m_j;
+        std::size_t p = 0;
+        while (p < n) {
+            // Run without checks up to the next byte whose completion is reported.
+            const std::size_t threshold = m_progress.threshold();
+            const std::size_t last = std::min(n - 1, threshold > m_done + p ? threshold - m_done : p);
+            for (; p <= last; ++p) {
+                i = static_cast<std::uint8_t>(i + 1);
+                j = static_cast<std::uint8_t>(j + m_w[i]);
+                std::swap(m_w[i], m_w[j]);
+                data[p] ^= m_w[static_cast<std::uint8_t>(m_w[i] + m_w[j])];
+            }
+            if (m_done + last >= threshold)
+                m_progress.report(m_done + last);
+        }
+        m_i = i;
+        m_j = j;
+        m_done += n;
+    }
+
+private:
+    std::array<std::uint8_t, 256> m_w;
+    lv::ciphers::ProgressTracker& m_progress;
+    std::uint8_t m_i = 0;
+    std::uint8_t m_j = 0;
+    std::size_t m_done = 0;
+};
+
+QString transformText(const std::array<std::uint8_t, 256>& state, const lv::ciphers::TextSource& source,
+                      lv::ciphers::TextSink& sink, const lv::ciphers::ProgressEvent& event)
+{
+    const std::size_t n = source.size();
+    sink.open(n);
+    lv::ciphers::ProgressTracker progress(n, event);
+    Keystream keystream(state, progress);
+    std::uint8_t piece[lv::ciphers::kTextPiece];
+    for (std::size_t o = 0; o < n; o += sizeof(piece)) {
+        const std::size_t count = std::min(sizeof(piece), n - o);
+        source.read(o, count, piece);
+        keystream.apply(piece, count);
+        sink.write(piece, count);
+    }
+    progress.finish();
+    return sink.take();
+}
+
+} // namespace
+
 void clsCrypRC4::EncryptByte(ByteArray& byteArray, const QString& Key)
 {
     if (!Key.isEmpty())
         this->Key(Key);
-    std::array<std::uint8_t, 256> w = m_state;
-    std::uint8_t i = 0;
-    std::uint8_t j = 0;
-    const std::size_t n = byteArray.size();
-    std::uint8_t* data = byteArray.data();
-    lv::ciphers::ProgressTracker progress(n, Progress);
-    std::size_t p = 0;
-    while (p < n) {
-        // Run without checks up to the next byte whose completion is reported.
-        const std::size_t last = std::min(n - 1, std::max(p, progress.threshold()));
-        for (; p <= last; ++p) {
-            i = static_cast<std::uint8_t>(i + 1);
-            j = static_cast<std::uint8_t>(j + w[i]);
-            std::swap(w[i], w[j]);
-            data[p] ^= w[static_cast<std::uint8_t>(w[i] + w[j])];
-        }
-        if (last >= progress.threshold())
-            progress.report(last);
-    }
+    lv::ciphers::ProgressTracker progress(byteArray.size(), Progress);
+    Keystream(m_state, progress).apply(byteArray.data(), byteArray.size());
     progress.finish();
 }
 
@@ -58,14 +105,20 @@ void clsCrypRC4::DecryptByte(ByteArray& byteArray, const QString& Key)
 
 QString clsCrypRC4::EncryptString(const QString& Text, const QString& Key, bool OutputInHex)
 {
-    return lv::ciphers::encryptText(Text, OutputInHex, [&](ByteArray& bytes) { EncryptByte(bytes, Key); });
+    if (!Key.isEmpty())
+        this->Key(Key);
+    lv::ciphers::TextSink sink(OutputInHex);
+    return transformText(m_state, lv::ciphers::TextSource(Text, false), sink, Progress);
 }
 
 QString clsCrypRC4::DecryptString(const QString& Text, const QString& Key, bool IsTextInHex)
 {
     if (Text.isEmpty())
         return {};
-    return lv::ciphers::decryptText(Text, IsTextInHex, [&](ByteArray& bytes) { DecryptByte(bytes, Key); });
+    if (!Key.isEmpty())
+        this->Key(Key);
+    lv::ciphers::TextSink sink(false);
+    return transformText(m_state, lv::ciphers::TextSource(Text, IsTextInHex), sink, Progress);
 }
 
 bool clsCrypRC4::EncryptFile(const QString& InFile, const QString& OutFile, bool Overwrite, const QString& Key)

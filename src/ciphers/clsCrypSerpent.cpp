@@ -28,6 +28,19 @@ SerpentCore coreFor(const QString& key)
 // by side; the listeners still hear of every block.
 constexpr std::size_t kBatch = 4;
 
+// Runs `count` bytes of whole blocks through `cipher` a batch at a time and
+// calls `afterBlock` with the offset of each block.
+template <typename Cipher, typename AfterBlock>
+void runBlocks(std::uint8_t* data, std::size_t count, const Cipher& cipher, const AfterBlock& afterBlock)
+{
+    for (std::size_t o = 0; o < count; o += kBatch * kBlock) {
+        const std::size_t blocks = std::min(kBatch, (count - o) / kBlock);
+        cipher(data + o, blocks);
+        for (std::size_t b = 0; b < blocks; ++b)
+            afterBlock(o + b * kBlock);
+    }
+}
+
 // Reports after each block; a listener or pump that throws is skipped, as
 // every error of these members is.
 class BlockPacer {
@@ -82,18 +95,21 @@ QString clsCrypSerpent::EncryptString(const QString& Text, const QString& Key, b
         const auto length = static_cast<std::size_t>(Text.size());
         const std::size_t padded = length == 0 ? kBlock : (length + kBlock - 1) / kBlock * kBlock;
         const SerpentCore core = coreFor(Key);
-        ByteArray bytes = lv::codepage::toByteVector(Text);
-        bytes.resize(padded);
+        const TextSource source(Text, false);
+        TextSink sink(OutputInHex);
+        sink.open(padded);
         BlockPacer pacer(padded, Progress, m_pump);
-        for (std::size_t o = 0; o < padded; o += kBatch * kBlock) {
-            const std::size_t count = std::min(kBatch, (padded - o) / kBlock);
-            core.encryptBlocks(bytes.data() + o, count);
-            for (std::size_t b = 0; b < count; ++b) {
-                const std::size_t offset = o + b * kBlock;
-                pacer.afterBlock(offset, offset + kBlock == padded);
-            }
+        alignas(16) std::uint8_t piece[kTextPiece];
+        for (std::size_t o = 0; o < padded; o += kTextPiece) {
+            const std::size_t count = std::min(kTextPiece, padded - o);
+            const std::size_t take = o < length ? std::min(length - o, count) : 0;
+            source.read(o, take, piece);
+            std::fill(piece + take, piece + count, std::uint8_t{0});
+            runBlocks(piece, count, [&](std::uint8_t* blocks, std::size_t n) { core.encryptBlocks(blocks, n); },
+                      [&](std::size_t offset) { pacer.afterBlock(o + offset, o + offset + kBlock == padded); });
+            sink.write(piece, count);
         }
-        return OutputInHex ? hexFromBytes(bytes) : lv::codepage::toText(bytes);
+        return sink.take();
     } catch (...) {
         return {};
     }
@@ -103,11 +119,13 @@ QString clsCrypSerpent::DecryptString(const QString& Text, const QString& Key, b
 {
     using namespace lv::ciphers;
     try {
-        ByteArray bytes = IsTextInHex ? bytesFromHex(Text) : lv::codepage::toByteVector(Text);
-        const std::size_t n = bytes.size();
+        const TextSource source(Text, IsTextInHex);
+        const std::size_t n = source.size();
         if (n == 0)
             return {};
         const SerpentCore core = coreFor(Key);
+        TextSink sink(false);
+        sink.open(n);
         BlockPacer pacer(n, Progress, m_pump);
         const std::size_t whole = n / kBlock * kBlock;
         // A short last block takes its missing bytes from the cipher block
@@ -115,20 +133,22 @@ QString clsCrypSerpent::DecryptString(const QString& Text, const QString& Key, b
         // cleared between blocks.
         std::uint8_t tail[kBlock] = {};
         if (whole > 0)
-            std::copy_n(bytes.begin() + static_cast<long>(whole - kBlock), kBlock, tail);
-        std::copy(bytes.begin() + static_cast<long>(whole), bytes.end(), tail);
-        for (std::size_t o = 0; o < whole; o += kBatch * kBlock) {
-            const std::size_t count = std::min(kBatch, (whole - o) / kBlock);
-            core.decryptBlocks(bytes.data() + o, count);
-            for (std::size_t b = 0; b < count; ++b)
-                pacer.afterBlock(o + b * kBlock, false);
+            source.read(whole - kBlock, kBlock, tail);
+        source.read(whole, n - whole, tail);
+        alignas(16) std::uint8_t piece[kTextPiece];
+        for (std::size_t o = 0; o < whole; o += kTextPiece) {
+            const std::size_t count = std::min(kTextPiece, whole - o);
+            source.read(o, count, piece);
+            runBlocks(piece, count, [&](std::uint8_t* blocks, std::size_t k) { core.decryptBlocks(blocks, k); },
+                      [&](std::size_t offset) { pacer.afterBlock(o + offset, false); });
+            sink.write(piece, count);
         }
         if (whole < n) {
             core.decryptBlocks(tail, 1);
-            std::copy_n(tail, n - whole, bytes.begin() + static_cast<long>(whole));
+            sink.write(tail, n - whole);
             pacer.afterBlock(whole, false);
         }
-        return lv::codepage::toText(bytes);
+        return sink.take();
     } catch (...) {
         return {};
     }

@@ -73,6 +73,18 @@ std::uint8_t fromUnicode(char16_t ch)
     return kFromUnicode.bytes[ch];
 }
 
+void toUnicode(const std::uint8_t* bytes, std::size_t count, char16_t* out)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = kToUnicode[bytes[i]];
+}
+
+void fromUnicode(const char16_t* text, std::size_t count, std::uint8_t* out)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = kFromUnicode.bytes[text[i]];
+}
+
 QString toText(const QByteArray& bytes)
 {
     return bytesToText(bytes.constData(), bytes.size());

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,10 @@ char16_t toUnicode(std::uint8_t byte);
 
 // Characters outside the code page become "?".
 std::uint8_t fromUnicode(char16_t ch);
+
+// Whole runs, for callers that write straight into a buffer of their own.
+void toUnicode(const std::uint8_t* bytes, std::size_t count, char16_t* out);
+void fromUnicode(const char16_t* text, std::size_t count, std::uint8_t* out);
 
 QString toText(const QByteArray& bytes);
 QString toText(const std::vector<std::uint8_t>& bytes);
