@@ -31,7 +31,7 @@ public:
         return server;
     }
 
-    lv::db::ConnectionSpec spec(const QString& login = kLogin) const
+    lv::db::ConnectionSpec target(const QString& login = kLogin) const
     {
         return {u"sqlite:"_s + m_dir.path(), kDatabase, login, lv::db::Authentication::Sql, 120, 60};
     }
@@ -67,10 +67,10 @@ private:
     QTemporaryDir m_dir;
 };
 
-void openOrStop(benchmark::State& state, lv::db::Connection& c, const lv::db::ConnectionSpec& spec,
+void openOrStop(benchmark::State& state, lv::db::Connection& c, const lv::db::ConnectionSpec& target,
                 const QString& password, bool mustOpen)
 {
-    if (c.open(spec, password) != mustOpen)
+    if (c.open(target, password) != mustOpen)
         state.SkipWithError(qPrintable(c.lastError().description));
     c.close();
 }
@@ -83,7 +83,7 @@ void BM_FirstOpen(benchmark::State& state)
         server.renewLogin();
         state.ResumeTiming();
         lv::db::Connection c;
-        openOrStop(state, c, server.spec(), kPassword, true);
+        openOrStop(state, c, server.target(), kPassword, true);
     }
 }
 
@@ -91,10 +91,10 @@ void BM_LaterOpen(benchmark::State& state)
 {
     const Server& server = Server::get();
     lv::db::Connection warm;
-    openOrStop(state, warm, server.spec(), kPassword, true);
+    openOrStop(state, warm, server.target(), kPassword, true);
     for (auto _ : state) {
         lv::db::Connection c;
-        openOrStop(state, c, server.spec(), kPassword, true);
+        openOrStop(state, c, server.target(), kPassword, true);
     }
 }
 
@@ -104,7 +104,7 @@ void BM_WrongPassword(benchmark::State& state)
     const Server& server = Server::get();
     for (auto _ : state) {
         lv::db::Connection c;
-        openOrStop(state, c, server.spec(), u"wrong"_s, false);
+        openOrStop(state, c, server.target(), u"wrong"_s, false);
     }
 }
 
@@ -113,7 +113,7 @@ void BM_UnknownLogin(benchmark::State& state)
     const Server& server = Server::get();
     for (auto _ : state) {
         lv::db::Connection c;
-        openOrStop(state, c, server.spec(u"nobody"_s), kPassword, false);
+        openOrStop(state, c, server.target(u"nobody"_s), kPassword, false);
     }
 }
 

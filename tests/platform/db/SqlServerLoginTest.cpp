@@ -208,11 +208,11 @@ TEST(SqlServerLogin, AClosingBraceIsRefusedBeforeAnythingIsSent)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TdsLoginListener listener;
-        ConnectionSpec spec = onListener(listener, c.database, c.login);
+        ConnectionSpec target = onListener(listener, c.database, c.login);
         if (!c.server.isEmpty())
-            spec.server = c.server + u',' + QString::number(listener.port());
+            target.server = c.server + u',' + QString::number(listener.port());
         Connection conn;
-        EXPECT_FALSE(conn.open(spec, c.password));
+        EXPECT_FALSE(conn.open(target, c.password));
         EXPECT_FALSE(listener.stop()) << "nothing reached the listener";
         EXPECT_TRUE(conn.lastError().description.startsWith(u"O carácter } não é suportado"_s))
             << conn.lastError().description.toStdString();
