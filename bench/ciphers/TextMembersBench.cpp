@@ -31,7 +31,12 @@
 
 #include <benchmark/benchmark.h>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -311,22 +316,37 @@ void registerMembers()
 }
 
 // ---- Hex against the floor: a fresh output of the same size, written whole ----
-// The floor is a plain allocation; our results ask for large pages
-// (lv::memory), so the floor with that advice is given beside it.
+// Fresh means memory the system hands out for the first time, what any large
+// result costs a process that gives freed memory back. The program keeps its
+// freed memory (lv::memory::keepFreedMemory), so a fresh block from its own
+// heap would be warm: the floor maps its memory itself. Beside the plain
+// floor, the same with the large-page advice our results get.
 
-// Seconds to allocate a text of `size` characters and write it whole; with
-// `advised`, its memory prepared as our results' is.
-double writeFresh(qsizetype size, bool advised)
+// Seconds to map `bytes` fresh, write them whole and unmap them; with
+// `advised`, the memory prepared as our results' is.
+double writeFresh(std::size_t bytes, bool advised)
 {
     const Clock::time_point start = Clock::now();
+#if defined(__linux__)
+    void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (data == MAP_FAILED)
+        std::abort();
+    if (advised)
+        lv::memory::prepareForWholeWrite(data, bytes);
+    std::memset(data, '0', bytes);
+    benchmark::DoNotOptimize(data);
+    benchmark::ClobberMemory();
+    munmap(data, bytes);
+#else
     {
-        QString output(size, Qt::Uninitialized);
+        std::unique_ptr<char[]> data(new char[bytes]);
         if (advised)
-            lv::memory::prepareForWholeWrite(output.data(), static_cast<std::size_t>(size) * sizeof(QChar));
-        std::memset(static_cast<void*>(output.data()), '0', static_cast<std::size_t>(size) * sizeof(QChar));
-        benchmark::DoNotOptimize(output.data());
+            lv::memory::prepareForWholeWrite(data.get(), bytes);
+        std::memset(data.get(), '0', bytes);
+        benchmark::DoNotOptimize(data.get());
         benchmark::ClobberMemory();
     }
+#endif
     return secondsSince(start);
 }
 
@@ -345,8 +365,9 @@ void hexAgainstFloor(benchmark::State& state, bool encode)
         state.SetIterationTime(mine);
         ourSeconds += mine;
 
-        floorSeconds += writeFresh(outputSize, false);
-        advisedFloorSeconds += writeFresh(outputSize, true);
+        const auto outputBytes = static_cast<std::size_t>(outputSize) * sizeof(QChar);
+        floorSeconds += writeFresh(outputBytes, false);
+        advisedFloorSeconds += writeFresh(outputBytes, true);
     }
     // Bytes of data: the text's for encoding, the decoded bytes for decoding.
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));

@@ -1,4 +1,5 @@
 #include "export_settings/ui/MenuWindows.h"
+#include "platform/FreshMemory.h"
 #include "platform/ui/WidgetMessageSink.h"
 #include "platform/ui/WidgetPointerDisplay.h"
 #include "session/MainModSession.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char* argv[])
 {
+    lv::memory::keepFreedMemory();
     QApplication app(argc, argv);
     QApplication::setWindowIcon(lv::ui::applicationIcon());
     lv::installWidgetMessageSink();

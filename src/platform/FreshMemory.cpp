@@ -5,6 +5,9 @@
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace lv::memory {
 
@@ -21,6 +24,17 @@ void prepareForWholeWrite(void* data, std::size_t size)
 #else
     static_cast<void>(data);
     static_cast<void>(size);
+#endif
+}
+
+void keepFreedMemory()
+{
+#if defined(__GLIBC__)
+    constexpr int kKeptBytes = 256 << 20;
+    // Large blocks come from the heap, where a freed one is reused, and the
+    // heap's free top goes back to the system only beyond kKeptBytes.
+    static_cast<void>(mallopt(M_MMAP_MAX, 0));
+    static_cast<void>(mallopt(M_TRIM_THRESHOLD, kKeptBytes));
 #endif
 }
 

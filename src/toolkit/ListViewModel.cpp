@@ -5,6 +5,8 @@
 #include <QAnyStringView>
 
 #include <algorithm>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -289,6 +291,41 @@ void ListViewModel::setSorting(bool sorted, int sortKey, ListSortOrder order)
         sortRows();
 }
 
+namespace {
+
+// True when folding case cannot change the text: ASCII without letters.
+bool hasNoCase(QAnyStringView text)
+{
+    return text.visit([](auto chars) {
+        for (const auto c : chars) {
+            char32_t u = 0;
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(c)>, QChar>)
+                u = c.unicode();
+            else
+                u = static_cast<unsigned char>(c);
+            if (u >= 0x80 || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z'))
+                return false;
+        }
+        return true;
+    });
+}
+
+// Code-unit order; two one-byte texts compare as bytes without a call into Qt.
+bool plainLess(QAnyStringView a, QAnyStringView b)
+{
+    return a.visit([b](auto x) {
+        return b.visit([x](auto y) {
+            if constexpr (std::is_same_v<decltype(x), QLatin1StringView> && std::is_same_v<decltype(y), QLatin1StringView>)
+                return std::string_view(x.data(), static_cast<std::size_t>(x.size()))
+                       < std::string_view(y.data(), static_cast<std::size_t>(y.size()));
+            else
+                return QAnyStringView::compare(x, y, Qt::CaseSensitive) < 0;
+        });
+    });
+}
+
+} // namespace
+
 void ListViewModel::sortRows()
 {
     const int n = itemCount();
@@ -304,16 +341,21 @@ void ListViewModel::sortRows()
     keys.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
         keys.push_back({m_rows[static_cast<std::size_t>(i)].cells.view(m_sortKey), i});
+    // Letter case is ignored. A column without letters (the hidden date and
+    // value twins, codes made of digits) orders the same by plain comparison,
+    // which is several times cheaper.
+    const bool caseless = std::all_of(keys.begin(), keys.end(), [](const Key& k) { return hasNoCase(k.text); });
     // Equal texts keep the order they had, in both directions.
-    if (m_sortOrder == ListSortOrder::Ascending) {
-        std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-            return QAnyStringView::compare(a.text, b.text, Qt::CaseInsensitive) < 0;
-        });
-    } else {
-        std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-            return QAnyStringView::compare(b.text, a.text, Qt::CaseInsensitive) < 0;
-        });
-    }
+    const auto sortBy = [&keys, this](auto less) {
+        if (m_sortOrder == ListSortOrder::Ascending)
+            std::stable_sort(keys.begin(), keys.end(), [&less](const Key& a, const Key& b) { return less(a.text, b.text); });
+        else
+            std::stable_sort(keys.begin(), keys.end(), [&less](const Key& a, const Key& b) { return less(b.text, a.text); });
+    };
+    if (caseless)
+        sortBy(plainLess);
+    else
+        sortBy([](QAnyStringView a, QAnyStringView b) { return QAnyStringView::compare(a, b, Qt::CaseInsensitive) < 0; });
 
     std::vector<int> newRowOf(static_cast<std::size_t>(n));
     std::vector<Row> sorted;

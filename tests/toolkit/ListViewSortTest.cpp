@@ -67,6 +67,32 @@ TEST_F(ListSort, SortsTextsDatesAndValuesBothWays)
     }
 }
 
+// "_" lies between the upper- and lower-case letters in plain order: one
+// key with a letter makes the whole column sort without regard to case,
+// while a column of digits and marks sorts the same either way.
+TEST(ListSortCase, OneLetterInTheColumnMeansCaseIsIgnored)
+{
+    const struct {
+        QStringList keys;
+        QStringList ascending;
+    } cases[] = {
+        {{u"A1"_s, u"_1"_s, u"a0"_s}, {u"_1"_s, u"a0"_s, u"A1"_s}},
+        {{u"_1"_s, u"B"_s, u"_0"_s, u"b"_s}, {u"_0"_s, u"_1"_s, u"B"_s, u"b"_s}},
+        {{u"2024-01-10"_s, u"-5"_s, u"2024-01-02"_s, u"_9"_s}, {u"-5"_s, u"2024-01-02"_s, u"2024-01-10"_s, u"_9"_s}},
+        // A wide cell without letters still orders by code unit.
+        {{u"10\u2013"_s, u"10-"_s, u"1"_s}, {u"1"_s, u"10-"_s, u"10\u2013"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys.join(u' ').toStdString());
+        lv::ListViewModel list;
+        lv::PelkToolkit().Cria_lvwLISTA(list, u"Chave,1000,,,k/"_s);
+        for (const QString& key : c.keys)
+            list.addItem(std::vector<QString>{key});
+        list.setSorting(true, 0, lv::ListSortOrder::Ascending);
+        EXPECT_EQ(columnTexts(list, 0), c.ascending);
+    }
+}
+
 TEST_F(ListSort, OneDirectionForTheWholeRunAndTheMarkMovesWithTheClick)
 {
     lv::ListViewModel other;
