@@ -95,6 +95,33 @@ public:
                               const QString& strAspaAdicional = {}, bool blnParaCabListagem = false,
                               qint16 intColunaChave = 0) const;
 
+    // Date arithmetic and periodicity. Dates are texts read as dates
+    // ("dd-mm-yyyy" or "yyyy-mm-dd"); a date text that is not blank (empty
+    // after trimming; for Data_AdicionaMes only empty; Dias_Semana_str has no
+    // blank case) and cannot be read raises lv::RaisedError type mismatch,
+    // the same for all four date members. Period kinds ignore case; an
+    // unknown kind gives 0.
+
+    // "DIA:Diário;SEMANA:Semanal;...", the key/description list form.
+    QString Periodicidade_Lista() const;
+    // Periods between two dates on calendar boundaries; 0 when either is blank.
+    qint32 Periodicidade_Dias(const QString& strTipoPeriodicidade, const QString& strDataInicial,
+                              const QString& strDataFinal) const;
+    // Days from the date to the start of its next period, or the kind's
+    // length when the date is blank.
+    qint32 Periodicidade_Salta_Dias_por_Tipo_Peiodicidade(const QString& strTipoPeriodicidade,
+                                                          const QString& strData) const;
+    // The last day of the month intNumMesesADD months after that of
+    // strDatabase, as "dd-mm-yyyy"; empty text for an empty date. Any count
+    // works, negative ones too; a result outside the years 1 to 9999 raises
+    // lv::RaisedError overflow.
+    QVariant Data_AdicionaMes(qint16 intNumMesesADD, const QString& strDatabase) const;
+    // "SEG".."DOM", or "Segunda-feira".."Domingo"; the week begins on Monday.
+    QString Dias_Semana_str(const QString& strGData, bool blnDiaCompleto = false) const;
+    // " entre a e b", " a partir de a", " até b" or empty, for a printout's
+    // heading; never fails.
+    QString Gerar_Texto_Print_Datas(const QString& strGDataInicial, const QString& strGDataFinal) const;
+
     // SQL Server takes at most 2100 parameters in a statement; this leaves
     // room for the caller's own.
     static constexpr int kMaxBoundValues = 2000;
