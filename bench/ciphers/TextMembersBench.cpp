@@ -304,8 +304,9 @@ void registerMembers()
                     })
                         ->UseManualTime()
                         ->Unit(size >= (1u << 20) ? benchmark::kMillisecond : benchmark::kMicrosecond);
-                    // The long runs a fixed few times: their comparison is slow.
-                    if (size >= (8u << 20))
+                    // The compared long runs a fixed few times: their comparison is
+                    // slow. 1 and 8 MiB run alike, as their ratio is a bound.
+                    if (size >= (16u << 20))
                         bench->Iterations(3);
                     else
                         bench->MinTime(0.2);

@@ -76,7 +76,15 @@ public:
         m_area->show();
         QCoreApplication::processEvents();
     }
-    ~DemoSession() { gConnLocal().close(); }
+    ~DemoSession()
+    {
+        gConnLocal().close();
+        // This object ends with the process, after some of Qt's own statics
+        // made later (input devices, accessibility): the widgets and the
+        // application are left to the exit.
+        static_cast<void>(m_area.release());
+        static_cast<void>(m_app.release());
+    }
 
     QMdiArea& area() { return *m_area; }
     lv::RecordingMessageSink& sink() { return m_sink; }

@@ -80,7 +80,13 @@ public:
             fail("open", gConnLocal().lastError().description);
         fillTable();
     }
-    ~BenchServer() { gConnLocal().close(); }
+    ~BenchServer()
+    {
+        gConnLocal().close();
+        // This object ends with the process, after some of Qt's own statics
+        // made later (input devices): the application is left to the exit.
+        static_cast<void>(m_app.release());
+    }
 
 private:
     static void fillTable()
