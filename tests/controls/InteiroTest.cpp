@@ -1,7 +1,10 @@
 #include "controls/ui/Inteiro.h"
 
 #include "ControlsTestSupport.h"
+#include "controls/ui/QDatas.h"
 #include "controls/ui/Valor.h"
+
+#include "BoxText.h"
 
 #include <QSignalSpy>
 #include <QToolButton>
@@ -133,4 +136,27 @@ TEST_F(SpinBox, PropertiesKeepTheirOwnDefaultsAndAlwaysWriteTheBounds)
     EXPECT_EQ(loaded.BackCor(), 0xFFFFFF);
     EXPECT_FALSE(loaded.Acesso());
     EXPECT_FALSE(loaded.findChild<Valor*>(u"Valor1"_s)->isEnabled());
+}
+
+// Each control at its design size and at its lowest height shows its widest
+// text whole: a date, and ten typed digits grouped with two decimals.
+TEST(ControlSizes, TheWidestTextsShowWholeAtDesignSizeAndAtTheLowestHeight)
+{
+    QWidget window;
+    auto* date = new QDatas(&window);
+    auto* value = new Valor(&window);
+    auto* spinBox = new Inteiro(&window);
+    window.resize(800, 300);
+    window.show();
+    const QString widestNumber = u"8,888,888,888.00"_s;
+    for (const int height : {0, 21}) {
+        for (QWidget* control : std::initializer_list<QWidget*>{date, value, spinBox}) {
+            if (height)
+                control->resize(control->width(), height);
+            SCOPED_TRACE(control->objectName().toStdString());
+            auto* box = control->findChild<QLineEdit*>(u"Text1"_s);
+            EXPECT_TRUE(lv::test::showsWhole(*box, control == date ? u"28-Fev-2024"_s : widestNumber));
+            EXPECT_GE(box->height(), 21);
+        }
+    }
 }

@@ -3,8 +3,12 @@
 #include "ControlsTestSupport.h"
 #include "controls/ui/UpDownButtons.h"
 #include "platform/Clock.h"
+#include "platform/ui/DialogSeam.h"
 #include "toolkit/RaisedError.h"
 
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <vector>
@@ -96,6 +100,25 @@ TEST_F(DateBox, ArrowsAndSpinButtonsMoveAStoredDateByOneDay)
     QTest::mouseClick(spin("down"), Qt::LeftButton);
     EXPECT_EQ(box().Conteudo(), u"30-12-2024"_s);
     EXPECT_EQ(text()->text(), u"30-Dez-2024"_s);
+}
+
+TEST_F(DateBox, F4PicksTheDateFromTheCalendarOnTheStoredDate)
+{
+    box().setConteudo(u"05-03-2024"_s);
+    QDate opensOn;
+    lv::ScopedDialogHandler handler([&](QDialog& picker) {
+        auto* calendar = picker.findChild<QCalendarWidget*>(u"MthCalendario"_s);
+        opensOn = calendar->selectedDate();
+        calendar->setSelectedDate(QDate(2024, 4, 20));
+        picker.findChild<QPushButton*>(u"cmdSelecionar"_s)->click();
+        return picker.result();
+    });
+    host.enter();
+    QTest::keyClick(text(), Qt::Key_F4);
+    EXPECT_EQ(handler.calls(), 1);
+    EXPECT_EQ(opensOn, QDate(2024, 3, 5));
+    EXPECT_EQ(box().Conteudo(), u"20-04-2024"_s);
+    EXPECT_EQ(host.window.focusWidget(), text()); // back to the box when the window is active again
 }
 
 TEST_F(DateBox, WithoutADateTheArrowsDoNothing)

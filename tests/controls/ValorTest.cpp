@@ -3,6 +3,7 @@
 #include "ControlsTestSupport.h"
 #include "controls/OleColor.h"
 
+#include <QKeyEvent>
 #include <QSignalSpy>
 
 #include <vector>
@@ -124,6 +125,22 @@ TEST_F(ValueBox, ArrowsRaiseKeyDownThenKeyUpAndOtherKeysKeyUpOnly)
     lv::test::typeText(text(), u"5"_s);
     // The Shift key's own release is a key release too.
     EXPECT_EQ(events, (std::vector<QString>{u"KeyDown 38 1"_s, u"KeyUp 38"_s, u"KeyUp 16"_s, u"KeyUp 53"_s}));
+}
+
+TEST_F(ValueBox, AnArrowThatArrivesWhileTheLastIsHandledStartsNoSecondCall)
+{
+    int calls = 0;
+    box().KeyDown.set([&](qint16&, qint16&) {
+        // The box lets waiting events run after this: a key already waiting
+        // would otherwise start the same handler inside it.
+        if (++calls == 1)
+            QCoreApplication::postEvent(text(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+    });
+    host.enter();
+    QTest::keyClick(text(), Qt::Key_Up);
+    EXPECT_EQ(calls, 1);
+    QTest::keyClick(text(), Qt::Key_Up);
+    EXPECT_EQ(calls, 2);
 }
 
 TEST_F(ValueBox, ANumberTooLargeIsRefusedWithAMessageWhenTheKeyIsReleased)

@@ -23,6 +23,14 @@
 //   reach a child through applyColors.
 // Events whose arguments are by reference are EventHook members (see
 // controls/ControlEvents.h); events without arguments are signals.
+//
+// A new control: derive, pass the design size to the constructor, create
+// the children with their given names as objectName, place them in
+// layoutChildren(), make the text box the focus proxy, and handle the
+// children's keys in an event filter (the filter sees keys before the box:
+// return true to drop one). Handlers that let other events run (message
+// boxes, dialogs, QCoreApplication::processEvents) guard themselves with a
+// flag of their own and QScopedValueRollback.
 namespace lv::controls {
 
 inline constexpr int kMinimumHeightTwips = 315;

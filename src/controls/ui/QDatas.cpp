@@ -9,6 +9,7 @@
 #include "toolkit/QDiv.h"
 #include "toolkit/RaisedError.h"
 #include "toolkit/TextTools.h"
+#include "toolkit/ui/frmCalendario.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -137,6 +138,10 @@ bool QDatas::eventFilter(QObject* watched, QEvent* event)
             stepDays(key->key() == Qt::Key_Up ? 1 : -1);
             return true;
         }
+        if (key->key() == Qt::Key_F4) {
+            pickDate();
+            return true;
+        }
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
             return false;
         const std::optional<qint16> typed = lv::keys::keyAsciiOf(key->key(), key->text());
@@ -179,9 +184,9 @@ bool QDatas::text1KeyPress(qint16 KeyAscii)
 
 void QDatas::text1KeyRelease()
 {
-    if (m_busy)
+    if (m_releasing)
         return;
-    const QScopedValueRollback busy(m_busy, true);
+    const QScopedValueRollback releasing(m_releasing, true);
     const QPointer<QLineEdit> box(Text1);
     QCoreApplication::processEvents();
     if (box)
@@ -202,9 +207,9 @@ void QDatas::text1GotFocus()
 void QDatas::text1LostFocus()
 {
     // The rejection's message box takes the focus and gives it back.
-    if (m_busy)
+    if (m_leaving)
         return;
-    const QScopedValueRollback busy(m_busy, true);
+    const QScopedValueRollback leaving(m_leaving, true);
     ValidaData();
     const QString shown = Text1->text();
     if (lv::text::trimBlanks(shown).isEmpty() || datebox::readDate(shown))
@@ -228,6 +233,20 @@ void QDatas::rejectDate()
     m_conteudo.clear();
     Text1->clear();
     lv::msgBox(invalidDateText());
+    Text1->setFocus();
+}
+
+void QDatas::pickDate()
+{
+    // The picker runs its own event loop.
+    if (m_picking)
+        return;
+    const QScopedValueRollback picking(m_picking, true);
+    const QPointer<QDatas> self(this);
+    const QString chosen = frmCalendario::Calendario(m_conteudo, QString());
+    if (!self)
+        return;
+    setConteudo(chosen);
     Text1->setFocus();
 }
 

@@ -18,7 +18,7 @@ class UpDownButtons;
 // right. On Enter, Esc or leaving the box the typed text is completed from
 // today, checked and stored as "dd-mm-yyyy" (Conteudo); the box then shows
 // "dd-mmm-yyyy". The spin pair and the Up and Down keys move a stored date by
-// one day.
+// one day; F4 opens the calendar on the stored date.
 class QDatas final : public lv::controls::CompositeControl {
     Q_OBJECT
 
@@ -61,6 +61,7 @@ private:
     void text1LostFocus();
     void ValidaData();
     void stepDays(int days);
+    void pickDate();
     void rejectDate();
 
     QLineEdit* Text1;
@@ -68,5 +69,9 @@ private:
     std::unique_ptr<QDiv> m_qdiv; // the box's own helper instance
     QString m_conteudo;
     bool m_dataSys = false;
-    bool m_busy = false; // a handler that lets other events run is under way
+    // Handlers that let other events run, under way: each refuses a second
+    // call started meanwhile.
+    bool m_releasing = false;
+    bool m_leaving = false;
+    bool m_picking = false;
 };
