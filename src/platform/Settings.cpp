@@ -90,13 +90,18 @@ QString applicationName()
 QString get(const QString& application, const QString& section, const QString& key,
             const QString& defaultValue)
 {
+    return find(application, section, key).value_or(defaultValue);
+}
+
+std::optional<QString> find(const QString& application, const QString& section, const QString& key)
+{
     if (key.isEmpty())
-        return defaultValue;
+        return std::nullopt;
     QSettings store(storePath(), QSettings::IniFormat);
     enter(store, application, section);
     const QVariant value = store.value(existingName(store.childKeys(), key));
     if (!value.isValid())
-        return defaultValue;
+        return std::nullopt;
     // A hand-edited value with unquoted commas reads as a list.
     if (value.metaType().id() == QMetaType::QStringList)
         return value.toStringList().join(QLatin1String(", "));

@@ -2,12 +2,17 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace lv::settings {
 
 // Per-user string values by application, section and key, kept in an INI file.
 // The application is the program file's name.
 QString get(const QString& application, const QString& section, const QString& key,
             const QString& defaultValue = {});
+// The stored value, or nullopt when the key is absent (an empty value is
+// not absent).
+std::optional<QString> find(const QString& application, const QString& section, const QString& key);
 void save(const QString& application, const QString& section, const QString& key,
           const QString& value);
 void remove(const QString& application, const QString& section, const QString& key);

@@ -1,5 +1,7 @@
 #include "toolkit/KeyFilter.h"
 
+#include <QtCore/qnamespace.h>
+
 #include <array>
 #include <utility>
 
@@ -34,6 +36,17 @@ FilteredKey controlEnter(qint16 keyAscii, const QString& tag, KeyTarget target)
             return {0, FocusMove::Previous};
     }
     return {keyAscii, FocusMove::None};
+}
+
+std::optional<qint16> keyAsciiOf(int qtKey, const QString& text)
+{
+    if (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter)
+        return kEnter;
+    if (qtKey == Qt::Key_Escape)
+        return kEscape;
+    if (text.size() != 1 || text.at(0).unicode() > 0xFF)
+        return std::nullopt;
+    return static_cast<qint16>(text.at(0).unicode());
 }
 
 void setFocusMover(FocusMover newMover)

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // The key filter that windows with key preview run on every typed character
 // (QDiv.ControlEnter). Codes are the typed character's code in the ANSI code
@@ -30,6 +31,11 @@ struct FilteredKey {
 // Enter and Esc on a control tagged exactly "1" are dropped and move the
 // focus forward and back. Everything else passes.
 FilteredKey controlEnter(qint16 keyAscii, const QString& tag, KeyTarget target = KeyTarget::Ordinary);
+
+// The character code of a key event (Qt key and typed text): Enter, Esc or
+// the one typed character when it lies in the Latin range; nullopt for keys
+// that type nothing (arrows, function keys).
+std::optional<qint16> keyAsciiOf(int qtKey, const QString& text);
 
 // The window layer moves the focus; logic only asks for it. Without a mover
 // installed a request does nothing.

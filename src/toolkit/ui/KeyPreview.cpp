@@ -27,25 +27,6 @@ struct FocusChain : QWidget {
     }
 };
 
-// The character code the key filter sees: Enter, Esc or the one typed
-// character when it lies in the Latin range; nothing for other keys.
-std::optional<qint16> keyAsciiOf(const QKeyEvent& event)
-{
-    switch (event.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return keys::kEnter;
-    case Qt::Key_Escape:
-        return keys::kEscape;
-    default:
-        break;
-    }
-    const QString text = event.text();
-    if (text.size() != 1 || text.at(0).unicode() > 0xFF)
-        return std::nullopt;
-    return static_cast<qint16>(text.at(0).unicode());
-}
-
 // The line edit inside a spin box or an editable combo box is part of it.
 QWidget* controlOf(QWidget* widget)
 {
@@ -105,7 +86,7 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
-    const std::optional<qint16> typed = keyAsciiOf(*key);
+    const std::optional<qint16> typed = keys::keyAsciiOf(key->key(), key->text());
     if (!typed)
         return false;
 
