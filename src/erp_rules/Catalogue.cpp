@@ -1,5 +1,7 @@
 #include "erp_rules/Catalogue.h"
 
+#include "erp_rules/RowNumbers.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Recordset.h"
@@ -107,6 +109,73 @@ QList<Index> indexesOf(db::Connection& connection, const QString& table)
                          unique ? u"nonclustered, unique located on PRIMARY"_s : u"nonclustered located on PRIMARY"_s};
     }
     return indexes;
+}
+
+namespace {
+
+// The spelling a row-number column takes as a table's identity.
+QString identitySpelling(const QString& column)
+{
+    const QString upper = column.toUpper();
+    if (upper == u"RECORD"_s)
+        return u"Record"_s;
+    if (upper == u"ID"_s)
+        return u"ID"_s;
+    if (upper == u"NUMREGSITO"_s)
+        return u"NumRegsito"_s;
+    return u"NumRegisto"_s;
+}
+
+} // namespace
+
+db::Sql creationScript(const QString& table, const QList<Column>& columns)
+{
+    if (columns.isEmpty())
+        return {QString(), QString()};
+    QString identity;
+    QString scale;  // a Null scale keeps the one of an earlier column
+    QList<db::dialect::ScriptColumn> pieces;
+    for (const Column& c : columns) {
+        QString type = c.typeName;
+        const QString upper = type.toUpper();
+        if (upper.left(7) == u"NUMERIC"_s)
+            type = u"numeric"_s;
+        else if (upper == u"NVARCHAR"_s)
+            type = u"varchar"_s;
+        else if (upper == u"NTEXT"_s)
+            type = u"text"_s;
+        if (c.scaleKnown)
+            scale = c.scale;
+        if (rownumbers::isRowNumberName(c.name)) {
+            identity = identitySpelling(c.name);
+            continue;
+        }
+        const QString sized = type.toUpper();
+        QString size;
+        if (sized == u"CHAR"_s || sized == u"VARCHAR"_s)
+            size = u" ("_s + c.precision + u") "_s;
+        else if (sized == u"NUMERIC"_s)
+            size = u" ("_s + c.precision + u',' + scale + u") "_s;
+        pieces << db::dialect::ScriptColumn{c.name, type, size, c.nullable};
+    }
+    if (identity.isEmpty())
+        identity = u"NumRegisto"_s;
+    return db::dialect::createTableScript(table, identity, pieces);
+}
+
+db::Sql indexScript(const QString& table, const QList<Index>& indexes, QString& scripted)
+{
+    db::Sql script{QString(), QString()};
+    for (const Index& index : indexes) {
+        if (rownumbers::isRowNumberName(index.keys.trimmed()))
+            continue;
+        scripted += u';' + index.name;
+        QStringList keys = index.keys.split(u',');
+        for (QString& k : keys)
+            k = k.trimmed();
+        script += db::dialect::createIndexScript(index.name, table, keys, index.description.contains(u"unique"_s));
+    }
+    return script;
 }
 
 } // namespace lv::catalogue

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Dialect.h"
+
 #include <QList>
 #include <QString>
 
@@ -35,5 +37,18 @@ QList<Column> columnsOf(db::Connection& connection, const QString& table);
 // The table's indexes; none for a table without. A table the server does not
 // know, or a failing call, raises lv::RaisedError.
 QList<Index> indexesOf(db::Connection& connection, const QString& table);
+
+// A table's creation statement for both backends, from its catalogue columns:
+// the row-number column (the last of NumRegisto, NumRegsito, ID or Record;
+// NumRegisto when there is none) as the numeric identity and nonclustered
+// primary key, then each other column with its type (nvarchar as varchar,
+// ntext as text), size (char and varchar by length, numeric by precision and
+// scale) and "NULL " when nullable. Empty texts for no columns.
+db::Sql creationScript(const QString& table, const QList<Column>& columns);
+
+// One statement per index, each ended by CR LF; an index on the row number
+// alone is the primary key and left out. Appends ";" and the name of each
+// index scripted to `scripted`.
+db::Sql indexScript(const QString& table, const QList<Index>& indexes, QString& scripted);
 
 } // namespace lv::catalogue

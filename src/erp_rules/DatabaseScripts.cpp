@@ -26,19 +26,6 @@ void requirePlain(const QString& name)
         raise({-1, u"'"_s + name + u"' is not a plain table or column name."_s});
 }
 
-// The spelling a row-number column takes as a table's identity.
-QString identitySpelling(const QString& column)
-{
-    const QString upper = column.toUpper();
-    if (upper == u"RECORD"_s)
-        return u"Record"_s;
-    if (upper == u"ID"_s)
-        return u"ID"_s;
-    if (upper == u"NUMREGSITO"_s)
-        return u"NumRegsito"_s;
-    return u"NumRegisto"_s;
-}
-
 db::Connection& mainWhenAbsent(db::Connection*& connection)
 {
     if (!connection || !connection->isOpen())
@@ -52,39 +39,7 @@ QString PelkErp::GetScripTABELA_str(db::Connection& connexas, const QString& str
 {
     if (!db::dialect::isPlainIdentifier(strTabela))
         return {};
-    const QList<catalogue::Column> columns = catalogue::columnsOf(connexas, strTabela);
-    if (columns.isEmpty())
-        return {};
-
-    QString identity;
-    QString scale;  // a Null scale keeps the one of an earlier column
-    QList<db::dialect::ScriptColumn> pieces;
-    for (const catalogue::Column& c : columns) {
-        QString type = c.typeName;
-        const QString upper = type.toUpper();
-        if (upper.left(7) == u"NUMERIC"_s)
-            type = u"numeric"_s;
-        else if (upper == u"NVARCHAR"_s)
-            type = u"varchar"_s;
-        else if (upper == u"NTEXT"_s)
-            type = u"text"_s;
-        if (c.scaleKnown)
-            scale = c.scale;
-        if (rownumbers::isRowNumberName(c.name)) {
-            identity = identitySpelling(c.name);
-            continue;
-        }
-        const QString sizeOf = type.toUpper();
-        QString size;
-        if (sizeOf == u"CHAR"_s || sizeOf == u"VARCHAR"_s)
-            size = u" ("_s + c.precision + u") "_s;
-        else if (sizeOf == u"NUMERIC"_s)
-            size = u" ("_s + c.precision + u',' + scale + u") "_s;
-        pieces << db::dialect::ScriptColumn{c.name, type, size, c.nullable};
-    }
-    if (identity.isEmpty())
-        identity = u"NumRegisto"_s;
-    const db::Sql script = db::dialect::createTableScript(strTabela, identity, pieces);
+    const db::Sql script = catalogue::creationScript(strTabela, catalogue::columnsOf(connexas, strTabela));
     return connexas.backend() == db::Backend::Embedded ? script.embedded : script.sqlServer;
 }
 
@@ -92,20 +47,8 @@ QString PelkErp::GetScripINDEXADOS_str(db::Connection& connexas, const QString& 
                                        InOut<QString> strListaIndexados) const
 {
     requirePlain(strTabela);
-    QString script;
-    for (const catalogue::Index& index : catalogue::indexesOf(connexas, strTabela)) {
-        // The primary key on the row number alone comes with the table's script.
-        if (rownumbers::isRowNumberName(index.keys.trimmed()))
-            continue;
-        *strListaIndexados += u';' + index.name;
-        QStringList keys = index.keys.split(u',');
-        for (QString& k : keys)
-            k = k.trimmed();
-        const db::Sql statement = db::dialect::createIndexScript(index.name, strTabela, keys,
-                                                                 index.description.contains(u"unique"_s));
-        script += connexas.backend() == db::Backend::Embedded ? statement.embedded : statement.sqlServer;
-    }
-    return script;
+    const db::Sql script = catalogue::indexScript(strTabela, catalogue::indexesOf(connexas, strTabela), *strListaIndexados);
+    return connexas.backend() == db::Backend::Embedded ? script.embedded : script.sqlServer;
 }
 
 bool PelkErp::Cria_Tabela_Temporaria(db::Connection& Connectass, const QString& strTabela) const

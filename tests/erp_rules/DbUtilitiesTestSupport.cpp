@@ -1,8 +1,11 @@
 #include "DbUtilitiesTestSupport.h"
 
 #include "platform/MousePointer.h"
+#include "platform/db/EmbeddedServer.h"
 #include "platform/db/Recordset.h"
 #include "toolkit/SessionState.h"
+
+#include <QFile>
 
 namespace lv::test {
 
@@ -26,6 +29,15 @@ bool DbUtilitiesTest::open(db::Connection& connection, const QString& database) 
                            fixture.password());
 }
 
+bool DbUtilitiesTest::openEmpty(db::Connection& connection, const QString& database) const
+{
+    if (!QFile::exists(db::embedded::databaseFile(fixture.folder(), database))) {
+        EXPECT_FALSE(db::embedded::addDatabase(fixture.folder(), database).isError());
+        EXPECT_FALSE(db::embedded::grantAccess(fixture.folder(), fixture.login(), database).isError());
+    }
+    return open(connection, database);
+}
+
 void DbUtilitiesTest::run(const QStringList& statements)
 {
     for (const QString& s : statements)
@@ -46,6 +58,20 @@ QVariantList DbUtilitiesTest::column(const QString& select, db::Connection* on)
     for (; rs.isOpen() && !rs.eof(); rs.moveNext())
         values << rs.value(0);
     return values;
+}
+
+QStringList DbUtilitiesTest::rows(const QString& select, db::Connection* on)
+{
+    QStringList result;
+    db::Recordset rs = (on ? on : &company)->select(db::Sql(select, select));
+    EXPECT_TRUE(rs.isOpen()) << select.toStdString() << ": " << rs.error().description.toStdString();
+    for (; rs.isOpen() && !rs.eof(); rs.moveNext()) {
+        QStringList values;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            values << (rs.value(i).isNull() ? QStringLiteral("<null>") : rs.value(i).toString());
+        result << values.join(u'|');
+    }
+    return result;
 }
 
 } // namespace lv::test
