@@ -2,6 +2,7 @@
 
 #include "FixtureServer.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 
 #include <QString>
 #include <QVariantList>
