@@ -36,6 +36,12 @@ Blank blankOf(const QString& typeName)
     return Blank::Leave;
 }
 
+// An empty text that binds as '' (a null QString binds as Null).
+QString emptyText()
+{
+    return QStringLiteral("");
+}
+
 struct Cleaning {
     QVariant key;
     db::ColumnValues values;
@@ -91,7 +97,7 @@ QVariant PelkErp::LimpaCamposNulos(db::Connection& Coneccao, const QString& strT
             for (int i = 0; i < rs.fieldCount(); ++i) {
                 const Blank blank = blanks.value(rs.fieldName(i).toUpper(), Blank::Leave);
                 if (blank != Blank::Leave && rs.value(i).isNull())
-                    row.values.append({rs.fieldName(i), blank == Blank::Text ? QVariant(QString()) : QVariant(0)});
+                    row.values.append({rs.fieldName(i), blank == Blank::Text ? QVariant(emptyText()) : QVariant(0)});
             }
             rows << row;
         }

@@ -46,7 +46,9 @@ std::optional<Stored> storedForm(const QVariant& v)
     default:
         break;
     }
-    return Stored{u"String"_s, v.toString()};
+    // A null QString would bind as Null: an empty text is kept as ''.
+    const QString text = v.toString();
+    return Stored{u"String"_s, text.isNull() ? QStringLiteral("") : text};
 }
 
 // The whole part of the number a text begins with.
