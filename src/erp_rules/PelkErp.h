@@ -1,17 +1,297 @@
 #pragma once
 
+#include "platform/db/SqlFragment.h"
+#include "toolkit/Decimal.h"
+#include "toolkit/InOut.h"
+#include "toolkit/Money.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
 namespace lv {
 
-// The ERP rules and database utilities of the utility class Pelk. This part
-// is its own instance (gPelkErp), not a base of the assembled Pelk: the
-// windows below this library reach Pelk without linking the ERP rules, and
-// code here reaches the toolkit and session parts through gPelk().
+namespace db {
+class Connection;
+}
+
+// The ERP-rules part of the utility class Pelk: business rules and database
+// utilities for the ERP's own screens, assembled into the one Pelk instance
+// (session/Pelk.h says how without the libraries below linking this one).
+// This header declares only: members are defined in lv_erp_rules, the part
+// has no virtual member and nothing to construct, and it includes nothing
+// above the toolkit.
 class PelkErp {
 public:
-    PelkErp() = default;
-};
+    // Database utilities: counters and one-value reads.
+    //
+    // A connection that is nullptr means the main connection (gConnLocal).
+    // Table and column names must be plain identifiers (letters, digits and
+    // "_"); they go into the statements quoted. Conditions, joins and selects
+    // are program text with "?" markers and their values (db::SqlFragment).
 
-// The program-wide instance, created on first use.
-PelkErp& gPelkErp();
+    // The number of rows of a table, 0 when it cannot be counted. A blank
+    // counted column is chosen by the table (NumRegisto as a rule) and written
+    // back. A condition is added after " where T.<row number>>0 ", so it goes
+    // on with " and ..."; a join comes before it. Shows the hourglass while
+    // it counts and leaves the pointer as it found it.
+    qint32 ContaRegistos_lng(const QString& strTabela, InOut<QString> strCampoContador,
+                             const db::SqlFragment& strWhere_Geral, db::Connection* Connass = nullptr,
+                             const db::SqlFragment& strInnerJoin = {}, bool blnComDistinct = false) const;
+
+    // The column `strCampo_Retorno` of the first row of a whole select, of
+    // the column's own type; "" (0 with blnRetornaCampoValor) when there is
+    // no row, the value is Null or anything fails. A connection that is none
+    // or closed is replaced by the main one, also in the caller's variable.
+    QVariant Select_Retorna_Campo_var(const db::SqlFragment& strSelect_Completo, const QString& strCampo_Retorno,
+                                      InOut<db::Connection*> connectyon, bool blnRetornaCampoValor = false) const;
+
+    // Database utilities: scripts and copies. Unless a member says otherwise,
+    // a failure (a closed connection, a missing table or column, a name that
+    // is no plain identifier) raises lv::RaisedError to the caller, and what
+    // was done until then stays done.
+
+    // The table's creation statement, rebuilt from the server's catalogue for
+    // the connection's backend: the row-number column (NumRegisto, NumRegsito,
+    // ID or Record; NumRegisto when it has none) as a numeric identity and
+    // nonclustered primary key, then the other columns with their types,
+    // sizes and nullability. "" for a table the server does not know.
+    QString GetScripTABELA_str(db::Connection& connexas, const QString& strTabela) const;
+
+    // One create-index statement per index of the table, each ended by a
+    // carriage return and line feed; the primary key on the row number alone
+    // is left to the creation statement. Appends ";" and the name of each
+    // index scripted to `strListaIndexados`.
+    QString GetScripINDEXADOS_str(db::Connection& connexas, const QString& strTabela,
+                                  InOut<QString> strListaIndexados = QString()) const;
+
+    // Creates the global temporary table "##" + strTabela holding the row
+    // number alone (on the embedded server a temporary table of the
+    // connection, named the same); false when it cannot.
+    bool Cria_Tabela_Temporaria(db::Connection& Connectass, const QString& strTabela) const;
+
+    // The number the greatest value of the column begins with, plus 1, as
+    // text: "1" for an empty table, "42" after 41. For a text column the
+    // greatest value is the greatest text, not the greatest number.
+    QString GetProximoCodigo(db::Connection& conn, const QString& strTabela,
+                             const QString& strCampo = QStringLiteral("Codigo")) const;
+
+    // Copies one row (chosen by the table's row-number column) into
+    // `strTabelaDestino` (blank: the same table, also in the caller's
+    // variable), leaving out the row-number columns and `strCampoExcepcao`,
+    // and gives the new row's identity. A connection that is none or closed
+    // is replaced by the main one, also in the caller's variable.
+    qint32 ReplicaRegistoNormal(const QString& strTabela, qint32 lngNumRegisto, const QString& strCampoExcepcao = {},
+                                InOut<QString> strTabelaDestino = QString(),
+                                InOut<db::Connection*> ConnLiga = static_cast<db::Connection*>(nullptr)) const;
+
+    // A select-list item "<strCampoRet>=..." that shows a column stored as
+    // "yyyy-mm-dd" as "dd-mm-yyyy"; a blank name becomes "M" + strCampo, also
+    // in the caller's variable. Written for the main connection's backend;
+    // "" when a name is no plain identifier. Nothing is run.
+    QVariant Select_Retorna_GData(const QString& strCampo, InOut<QString> strCampoRet = QString()) const;
+
+    // Copies the rows of `strTabela` selected by "select * from T " and
+    // `strSQL` (a where clause, say) from one connection into the table of
+    // the same name on the other, one insert per row, each kept at once. The
+    // destination's columns decide what is copied, never its row-number
+    // columns (it numbers its own rows). The bar (any object with value(),
+    // setValue() and setMaximum(), such as a QProgressBar) counts the rows:
+    // its maximum is the source table's whole count + 1, its value is back at
+    // 0 at the end. True when every row was copied; a failure raises
+    // lv::RaisedError and the rows copied until then stay.
+    template <class ProgressBar>
+    bool Transfere_Tabelas(const QString& strTabela, const db::SqlFragment& strSQL, db::Connection& ConnOrigem,
+                           db::Connection& ConnDestino, ProgressBar& prgBarrita) const
+    {
+        return transferTables(strTabela, strSQL, ConnOrigem, ConnDestino,
+                              {[&] { return int(prgBarrita.value()); }, [&](int v) { prgBarrita.setValue(v); },
+                               [&](int m) { prgBarrita.setMaximum(m); }});
+    }
+
+    // Writes the table's rows, in row-number order, to "<folder>/<table>.xml"
+    // in the rowset persistence format (schema, then the rows; a Null is an
+    // absent attribute). An older file of that name is deleted first; an
+    // empty table writes none. True when a file was written; false on any
+    // failure, and for a table name that could leave the folder.
+    bool XML_Exportar_Tabelas_bln(const QString& strNomeTabela, const QString& strCaminhoDestino) const;
+
+    // Per-user values in the ERP's table UtilConfig_Div, found by user, group
+    // (as a rule a window's name) and key, on the main connection.
+
+    // Saves a value with the name of its type: Money "Currency", qint32
+    // "Long", float "Single", qint16 "Integer", double "Double", bool
+    // "Boolean", anything else "String" (its text). A second save under the
+    // same user, group and key replaces the first. False when nothing was
+    // saved (a Null value, a closed main connection, a missing table).
+    bool UtilConfig_Div_Guarda_bln(const QString& strUtilizador, const QString& strNomeForme,
+                                   const QString& strChave, const QVariant& Conteudo) const;
+
+    // The value read back as the type it was saved with; "" when there is no
+    // row; the default (when one is given) for no row or a blank text; an
+    // empty variant when the main connection is closed. A failing read raises
+    // lv::RaisedError.
+    QVariant UtilConfig_Div_Retorna_var(const QString& strUtilizador, const QString& strNomeForme,
+                                        const QString& strChave, const QVariant& strDefault = QVariant()) const;
+
+    // Replaces the Nulls of a table's rows (one row when lngNumRegisto is not
+    // 0, else the rows of " where Numregisto>0 " and the condition, else all)
+    // by the empty text in text columns and 0 in number columns; dates,
+    // binary data, the row-number columns and ConfPassa stay as they are.
+    // Shows and steps the main window's progress bar, and hides it at the end.
+    // A connection that is not open does nothing; every failing step is
+    // passed over. Gives an empty value.
+    QVariant LimpaCamposNulos(db::Connection& Coneccao, const QString& strTabela, qint32 lngNumRegisto,
+                              const db::SqlFragment& strSQL_AND = {}) const;
+
+    // Whether the table exists on the connection; false when the test fails.
+    bool Ver_Se_Existe_Tabela_bln(const QString& strNomeTabela, db::Connection& conn) const;
+
+    // The server's date and time, its date at 00:00:00, and the expression a
+    // statement for that connection can hold (" Convert(DateTime,'yyyy-mm-ddThh:mm:ss') "
+    // on SQL Server). A failing read raises lv::RaisedError.
+    QDateTime Get_DataSysServer(db::Connection& connDataSys) const;
+    QDateTime Get_DataServer(db::Connection& connDataSys) const;
+    QString Get_DataSysServer_InsertIntoSQL(db::Connection& connDataSys) const;
+
+    // The date-time cut to its day's start (Get_DataServer's rule).
+    static QDateTime startOfDay(const QDateTime& at);
+
+
+    // ---- VAT, prices without VAT and currency conversion ------------------
+    //
+    // Here and in the next group an optional connection argument that is
+    // none or closed stands for the main connection, which is then written
+    // back into the caller's variable.
+
+    // The VAT of an amount under a VAT table (TabIva). When the table's amounts
+    // include VAT, the VAT is taken out of the amount first and the amount
+    // without it is written back. An unknown table gives 0; failing steps are
+    // skipped. No rounding beyond four decimals.
+    Money IVA_Calcular_IVA_cur(const QString& strTabIva, InOut<Money> curValorIncid,
+                               InOut<db::Connection*> ConnLiga = static_cast<db::Connection*>(nullptr)) const;
+
+    // The intra-community VAT (the table's TaxaInerente) of an amount, rounded
+    // by the VAT rule of the client ("C"), the supplier ("F") or the cash desk
+    // ("CX"), kinds compared in capitals. Without a rule the VAT is cut to
+    // whole units.
+    Money IVA_IntraComunitario_cur(const QString& strTabIva, Money curValorIncid, const QString& strCliFor,
+                                   const QString& strTerceiro,
+                                   InOut<db::Connection*> ConnLiga = static_cast<db::Connection*>(nullptr)) const;
+
+    // The price without VAT. A medicine takes out its purchase VAT and comes
+    // back at four decimals; otherwise a table that includes VAT takes it out
+    // and the price is rounded half up to `lngCasaDecPreco` decimals (a
+    // negative number becomes the company's price decimals, written back). An
+    // unknown table gives the price as it came.
+    Money Preco_Sem_IVA_cur(const QString& strTabIva, Money curValorIncid, const QString& strProduto = QString(),
+                            InOut<db::Connection*> ConnLiga = static_cast<db::Connection*>(nullptr),
+                            InOut<qint32> lngCasaDecPreco = -1) const;
+
+    // The VAT table that replaces `strTabIva` for a client; "" when none. Runs
+    // on the main connection; a failing read or a Null equivalent raises
+    // lv::RaisedError.
+    QString ClientesTabIva_str(const QString& strCliente, const QString& strTabIva) const;
+
+    // Converts between the company's default currency and another one through
+    // the euro's rate (table cambios, on the main connection): "-" from the
+    // default currency into `strCambio`, "+" the other way. A blank code is
+    // the default one (written back), which converts to the value itself.
+    // Quotients and products keep 28 significant digits, a tie going to the
+    // even digit. No value for another direction, a value that is no number,
+    // a rate that cannot be read or a zero rate.
+    std::optional<Decimal> ConverteCambio_SEIS_Decimais(const QVariant& varValor, InOut<QString> strCambio,
+                                                        const QString& Sentido = QStringLiteral("+")) const;
+
+    // ---- Cascaded discounts, line totals and per-entity rounding ----------
+
+    // Rounds by the rule that a client ("C") or supplier ("F"), kinds compared
+    // in capitals, holds for one kind of value (1 to 10, see
+    // erp::roundingColumns), never to more decimals than `lngCasaDec` (a
+    // negative number becomes the company's decimals, written back): when the
+    // rule asks for more, those decimals apply half up. Without a rule the
+    // value is cut to whole units.
+    Money Arredonda_Valores_cur(const QString& strCliFor, const QString& strEntidade, Money curValor_a_Arredondar,
+                                qint32 intTipoArredonda,
+                                InOut<db::Connection*> ConnLiga = static_cast<db::Connection*>(nullptr),
+                                InOut<qint32> lngCasaDec = -1) const;
+
+    // Three cascaded percentage discounts, each on what the earlier ones left,
+    // their sum rounded half up to `lngArrCasaDec` decimals. The amount is
+    // first rounded half up to the company's decimals (written back).
+    Money Desconto_Calcular_cur(InOut<Money> curValorIncid, Money curDescontoPer1, Money curDescontoPer2,
+                                Money curDescontoPer3, qint32 lngArrCasaDec = 4) const;
+
+    // The total with VAT of a document line: goods value, discount and VAT
+    // each rounded by the entity's rule, on the main connection. An overflow
+    // raises lv::RaisedError.
+    Money Linha_Calcular_cur(const QString& strCliFor, const QString& strEntidade, Money curQuantidade,
+                             Money curPreco, Money curDescontoPer1, Money curDescontoPer2, Money curDescontoPer3,
+                             const QString& strTabIva) const;
+
+    // A discount given per unit as a percentage of the line's gross value
+    // (price with VAT × quantity), the difference between that and the line
+    // total counted in; 0 when the gross value is 0. An overflow raises
+    // lv::RaisedError.
+    Money DescontoVALOR_to_PERC(Money curValorDescontoUnitario, Money curQuantidade, Money curPrecoComIva,
+                                Money curTotalLinha) const;
+
+    // ---- Price lookups, prompt-payment discount and surcharge -------------
+    //
+    // A price list is a price column of Produtos: "PrecoVenda" and the list's
+    // number, PrecoMedioCusto, UltPrecoCusto or UltPrecoCompra. A list named
+    // by a row that is no such column of the company's Produtos gives price 0.
+
+    // The price of a product for a client ("C", exact) by the ERP user's
+    // setting in UtilConfGeral ("P" the user's own sale list PVP, "C" the
+    // client's PrecoStock, list 1 without a client; the list's number is
+    // written back, 0 for any other setting, which gives price 0), or for a
+    // supplier ("F") its last purchase price. Failing steps are skipped.
+    Money GET_PrecosProdutos_cur(const QString& strCliFor, const QString& strEntidade, const QString& strProduto,
+                                 InOut<qint16> intRetPrecario = qint16(0),
+                                 InOut<db::Connection*> ConnLiga = static_cast<db::Connection*>(nullptr)) const;
+
+    // The price of a product supplied to a works order: by the works type's
+    // list ("PrecoStock": the client's sale list), else the default list of
+    // ConfigObras; the list used is written back. Cost prices may be raised by
+    // the works percentage (then rounded half up to the price decimals); the
+    // client's surcharge applies last. 0 for an unknown works order, whose
+    // list variable is left alone. Failing steps are skipped.
+    Money GET_PrecosProdutos_OBRAS_cur(const QString& strNumObra, const QString& strProduto,
+                                       bool blnAdicionaPercentagemREQ, InOut<QString> strPrecarioAplicado,
+                                       InOut<db::Connection*> ConnLiga = static_cast<db::Connection*>(nullptr)) const;
+
+    // The price raised by the client's surcharge percentage and rounded half
+    // up to the price decimals, on the main connection. An overflow raises
+    // lv::RaisedError.
+    Money TaxaAgravamento_cur(const QString& strCliente, Money curPreco) const;
+
+    // The prompt-payment discount percentage of a client ("C", when the
+    // movement type's AfectaCli is "D+") or a supplier ("F", AfectaFor "C+"),
+    // kinds compared in capitals; 0 otherwise and for an amount not above 0.
+    // Runs on a connection of its own, never the main one: an empty `ConnLanca`
+    // receives a new connection to the company, a closed one is opened; it
+    // stays open and the caller owns it. A failed open shows the opener's box
+    // and gives 0.
+    Money DescontoPP_Percentagem_cur(const QString& strCliFor, const QString& strCodigoEntidade,
+                                     Money curIncidencia, const QString& strTipoMov,
+                                     InOut<std::unique_ptr<db::Connection>> ConnLanca) const;
+    // Without `ConnLanca`: the connection opened is closed again at the end.
+    Money DescontoPP_Percentagem_cur(const QString& strCliFor, const QString& strCodigoEntidade,
+                                     Money curIncidencia, const QString& strTipoMov) const;
+
+private:
+    struct TransferProgress {
+        std::function<int()> value;
+        std::function<void(int)> setValue;
+        std::function<void(int)> setMaximum;
+    };
+    bool transferTables(const QString& strTabela, const db::SqlFragment& strSQL, db::Connection& ConnOrigem,
+                        db::Connection& ConnDestino, const TransferProgress& bar) const;
+};
 
 } // namespace lv

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "toolkit/MainConnection.h"
 #include "toolkit/RaisedError.h"
 #include "toolkit/SessionState.h"
 
@@ -13,8 +14,7 @@ QString DevolveCampo(const QString& strTabela, const QString& strCampo, const QS
                      const QString& strValorChave, const QString& strCondicaoExtra,
                      lv::InOut<lv::db::Connection*> ConnLiga)
 {
-    if (*ConnLiga == nullptr || !(*ConnLiga)->isOpen())
-        *ConnLiga = &gConnLocal();
+    lv::resolveConnection(*ConnLiga);
 
     QString sql = u"Select "_s + strCampo + u" from "_s + strTabela + u" with (nolock)"_s;
     QVariantList params;

@@ -41,6 +41,9 @@ const QHash<QString, QString>& exactTexts()
          u"(Modulo='FC' or Modulo='ST') and (AfectaSTK='S+' or AfectaSTK='S-')  Order by Codigo"_s},
         {u"Select Codigo,Descricao,MVazio='',VVazio=' ' from Clientes With (NoLock) Order by Codigo"_s,
          u"Select Codigo,Descricao,'' AS MVazio,' ' AS VVazio from Clientes Order by Codigo"_s},
+        // A client's surcharge percentage.
+        {u"Select MTaxa=IsNull(TaxaAgravamento,0) from Clientes With (NoLock) where Codigo=?"_s,
+         u"Select COALESCE(TaxaAgravamento,0) AS MTaxa from Clientes where Codigo=?"_s},
     };
     return texts;
 }
@@ -146,6 +149,148 @@ Sql serverDate()
 Sql serverTime()
 {
     return {u"Substring(Convert(varchar(19),GetDate(),120),12,8)"_s, u"strftime('%H:%M:%S','now','localtime')"_s};
+}
+
+Sql countRows(const QString& table, const QString& column, bool distinct)
+{
+    const Sql t = quoteName(table);
+    const Sql c = quoteName(column);
+    const QString d = distinct ? u" Distinct "_s : QString();
+    return {u"Select TotReg=Count("_s + d + t.sqlServer + u'.' + c.sqlServer + u") from "_s + t.sqlServer
+                + u" with (nolock) "_s,
+            u"Select Count("_s + d + t.embedded + u'.' + c.embedded + u") AS TotReg from "_s + t.embedded + u' '};
+}
+
+Sql positiveRowFilter(const QString& table, const QString& column)
+{
+    const Sql t = quoteName(table);
+    const Sql c = quoteName(column);
+    return {u" where "_s + t.sqlServer + u'.' + c.sqlServer + u">0 "_s,
+            u" where "_s + t.embedded + u'.' + c.embedded + u">0 "_s};
+}
+
+Sql tableColumns(const QString& table)
+{
+    return {u"sp_columns "_s + quoteName(table).sqlServer,
+            u"select name, type, \"notnull\", pk from pragma_table_info('"_s + quoted(table) + u"')"_s};
+}
+
+Sql tableIndexes(const QString& table)
+{
+    // Only the indexes made by a create statement: the others belong to the
+    // table's own constraints and are made by its creation script.
+    return {u"sp_helpindex "_s + quoteName(table).sqlServer,
+            u"select name, \"unique\" from pragma_index_list('"_s + quoted(table)
+                + u"') where origin = 'c' order by name"_s};
+}
+
+Sql indexColumns(const QString& index)
+{
+    return {QString(), u"select name from pragma_index_info('"_s + quoted(index) + u"') order by seqno"_s};
+}
+
+namespace {
+// A name inside the brackets of a script: "]" doubled, so a name the catalogue
+// gives cannot end its brackets early.
+QString inBrackets(const QString& name)
+{
+    QString n = name;
+    return n.replace(u']', u"]]"_s);
+}
+} // namespace
+
+Sql createTableScript(const QString& tableName, const QString& identityName, const QList<ScriptColumn>& columns)
+{
+    const QString table = inBrackets(tableName);
+    const QString identity = inBrackets(identityName);
+    QString sqlServer = u"CREATE TABLE ["_s + table + u"] (["_s + identity
+                        + u"] [numeric](18, 0) IDENTITY (1, 1) NOT NULL "_s;
+    QString embedded = u"CREATE TABLE ["_s + table + u"] (["_s + identity
+                       + u"] integer PRIMARY KEY AUTOINCREMENT NOT NULL "_s;
+    for (const ScriptColumn& c : columns) {
+        const QString null = c.nullable ? u"NULL "_s : QString();
+        const QString name = inBrackets(c.name);
+        sqlServer += u",["_s + name + u"]  ["_s + inBrackets(c.type) + u"] "_s + c.size + null;
+        // SQLite keeps a bracketed type name as part of its declared type.
+        embedded += u",["_s + name + u"]  "_s + c.type + u' ' + c.size + null;
+    }
+    sqlServer += u" , CONSTRAINT [PRK_"_s + table + u"] PRIMARY KEY  NONCLUSTERED (["_s + identity
+                 + u"])  ON [PRIMARY]) ON [PRIMARY]"_s;
+    embedded += u')';
+    return {sqlServer, embedded};
+}
+
+Sql createIndexScript(const QString& indexName, const QString& tableName, const QStringList& keys, bool unique)
+{
+    const QString index = inBrackets(indexName);
+    const QString table = inBrackets(tableName);
+    QString keyList;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        keyList += i == 0 ? u'[' + inBrackets(keys[i]) + u"] "_s : u",["_s + inBrackets(keys[i]) + u']';
+    const QString head = unique ? u"Create  UNIQUE INDEX ["_s : u"Create INDEX ["_s;
+    return {head + index + u"] ON [dbo].["_s + table + u"] ( "_s + keyList + u") "_s + u" ON [PRIMARY] \r\n"_s,
+            head + index + u"] ON ["_s + table + u"] ( "_s + keyList + u") "_s + u" \r\n"_s};
+}
+
+Sql createGlobalTemporaryTable(const QString& table)
+{
+    return {u"CREATE TABLE [##"_s + table + u"] ([NumRegisto] [numeric](18, 0) IDENTITY (1, 1) NOT NULL ,"_s
+                + u"CONSTRAINT [PRK_"_s + table + u"] PRIMARY KEY  NONCLUSTERED([NumRegisto])  ON [PRIMARY]) ON [PRIMARY]"_s,
+            u"CREATE TEMP TABLE [##"_s + table + u"] ([NumRegisto] integer PRIMARY KEY AUTOINCREMENT NOT NULL)"_s};
+}
+
+Sql greatestValue(const QString& table, const QString& column)
+{
+    const Sql t = quoteName(table);
+    const Sql c = quoteName(column);
+    return {u"Select MReturn=Max("_s + c.sqlServer + u") from "_s + t.sqlServer + u" With (NoLock) "_s,
+            u"Select Max("_s + c.embedded + u") AS MReturn from "_s + t.embedded + u' '};
+}
+
+Sql copyRow(const QString& destination, const QStringList& columns, const QString& source,
+            const QString& keyColumn)
+{
+    QStringList serverNames;
+    QStringList embeddedNames;
+    for (const QString& c : columns) {
+        const Sql q = quoteName(c);
+        serverNames << q.sqlServer;
+        embeddedNames << q.embedded;
+    }
+    const Sql d = quoteName(destination);
+    const Sql s = quoteName(source);
+    const Sql k = quoteName(keyColumn);
+    const QString sList = serverNames.join(u',');
+    const QString eList = embeddedNames.join(u',');
+    return {u"SET NOCOUNT ON; Insert Into "_s + d.sqlServer + u" ("_s + sList + u") (Select "_s + sList + u" From "_s
+                + s.sqlServer + u" Where "_s + k.sqlServer
+                + u"=?)  ; SELECT NumRegistoRET=CAST(SCOPE_IDENTITY() AS int)"_s,
+            u"Insert Into "_s + d.embedded + u" ("_s + eList + u") Select "_s + eList + u" From "_s + s.embedded
+                + u" Where "_s + k.embedded + u"=?"_s};
+}
+
+Sql afterIdentityInsert()
+{
+    return {QString(), u"select last_insert_rowid() AS NumRegistoRET"_s};
+}
+
+Sql serverDateTime()
+{
+    return {u"Select MDataSys=GetDate()"_s, u"Select strftime('%Y-%m-%dT%H:%M:%f','now','localtime') AS MDataSys"_s};
+}
+
+Sql dateTimeLiteral(const QDateTime& value)
+{
+    const QString text = value.toString(u"yyyy-MM-ddTHH:mm:ss"_s);
+    return {u" Convert(DateTime,'"_s + text + u"') "_s, u" datetime('"_s + text + u"') "_s};
+}
+
+Sql displayDate(const QString& column, const QString& alias)
+{
+    return {alias + u"=Substring("_s + column + u",9,2) + '-' + Substring("_s + column + u",6,2) + '-' + Substring("_s
+                + column + u",1,4)"_s,
+            u"substr("_s + column + u",9,2) || '-' || substr("_s + column + u",6,2) || '-' || substr("_s + column
+                + u",1,4) AS "_s + alias};
 }
 
 } // namespace dialect

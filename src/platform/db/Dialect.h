@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace lv::db {
 
@@ -46,6 +49,58 @@ Sql companyDatabases();
 // The server's current date "yyyy-mm-dd" and time "hh:mm:ss" as expressions.
 Sql serverDate();
 Sql serverTime();
+
+// Database utilities of the ERP part. Every table and column name given to
+// these is a plain identifier (the caller checks) and is written quoted.
+
+// "Select TotReg=Count(...) from T with (nolock) ": the count of a column,
+// of its distinct values when asked; the caller appends joins and condition.
+Sql countRows(const QString& table, const QString& column, bool distinct);
+// " where T.C>0 ": the row-number filter a caller's condition goes on from.
+Sql positiveRowFilter(const QString& table, const QString& column);
+
+// The server's catalogue of a table: its columns (sp_columns; the embedded
+// server's table_info) and its indexes (sp_helpindex; index_list, whose
+// columns come from indexColumns).
+Sql tableColumns(const QString& table);
+Sql tableIndexes(const QString& table);
+Sql indexColumns(const QString& index);
+
+// A column of a table's creation script: the type text without its size,
+// the size text as scripted (" (50) ", " (18,2) " or empty), nullable.
+struct ScriptColumn {
+    QString name;
+    QString type;
+    QString size;
+    bool nullable = false;
+};
+// A table's creation script with a numeric identity as its primary key.
+Sql createTableScript(const QString& table, const QString& identity, const QList<ScriptColumn>& columns);
+// One index statement of an index script, with the line end it is joined by.
+Sql createIndexScript(const QString& index, const QString& table, const QStringList& keys, bool unique);
+
+// A global temporary table "##name" holding the row number alone; on the
+// embedded server a temporary table of the connection, named the same.
+Sql createGlobalTemporaryTable(const QString& table);
+
+// "Select MReturn=Max(C) from T With (NoLock) ": the greatest code, Null for
+// an empty table.
+Sql greatestValue(const QString& table, const QString& column);
+
+// Inserts a copy of one row (chosen by a bound key value) and answers the new
+// row's identity as NumRegistoRET: SCOPE_IDENTITY() of the same batch, so a
+// trigger's insert cannot answer; the embedded server answers
+// last_insert_rowid() from afterIdentityInsert.
+Sql copyRow(const QString& destination, const QStringList& columns, const QString& source,
+            const QString& keyColumn);
+Sql afterIdentityInsert();
+
+// "Select MDataSys=GetDate()": the server's date and time.
+Sql serverDateTime();
+// A date and time written as an expression a statement can hold.
+Sql dateTimeLiteral(const QDateTime& value);
+// A select-list item showing a column stored "yyyy-mm-dd" as "dd-mm-yyyy".
+Sql displayDate(const QString& column, const QString& alias);
 
 } // namespace dialect
 } // namespace lv::db

@@ -668,6 +668,7 @@ Database company(const Company& c, const QString& login)
         produtos(c, random),
         clientes(c, random),
     };
+    addErpRulesData(db);
     return db;
 }
 

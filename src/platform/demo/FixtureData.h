@@ -43,4 +43,8 @@ struct ServerContent {
 
 ServerContent demoContent(const DemoOptions& options);
 
+// Adds the VAT, currency, price, rounding and works-order tables and columns
+// that the ERP rules read to a company's tables.
+void addErpRulesData(Database& company);
+
 } // namespace lv::demo

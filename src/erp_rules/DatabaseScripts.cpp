@@ -1,0 +1,137 @@
+#include "erp_rules/PelkErp.h"
+
+#include "erp_rules/Catalogue.h"
+#include "erp_rules/RowNumbers.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Recordset.h"
+#include "toolkit/Decimal.h"
+#include "toolkit/RaisedError.h"
+#include "toolkit/SessionState.h"
+
+using namespace Qt::StringLiterals;
+
+namespace lv {
+
+namespace {
+
+[[noreturn]] void raise(const db::DbError& error)
+{
+    throw RaisedError(error.number, error.description);
+}
+
+void requirePlain(const QString& name)
+{
+    if (!db::dialect::isPlainIdentifier(name))
+        raise({-1, u"'"_s + name + u"' is not a plain table or column name."_s});
+}
+
+db::Connection& mainWhenAbsent(db::Connection*& connection)
+{
+    if (!connection || !connection->isOpen())
+        connection = &gConnLocal();
+    return *connection;
+}
+
+} // namespace
+
+QString PelkErp::GetScripTABELA_str(db::Connection& connexas, const QString& strTabela) const
+{
+    if (!db::dialect::isPlainIdentifier(strTabela))
+        return {};
+    const db::Sql script = catalogue::creationScript(strTabela, catalogue::columnsOf(connexas, strTabela));
+    return connexas.backend() == db::Backend::Embedded ? script.embedded : script.sqlServer;
+}
+
+QString PelkErp::GetScripINDEXADOS_str(db::Connection& connexas, const QString& strTabela,
+                                       InOut<QString> strListaIndexados) const
+{
+    requirePlain(strTabela);
+    const db::Sql script = catalogue::indexScript(strTabela, catalogue::indexesOf(connexas, strTabela), *strListaIndexados);
+    return connexas.backend() == db::Backend::Embedded ? script.embedded : script.sqlServer;
+}
+
+bool PelkErp::Cria_Tabela_Temporaria(db::Connection& Connectass, const QString& strTabela) const
+{
+    return db::dialect::isPlainIdentifier(strTabela)
+           && Connectass.execute(db::dialect::createGlobalTemporaryTable(strTabela));
+}
+
+QString PelkErp::GetProximoCodigo(db::Connection& conn, const QString& strTabela, const QString& strCampo) const
+{
+    requirePlain(strTabela);
+    requirePlain(strCampo);
+    // Max alone: an empty numeric column gives Null, where Null turned into
+    // '' would fail to convert on SQL Server.
+    db::Recordset rs = conn.select(db::dialect::greatestValue(strTabela, strCampo));
+    if (!rs.isOpen())
+        raise(rs.error());
+    const QString current = rs.eof() ? u"0"_s : rs.text(u"MReturn"_s);
+    rs.close();
+    const std::optional<Money> code = decimal::toMoney(decimal::readLeading(current));
+    const std::optional<Money> one = Money::fromWhole(1);
+    if (!code || code->units() > Money::max().units() - one->units())
+        throw RaisedError::overflow();
+    return Money::fromUnits(code->units() + one->units()).toString();
+}
+
+qint32 PelkErp::ReplicaRegistoNormal(const QString& strTabela, qint32 lngNumRegisto,
+                                     const QString& strCampoExcepcao, InOut<QString> strTabelaDestino,
+                                     InOut<db::Connection*> ConnLiga) const
+{
+    db::Connection& connection = mainWhenAbsent(*ConnLiga);
+    if (strTabelaDestino->trimmed().isEmpty())
+        *strTabelaDestino = strTabela;
+    const QString key = rownumbers::rowNumberColumn(strTabela, rownumbers::Use::Replica);
+    requirePlain(strTabela);
+    requirePlain(*strTabelaDestino);
+
+    QStringList columns;
+    {
+        const db::Sql select = db::Sql(u"select * from "_s, u"select * from "_s) + db::dialect::quoteName(strTabela)
+                               + db::Sql(u" With (NoLock) where "_s, u" where "_s) + db::dialect::quoteName(key)
+                               + db::Sql(u"=?"_s, u"=?"_s);
+        db::Recordset rs = connection.select(select, {lngNumRegisto});
+        if (!rs.isOpen())
+            raise(rs.error());
+        const QString exception = strCampoExcepcao.toUpper();
+        for (int i = 0; !rs.eof() && i < rs.fieldCount(); ++i) {
+            const QString name = rs.fieldName(i).toUpper();
+            if (rownumbers::isRowNumberName(name) || name == exception)
+                continue;
+            requirePlain(name);
+            columns.prepend(name);  // the statement has always listed them last first
+        }
+    }
+    if (columns.isEmpty())
+        raise({-1, u"Row "_s + QString::number(lngNumRegisto) + u" of "_s + strTabela + u" was not found."_s});
+
+    const db::Sql copy = db::dialect::copyRow(*strTabelaDestino, columns, strTabela, key);
+    db::Recordset answer;
+    if (connection.backend() == db::Backend::Embedded) {
+        if (!connection.execute(copy, {lngNumRegisto}))
+            raise(connection.lastError());
+        answer = connection.select(db::dialect::afterIdentityInsert());
+    } else {
+        answer = connection.select(copy, {lngNumRegisto});
+    }
+    if (!answer.isOpen())
+        raise(answer.error());
+    bool ok = false;
+    const qint32 identity = answer.eof() ? 0 : answer.value(u"NumRegistoRET"_s).toInt(&ok);
+    if (!ok)
+        raise({-1, u"The new row's number could not be read."_s});
+    return identity;
+}
+
+QVariant PelkErp::Select_Retorna_GData(const QString& strCampo, InOut<QString> strCampoRet) const
+{
+    if (strCampoRet->trimmed().isEmpty())
+        *strCampoRet = u'M' + strCampo;
+    if (!db::dialect::isPlainIdentifier(strCampo) || !db::dialect::isPlainIdentifier(*strCampoRet))
+        return QString();
+    const db::Sql item = db::dialect::displayDate(strCampo, *strCampoRet);
+    return gConnLocal().backend() == db::Backend::Embedded ? item.embedded : item.sqlServer;
+}
+
+} // namespace lv

@@ -1,0 +1,129 @@
+#include "DbUtilitiesTestSupport.h"
+
+#include "erp_rules/PelkErp.h"
+#include "session/Pelk.h"
+#include "toolkit/RaisedError.h"
+#include "toolkit/SessionState.h"
+
+using namespace Qt::StringLiterals;
+
+namespace lv::test {
+namespace {
+
+class RowCopy : public DbUtilitiesTest {
+protected:
+    void SetUp() override
+    {
+        DbUtilitiesTest::SetUp();
+        run(QStringList{
+            u"create table Artigos (NumRegisto integer primary key autoincrement, Codigo varchar (10), "
+            u"Nome varchar (20), Hash varchar (10), Local varchar (10), Stock money)"_s,
+            u"insert into Artigos (Codigo, Nome, Hash, Local, Stock) values "
+            u"('A', 'Alfa', 'h1', 'l1', 5), ('B', 'Beta', 'h2', 'l2', 7)"_s,
+            u"create table Arquivo (NumRegisto integer primary key autoincrement, Stock money, Local varchar (10), "
+            u"Hash varchar (10), Nome varchar (20), Codigo varchar (10))"_s,
+            u"insert into Arquivo (Codigo) values ('x'), ('y'), ('z')"_s,
+            u"create table PCampos (ID integer primary key autoincrement, Nome varchar (10))"_s,
+            u"insert into PCampos (Nome) values ('p1'), ('p2')"_s,
+            // A trigger's own insert must not answer for the copied row.
+            u"create table Registo (NumRegisto integer primary key autoincrement, Nota varchar (10))"_s,
+            u"insert into Registo (Nota) values ('1'), ('2'), ('3'), ('4'), ('5'), ('6'), ('7'), ('8'), ('9')"_s,
+            u"create trigger ArtigosNovos after insert on Artigos begin "
+            u"insert into Registo (Nota) values (new.Codigo); end"_s,
+        });
+    }
+};
+
+TEST_F(RowCopy, CopiesOneRowAndAnswersTheNewRowsNumber)
+{
+    QString destination;
+    db::Connection* conn = &company;
+    EXPECT_EQ(gPelk().ReplicaRegistoNormal(u"Artigos"_s, 2, u"stock"_s, destination, conn), 3);
+    EXPECT_EQ(destination, u"Artigos"_s);
+    EXPECT_EQ(rows(u"select * from Artigos where NumRegisto=3"_s), QStringList{u"3|B|Beta|h2|l2|<null>"_s});
+    EXPECT_EQ(column(u"select count(*) from Registo"_s).value(0).toInt(), 10);
+
+    destination = u"Arquivo"_s;
+    EXPECT_EQ(gPelk().ReplicaRegistoNormal(u"Artigos"_s, 1, {}, destination, conn), 4);
+    EXPECT_EQ(rows(u"select * from Arquivo where NumRegisto=4"_s), QStringList{u"4|5|l1|h1|Alfa|A"_s});
+
+    // PCAMPOS is keyed by ID; no connection means the main one, written back.
+    db::Connection* none = nullptr;
+    QString same;
+    EXPECT_EQ(gPelk().ReplicaRegistoNormal(u"PCAMPOS"_s, 1, {}, same, none), 3);
+    EXPECT_EQ(none, &gConnLocal());
+    EXPECT_EQ(rows(u"select * from PCampos order by ID"_s), (QStringList{u"1|p1"_s, u"2|p2"_s, u"3|p1"_s}));
+}
+
+TEST_F(RowCopy, FailuresReachTheCallerAndInsertNothing)
+{
+    db::Connection* conn = &company;
+    QString destination;
+    EXPECT_THROW((void)gPelk().ReplicaRegistoNormal(u"Artigos"_s, 99, {}, destination, conn), RaisedError);
+    destination = u"Nada"_s;
+    EXPECT_THROW((void)gPelk().ReplicaRegistoNormal(u"Artigos"_s, 1, {}, destination, conn), RaisedError);
+    destination = u"Arquivo; delete from Artigos"_s;
+    EXPECT_THROW((void)gPelk().ReplicaRegistoNormal(u"Artigos"_s, 1, {}, destination, conn), RaisedError);
+    EXPECT_EQ(column(u"select count(*) from Artigos"_s).value(0).toInt(), 2);
+    EXPECT_EQ(column(u"select count(*) from Arquivo"_s).value(0).toInt(), 3);
+}
+
+// Any object with value(), setValue() and setMaximum() serves as the bar.
+struct RecordingBar {
+    int value() const { return current; }
+    void setValue(int v)
+    {
+        current = v;
+        values << v;
+    }
+    void setMaximum(int m) { maximum = m; }
+    int current = -1;
+    int maximum = -1;
+    QList<int> values;
+};
+
+class TableCopy : public DbUtilitiesTest {
+protected:
+    void SetUp() override
+    {
+        DbUtilitiesTest::SetUp();
+        run(QStringList{
+            u"create table Artigos (NumRegisto integer primary key autoincrement, Codigo varchar (10), "
+            u"Nome varchar (20), Stock money)"_s,
+            u"insert into Artigos (Codigo, Nome, Stock) values ('A', 'Alfa', 5), ('B', 'Beta', null), "
+            u"('C', 'Gama', 1.5), ('D', 'Delta', 2)"_s,
+        });
+        ASSERT_TRUE(openEmpty(other, u"Destino"_s));
+        // The destination numbers its own rows and lists its columns in its own order.
+        for (const QString& s : {u"create table Artigos (NumRegisto integer primary key autoincrement, "
+                                 u"Stock money, Codigo varchar (10), Nome varchar (20))"_s,
+                                 u"insert into Artigos (Codigo) values ('antes')"_s})
+            ASSERT_TRUE(other.execute(db::Sql(s, s)));
+    }
+
+    db::Connection other;
+};
+
+TEST_F(TableCopy, CopiesTheSelectedRowsAndCountsTheWholeTableOnTheBar)
+{
+    RecordingBar bar;
+    EXPECT_TRUE(gPelk().Transfere_Tabelas(u"Artigos"_s, {u" where Codigo<>? order by Codigo"_s, {u"C"_s}}, company,
+                                             other, bar));
+    EXPECT_EQ(rows(u"select NumRegisto, Codigo, Nome, Stock from Artigos order by NumRegisto"_s, &other),
+              (QStringList{u"1|antes|<null>|<null>"_s, u"2|A|Alfa|5"_s, u"3|B|Beta|<null>"_s, u"4|D|Delta|2"_s}));
+    EXPECT_EQ(bar.maximum, 5);
+    EXPECT_EQ(bar.values, (QList<int>{0, 1, 2, 3, 0}));
+}
+
+TEST_F(TableCopy, AColumnTheSourceLacksStopsTheCopy)
+{
+    ASSERT_TRUE(other.execute(db::Sql(u"alter table Artigos add Extra varchar (5)"_s,
+                                      u"alter table Artigos add Extra varchar (5)"_s)));
+    RecordingBar bar;
+    EXPECT_THROW((void)gPelk().Transfere_Tabelas(u"Artigos"_s, {}, company, other, bar), RaisedError);
+    EXPECT_EQ(column(u"select count(*) from Artigos"_s, &other).value(0).toInt(), 1);
+    EXPECT_THROW((void)gPelk().Transfere_Tabelas(u"Nada"_s, {}, company, other, bar), RaisedError);
+}
+
+} // namespace
+} // namespace lv::test

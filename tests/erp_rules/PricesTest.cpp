@@ -1,0 +1,207 @@
+#include "erp_rules/PelkErp.h"
+
+#include "ErpCompany.h"
+#include "platform/RecordingMessageSink.h"
+#include "toolkit/RaisedError.h"
+#include "toolkit/SessionState.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+lv::Money m(const char* text)
+{
+    return *lv::Money::parse(QString::fromLatin1(text));
+}
+
+QString q(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+class Prices : public lv::test::ErpCompany {
+protected:
+    void SetUp() override
+    {
+        ErpCompany::SetUp();
+        run(u"insert into Produtos (Codigo, PrecoVenda1, PrecoVenda2, PrecoVenda3, UltPrecoCompra, UltPrecoCusto, "
+            u"PrecoMedioCusto) values ('PX', 10, 9.5, 9, 6.25, 20, 19.5), ('PY', 1234.5, null, null, null, null, null)"_s);
+        run(u"insert into utilconfgeral (utilizador, Precario, PVP) values ('UP', 'P', 3), ('UC', 'C', 3), "
+            u"('UD', 'D', 3), ('UB', 'P', null)"_s);
+        // KX's list is not a number: what it names must never reach a statement.
+        run(u"insert into Clientes (Codigo, PrecoStock, TaxaAgravamento) values ('K0', 1, null), ('K2', 2, 0), "
+            u"('K3', 3, 0), ('K9', 9, 0), ('KS', 1, 5), ('KX', '1 from Clientes --', 0)"_s);
+    }
+};
+
+TEST_F(Prices, ByTheUsersPriceSetting)
+{
+    const struct {
+        const char* what;
+        const char* user;
+        const char* kind;
+        const char* client;
+        const char* product;
+        const char* price;
+        qint16 list;  // 7 when the list variable keeps the caller's value
+    } cases[] = {
+        {"the user's own list", "UP", "C", "K2", "PX", "9", 3},
+        {"the client's list", "UC", "C", "K2", "PX", "9.5", 2},
+        {"no client: list 1", "UC", "C", "  ", "PY", "1234.5", 1},
+        {"another setting: no price", "UD", "C", "K2", "PX", "0", 0},
+        {"the user's list is Null: list 0", "UB", "C", "K2", "PX", "0", 0},
+        {"a user without settings", "ZZ", "C", "K2", "PX", "0", 0},
+        {"supplier: last purchase price", "UC", "F", "K2", "PX", "6.25", 7},
+        {"kinds compare exactly", "UC", "c", "K2", "PX", "0", 7},
+        {"a list the product table lacks", "UC", "C", "K9", "PX", "0", 9},
+        {"a list that is no number", "UC", "C", "KX", "PX", "0", 7},
+        {"a Null price", "UP", "C", "", "PY", "0", 3},
+        {"an unknown product", "UC", "C", "K2", "NOPE", "0", 2},
+    };
+    const lv::PelkErp pelk;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sessao().gstrUtilizador = q(c.user);
+        qint16 list = 7;
+        EXPECT_EQ(pelk.GET_PrecosProdutos_cur(q(c.kind), q(c.client), q(c.product), list), m(c.price));
+        EXPECT_EQ(list, c.list);
+    }
+}
+
+TEST_F(Prices, AClosedConnectionIsReplacedByTheMainOneAndWrittenBack)
+{
+    Sessao().gstrUtilizador = u"UC"_s;
+    lv::db::Connection closed;
+    lv::db::Connection* conn = &closed;
+    qint16 list = 0;
+    EXPECT_EQ(lv::PelkErp().GET_PrecosProdutos_cur(u"C"_s, u"K2"_s, u"PX"_s, list, conn), m("9.5"));
+    EXPECT_EQ(conn, &gConnLocal());
+    conn = nullptr;
+    QString applied;
+    // A demo works order of an institution: the price list of its works type.
+    EXPECT_EQ(lv::PelkErp().GET_PrecosProdutos_OBRAS_cur(u"2026/001"_s, u"PX"_s, false, applied, conn), m("9"));
+    EXPECT_EQ(applied, u"PrecoVenda3"_s);
+    EXPECT_EQ(conn, &gConnLocal());
+}
+
+TEST_F(Prices, OfAWorksOrder)
+{
+    ParametrosGerais().glngCasaDecPreco = 2;
+    run(u"insert into TabTipoObra (Codigo, Precario) values ('TSTK', 'PrecoStock'), ('TBLK', '  '), "
+        u"('TCOST', 'UltPrecoCusto'), ('TMED', 'precomediocusto'), ('TBAD', 'Codigo'), ('TNUL', null)"_s);
+    run(u"insert into Obras (NumObra, Cliente, TipoObra) values ('W1', 'K3', 'TSTK'), ('W2', 'K0', 'TBLK'), "
+        u"('W3', 'K0', 'TCOST'), ('W4', 'K0', 'TBAD'), ('W5', 'KS', 'TCOST'), ('W6', 'K0', 'TMED'), "
+        u"('W7', 'K0', 'TNUL'), ('W8', 'KS', 'TSTK')"_s);
+    // ConfigObras: list PrecoVenda1, 10 % on cost prices.
+    const struct {
+        const char* works;
+        bool addPercentage;
+        const char* price;
+        const char* applied;
+    } cases[] = {
+        {"W1", false, "9", "PrecoVenda3"},      // the client's sale list
+        {"W2", false, "10", "PrecoVenda1"},     // a blank list: the default one
+        {"W7", false, "10", "PrecoVenda1"},     // a Null list too
+        {"W3", true, "22", "UltPrecoCusto"},    // cost 20 + 10 %
+        {"W3", false, "20", "UltPrecoCusto"},
+        {"W6", true, "21.45", "precomediocusto"},  // 19.5 + 10 %, any case
+        {"W4", true, "0", "Codigo"},           // not a price column
+        {"W5", true, "23.1", "UltPrecoCusto"},  // 22 and the client's 5 % surcharge
+        {"W8", true, "10.5", "PrecoVenda1"},    // sale lists take no percentage
+        {"NONE", true, "0", "keep"},           // unknown works order
+    };
+    const lv::PelkErp pelk;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.works) + (c.addPercentage ? " with" : " without") + " percentage");
+        QString applied = u"keep"_s;
+        EXPECT_EQ(pelk.GET_PrecosProdutos_OBRAS_cur(q(c.works), u"PX"_s, c.addPercentage, applied), m(c.price));
+        EXPECT_EQ(applied, q(c.applied));
+    }
+}
+
+TEST_F(Prices, SurchargeRoundedToThePriceDecimals)
+{
+    ParametrosGerais().glngCasaDecPreco = 2;
+    const lv::PelkErp pelk;
+    const struct {
+        const char* client;
+        const char* price;
+        const char* expected;
+    } cases[] = {
+        {"KS", "10", "10.5"}, {"K0", "10.005", "10.01"}, {"NOBODY", "10.005", "10.01"}, {"KS", "-3.33", "-3.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.client);
+        EXPECT_EQ(pelk.TaxaAgravamento_cur(q(c.client), m(c.price)), m(c.expected));
+    }
+    EXPECT_THROW(pelk.TaxaAgravamento_cur(u"KS"_s, lv::Money::max()), lv::RaisedError);
+}
+
+class PromptPayment : public lv::test::ErpCompany {
+protected:
+    void SetUp() override
+    {
+        ErpCompany::SetUp();
+        SessaoValues& s = Sessao();
+        s.gstrServidor = fixture.server();
+        s.gstrLogin = fixture.login();
+        s.gstrPassword = fixture.password();
+        s.gstrTipoAutentica = u"SQL"_s;
+        s.gstrCodigoEmpresa = u"0001"_s;
+        run(u"insert into TabTipoMov (Codigo, AfectaCli, AfectaFor) values ('TDP', 'D+', 'C+')"_s);
+        run(u"insert into Clientes (Codigo, DescontoPP) values ('DP', 2.5)"_s);
+        run(u"insert into Fornece (Codigo, DescontoPP) values ('SP', 3)"_s);
+    }
+};
+
+TEST_F(PromptPayment, WhenTheMovementTypeAffectsTheEntitysAccount)
+{
+    const struct {
+        const char* kind;
+        const char* entity;
+        const char* amount;
+        const char* movement;
+        const char* percentage;
+    } cases[] = {
+        {"C", "DP", "100", "TDP", "2.5"}, {"c", "DP", "0.01", "TDP", "2.5"}, {"C", "DP", "100", "FT", "0"},
+        {"F", "SP", "100", "TDP", "3"},   {"f", "SP", "100", "TDP", "3"},    {"F", "SP", "100", "VFA", "0"},
+        {"X", "DP", "100", "TDP", "0"},   {"C", "NOBODY", "100", "TDP", "0"},
+    };
+    const lv::PelkErp pelk;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.entity + " " + c.movement);
+        std::unique_ptr<lv::db::Connection> own;
+        EXPECT_EQ(pelk.DescontoPP_Percentagem_cur(q(c.kind), q(c.entity), m(c.amount), q(c.movement), own),
+                  m(c.percentage));
+        ASSERT_TRUE(own) << "the connection opened is handed back";
+        EXPECT_TRUE(own->isOpen());
+        EXPECT_NE(own.get(), &gConnLocal());
+    }
+}
+
+TEST_F(PromptPayment, OpensAClosedConnectionAndNothingForNoAmount)
+{
+    const lv::PelkErp pelk;
+    for (const char* amount : {"0", "-5"}) {
+        std::unique_ptr<lv::db::Connection> none;
+        EXPECT_EQ(pelk.DescontoPP_Percentagem_cur(u"C"_s, u"DP"_s, m(amount), u"TDP"_s, none), m("0"));
+        EXPECT_FALSE(none) << "nothing is opened";
+    }
+    auto closed = std::make_unique<lv::db::Connection>();
+    lv::db::Connection* const given = closed.get();
+    EXPECT_EQ(pelk.DescontoPP_Percentagem_cur(u"C"_s, u"DP"_s, m("10"), u"TDP"_s, closed), m("2.5"));
+    EXPECT_EQ(closed.get(), given);
+    EXPECT_TRUE(closed->isOpen());
+}
+
+TEST_F(PromptPayment, AFailedOpenShowsTheOpenersBoxAndGivesZero)
+{
+    Sessao().gstrCodigoEmpresa = u"9999"_s;
+    lv::ScopedRecordingMessageSink sink;
+    std::unique_ptr<lv::db::Connection> own;
+    EXPECT_EQ(lv::PelkErp().DescontoPP_Percentagem_cur(u"C"_s, u"DP"_s, m("10"), u"TDP"_s, own), m("0"));
+    ASSERT_EQ(sink.count(), 1);
+    EXPECT_TRUE(sink.last().title.endsWith(u") Abrir Ligação"_s)) << sink.last().title.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+#include "DbUtilitiesTestSupport.h"
+
+#include "erp_rules/MenuProgress.h"
+#include "erp_rules/PelkErp.h"
+#include "session/Pelk.h"
+#include "toolkit/Money.h"
+#include "toolkit/RaisedError.h"
+#include "toolkit/SessionState.h"
+
+using namespace Qt::StringLiterals;
+
+namespace lv::test {
+namespace {
+
+class UserValues : public DbUtilitiesTest {
+protected:
+    void SetUp() override
+    {
+        DbUtilitiesTest::SetUp();
+        run(u"create table UtilConfig_Div (NumRegisto integer primary key autoincrement, Utilizador varchar (10), "
+            u"NomeForm varchar (50), Chave varchar (50), Conteudo varchar (255), TipoConteudo varchar (20), "
+            u"DataSys datetime)"_s);
+    }
+
+    QStringList stored()
+    {
+        return rows(u"select Utilizador, NomeForm, Chave, Conteudo, TipoConteudo from UtilConfig_Div "
+                    u"order by NumRegisto"_s);
+    }
+};
+
+TEST_F(UserValues, EachKindIsStoredWithItsTypeAndReadBackAsThatType)
+{
+    const struct {
+        const char* what;
+        QVariant value;
+        QString text;
+        QString type;
+        QVariant readBack;
+    } cases[] = {
+        {"money", QVariant::fromValue(*Money::parse(u"1234.5"_s)), u"1234.5"_s, u"Currency"_s,
+         QVariant::fromValue(*Money::parse(u"1234.5"_s))},
+        {"negative money", QVariant::fromValue(*Money::parse(u"-0.0001"_s)), u"-0.0001"_s, u"Currency"_s,
+         QVariant::fromValue(*Money::parse(u"-0.0001"_s))},
+        {"32-bit whole number", QVariant(qint32(-70000)), u"-70000"_s, u"Long"_s, QVariant(qint32(-70000))},
+        {"16-bit whole number", QVariant::fromValue(qint16(12)), u"12"_s, u"Integer"_s, QVariant::fromValue(qint16(12))},
+        {"single", QVariant(1.5f), u"1.5"_s, u"Single"_s, QVariant(1.5f)},
+        {"double", QVariant(0.1), u"0.1"_s, u"Double"_s, QVariant(0.1)},
+        {"true", QVariant(true), u"True"_s, u"Boolean"_s, QVariant(true)},
+        {"false", QVariant(false), u"False"_s, u"Boolean"_s, QVariant(false)},
+        {"text", QVariant(u"Olá, 'mundo'"_s), u"Olá, 'mundo'"_s, u"String"_s, QVariant(u"Olá, 'mundo'"_s)},
+        {"empty text", QVariant(QString()), QString(), u"String"_s, QVariant(QString())},
+        {"date", QVariant(QDate(2026, 3, 7)), u"2026-03-07"_s, u"String"_s, QVariant(u"2026-03-07"_s)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        run(u"delete from UtilConfig_Div"_s);
+        ASSERT_TRUE(gPelk().UtilConfig_Div_Guarda_bln(u"U1"_s, u"frmX"_s, u"Chave"_s, c.value));
+        EXPECT_EQ(stored(), QStringList{u"U1|frmX|Chave|"_s + c.text + u'|' + c.type});
+        const QVariant back = gPelk().UtilConfig_Div_Retorna_var(u"U1"_s, u"frmX"_s, u"Chave"_s);
+        EXPECT_EQ(back.metaType(), c.readBack.metaType());
+        EXPECT_EQ(back, c.readBack);
+    }
+}
+
+TEST_F(UserValues, ASecondSaveReplacesTheFirstAndRenewsItsDate)
+{
+    ASSERT_TRUE(gPelk().UtilConfig_Div_Guarda_bln(u"U1"_s, u"frmX"_s, u"Largura"_s, QVariant(qint32(10))));
+    ASSERT_TRUE(gPelk().UtilConfig_Div_Guarda_bln(u"U2"_s, u"frmX"_s, u"Largura"_s, QVariant(qint32(20))));
+    run(u"update UtilConfig_Div set DataSys='2000-01-01T00:00:00'"_s);
+    ASSERT_TRUE(gPelk().UtilConfig_Div_Guarda_bln(u"U1"_s, u"frmX"_s, u"Largura"_s, QVariant(u"largo"_s)));
+    EXPECT_EQ(stored(), (QStringList{u"U1|frmX|Largura|largo|String"_s, u"U2|frmX|Largura|20|Long"_s}));
+    const QVariantList dates = column(u"select DataSys from UtilConfig_Div order by NumRegisto"_s);
+    EXPECT_GT(QDateTime::fromString(dates.value(0).toString(), Qt::ISODateWithMs).date().year(), 2000);
+    EXPECT_TRUE(dates.value(1).toString().startsWith(u"2000"_s));
+}
+
+TEST_F(UserValues, DefaultsAndFailures)
+{
+    ASSERT_TRUE(gPelk().UtilConfig_Div_Guarda_bln(u"U1"_s, u"frmX"_s, u"Branco"_s, QVariant(u"   "_s)));
+    ASSERT_TRUE(gPelk().UtilConfig_Div_Guarda_bln(u"U1"_s, u"frmX"_s, u"Zero"_s, QVariant(qint32(0))));
+    const struct {
+        const char* what;
+        QString key;
+        QVariant fallback;
+        QVariant expected;
+    } cases[] = {
+        {"no row, no default", u"Nada"_s, {}, QString()},
+        {"no row, a default", u"Nada"_s, 7, 7},
+        {"a blank text takes the default", u"Branco"_s, u"d"_s, u"d"_s},
+        {"a blank text without one", u"Branco"_s, {}, u"   "_s},
+        {"a stored 0 is a value", u"Zero"_s, 5, qint32(0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(gPelk().UtilConfig_Div_Retorna_var(u"U1"_s, u"frmX"_s, c.key, c.fallback), c.expected);
+    }
+
+    // A Null has no text form: nothing is saved.
+    EXPECT_FALSE(gPelk().UtilConfig_Div_Guarda_bln(u"U1"_s, u"frmX"_s, u"Nulo"_s, QVariant()));
+    EXPECT_EQ(column(u"select count(*) from UtilConfig_Div"_s).value(0).toInt(), 2);
+
+    run(u"alter table UtilConfig_Div rename to Outra"_s);
+    EXPECT_FALSE(gPelk().UtilConfig_Div_Guarda_bln(u"U1"_s, u"frmX"_s, u"K"_s, QVariant(1)));
+    EXPECT_THROW((void)gPelk().UtilConfig_Div_Retorna_var(u"U1"_s, u"frmX"_s, u"K"_s), RaisedError);
+
+    gConnLocal().close();
+    EXPECT_FALSE(gPelk().UtilConfig_Div_Guarda_bln(u"U1"_s, u"frmX"_s, u"K"_s, QVariant(1)));
+    EXPECT_FALSE(gPelk().UtilConfig_Div_Retorna_var(u"U1"_s, u"frmX"_s, u"Zero"_s, 5).isValid());
+}
+
+// The main window's bar as the cleaner drives it.
+struct BarLog {
+    QStringList calls;
+};
+
+class NullCleaner : public DbUtilitiesTest {
+protected:
+    void SetUp() override
+    {
+        DbUtilitiesTest::SetUp();
+        setMenuProgress({[this](bool show, qint32 count) { bar.calls << u"prgMenu %1 %2"_s.arg(show).arg(count); },
+                         [this] { bar.calls << u"step"_s; }});
+        run(QStringList{
+            u"create table Fichas (NumRegisto integer primary key autoincrement, Nome varchar (10), Nota text, "
+            u"Qtd int, Valor money, Preco numeric (18,2), Activo bit, Data datetime, Foto image, "
+            u"ConfPassa varchar (10), ID int, Record int, NumRegsito int)"_s,
+            u"insert into Fichas (Nome) values ('a'), (null), (null)"_s,
+        });
+    }
+    void TearDown() override
+    {
+        setMenuProgress({});
+        DbUtilitiesTest::TearDown();
+    }
+
+    BarLog bar;
+};
+
+TEST_F(NullCleaner, TextBecomesEmptyNumbersZeroAndDatesAndBinaryStayNull)
+{
+    (void)gPelk().LimpaCamposNulos(company, u"Fichas"_s, 0);
+    const QString untouched = u"|<null>|<null>|<null>|<null>|<null>|<null>"_s;
+    EXPECT_EQ(rows(u"select * from Fichas order by NumRegisto"_s),
+              (QStringList{u"1|a||0|0|0|0"_s + untouched, u"2|||0|0|0|0"_s + untouched,
+                           u"3|||0|0|0|0"_s + untouched}));
+    EXPECT_EQ(bar.calls, (QStringList{u"prgMenu 1 3"_s, u"step"_s, u"step"_s, u"step"_s, u"prgMenu 0 0"_s}));
+}
+
+TEST_F(NullCleaner, OneRowOrTheRowsOfACondition)
+{
+    (void)gPelk().LimpaCamposNulos(company, u"Fichas"_s, 2);
+    EXPECT_EQ(column(u"select coalesce(Qtd, 'null') from Fichas order by NumRegisto"_s),
+              (QVariantList{u"null"_s, 0, u"null"_s}));
+
+    (void)gPelk().LimpaCamposNulos(company, u"Fichas"_s, 0, {u" and Nome=?"_s, {u"a"_s}});
+    EXPECT_EQ(column(u"select coalesce(Qtd, 'null') from Fichas order by NumRegisto"_s),
+              (QVariantList{0, 0, u"null"_s}));
+
+    // A connection that is not open does nothing, not even show the bar.
+    bar.calls.clear();
+    db::Connection closed;
+    (void)gPelk().LimpaCamposNulos(closed, u"Fichas"_s, 0);
+    EXPECT_TRUE(bar.calls.isEmpty());
+
+    // A missing table passes every step over and hides the bar at the end.
+    (void)gPelk().LimpaCamposNulos(company, u"Nada"_s, 0);
+    EXPECT_EQ(bar.calls, (QStringList{u"prgMenu 1 0"_s, u"prgMenu 0 0"_s}));
+}
+
+using ServerDate = DbUtilitiesTest;
+
+TEST_F(ServerDate, ReadsTheServersClockAndWritesItAsAnExpressionTheBackendReads)
+{
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
+    const QDateTime now = gPelk().Get_DataSysServer(company);
+    EXPECT_GE(now, before);
+    EXPECT_LE(now, QDateTime::currentDateTime().addSecs(2));
+    EXPECT_EQ(gPelk().Get_DataServer(company).time(), QTime(0, 0));
+
+    const QString expression = gPelk().Get_DataSysServer_InsertIntoSQL(company);
+    EXPECT_TRUE(expression.startsWith(u" datetime('"_s)) << expression.toStdString();
+    run(u"create table Quando (NumRegisto integer primary key autoincrement, Data datetime)"_s);
+    run(u"insert into Quando (Data) values ("_s + expression + u')');
+    const QDateTime stored = QDateTime::fromString(column(u"select Data from Quando"_s).value(0).toString(),
+                                                   u"yyyy-MM-dd HH:mm:ss"_s);
+    EXPECT_LE(qAbs(stored.secsTo(now)), 2);
+
+    // The day's last second still belongs to that day.
+    EXPECT_EQ(PelkErp::startOfDay(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 999))),
+              QDateTime(QDate(2026, 12, 31), QTime(0, 0)));
+
+    EXPECT_TRUE(gPelk().Ver_Se_Existe_Tabela_bln(u"Quando"_s, company));
+    EXPECT_TRUE(gPelk().Ver_Se_Existe_Tabela_bln(u"quando"_s, company));
+    EXPECT_FALSE(gPelk().Ver_Se_Existe_Tabela_bln(u"Nada"_s, company));
+    db::Connection closed;
+    EXPECT_FALSE(gPelk().Ver_Se_Existe_Tabela_bln(u"Quando"_s, closed));
+    EXPECT_THROW((void)gPelk().Get_DataSysServer(closed), RaisedError);
+}
+
+} // namespace
+} // namespace lv::test

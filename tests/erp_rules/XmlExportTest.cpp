@@ -1,0 +1,145 @@
+#include "DbUtilitiesTestSupport.h"
+
+#include "erp_rules/PelkErp.h"
+#include "session/Pelk.h"
+#include "TempDir.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+using namespace Qt::StringLiterals;
+
+namespace lv::test {
+namespace {
+
+// A second, independent reader of the rowset format: Python's xml.etree reads
+// the schema's attribute types and every row's attributes, by namespace.
+constexpr auto kReader = R"PY(
+import json, sys
+import xml.etree.ElementTree as ET
+S = '{uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882}'
+DT = '{uuid:C2F41010-65B3-11d1-A29F-00AA00C14882}'
+RS = '{urn:schemas-microsoft-com:rowset}'
+Z = '{#RowsetSchema}'
+root = ET.parse(sys.argv[1]).getroot()
+schema = []
+for a in root.find(S + 'Schema').find(S + 'ElementType').findall(S + 'AttributeType'):
+    d = a.find(S + 'datatype')
+    schema.append({'name': a.get('name'), 'number': a.get(RS + 'number'), 'type': d.get(DT + 'type')})
+rows = [dict(r.attrib) for r in root.find(RS + 'data').findall(Z + 'row')]
+print(json.dumps({'schema': schema, 'rows': rows}))
+)PY";
+
+class XmlExport : public DbUtilitiesTest {
+protected:
+    // What the independent reader found in the file.
+    QJsonObject readBack(const QString& file)
+    {
+        const QString script = dir.file(u"reader.py"_s);
+        QFile f(script);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kReader);
+        f.close();
+        QProcess python;
+        python.start(u"/usr/bin/python3"_s, {script, file});
+        EXPECT_TRUE(python.waitForFinished(60000));
+        EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+        return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    }
+
+    TempDir dir;
+};
+
+TEST_F(XmlExport, ADemoTableReadsBackRowByRowInAnIndependentReader)
+{
+    ASSERT_TRUE(gPelk().XML_Exportar_Tabelas_bln(u"Clientes"_s, dir.path()));
+    const QJsonObject read = readBack(dir.file(u"Clientes.xml"_s));
+
+    db::Recordset rs = company.select(db::Sql(u"select * from Clientes order by NumRegisto"_s,
+                                              u"select * from Clientes order by NumRegisto"_s));
+    ASSERT_TRUE(rs.isOpen());
+    const QJsonArray schema = read[u"schema"_s].toArray();
+    ASSERT_EQ(schema.size(), rs.fieldCount());
+    for (int i = 0; i < rs.fieldCount(); ++i) {
+        EXPECT_EQ(schema[i][u"name"_s].toString(), rs.fieldName(i));
+        EXPECT_EQ(schema[i][u"number"_s].toString(), QString::number(i + 1));
+    }
+    EXPECT_EQ(schema[0][u"type"_s].toString(), u"int"_s);
+    EXPECT_EQ(schema[1][u"type"_s].toString(), u"string"_s);
+
+    const QJsonArray rowsRead = read[u"rows"_s].toArray();
+    int n = 0;
+    for (; !rs.eof(); rs.moveNext(), ++n) {
+        ASSERT_LT(n, rowsRead.size());
+        const QJsonObject row = rowsRead[n].toObject();
+        for (int i = 0; i < rs.fieldCount(); ++i) {
+            SCOPED_TRACE(QStringLiteral("row %1 column %2").arg(n).arg(rs.fieldName(i)).toStdString());
+            if (rs.value(i).isNull())
+                EXPECT_FALSE(row.contains(rs.fieldName(i)));
+            else
+                EXPECT_EQ(row[rs.fieldName(i)].toString(), rs.value(i).toString());
+        }
+    }
+    EXPECT_GT(n, 10);
+    EXPECT_EQ(rowsRead.size(), n);
+}
+
+TEST_F(XmlExport, ValuesOfEachKindAreWrittenInTheFormatsTextForms)
+{
+    run(QStringList{
+        u"create table Mistura (NumRegisto integer primary key autoincrement, Texto varchar (30), Inteiro int, "
+        u"Valor money, Preco numeric (18,4), Quando datetime, Dados image)"_s,
+        u"insert into Mistura (Texto, Inteiro, Valor, Preco, Quando, Dados) values "
+        u"('a <b> & \"c\" ''d''', -3, 12.5, 0.125, '2026-03-07T08:09:10', x'00ff10'), "
+        u"(null, null, null, null, null, null)"_s,
+    });
+    ASSERT_TRUE(gPelk().XML_Exportar_Tabelas_bln(u"Mistura"_s, dir.path()));
+    const QJsonObject read = readBack(dir.file(u"Mistura.xml"_s));
+
+    QStringList types;
+    for (const QJsonValue& a : read[u"schema"_s].toArray())
+        types << a[u"type"_s].toString();
+    EXPECT_EQ(types, (QStringList{u"int"_s, u"string"_s, u"int"_s, u"i8"_s, u"number"_s, u"dateTime"_s, u"bin.hex"_s}));
+    const QJsonArray rowsRead = read[u"rows"_s].toArray();
+    ASSERT_EQ(rowsRead.size(), 2);
+    EXPECT_EQ(rowsRead[0].toObject(),
+              (QJsonObject{{u"NumRegisto"_s, u"1"_s}, {u"Texto"_s, u"a <b> & \"c\" 'd'"_s}, {u"Inteiro"_s, u"-3"_s},
+                           {u"Valor"_s, u"12.5"_s}, {u"Preco"_s, u"0.125"_s}, {u"Quando"_s, u"2026-03-07T08:09:10"_s},
+                           {u"Dados"_s, u"00ff10"_s}}));
+    EXPECT_EQ(rowsRead[1].toObject(), (QJsonObject{{u"NumRegisto"_s, u"2"_s}}));
+}
+
+TEST_F(XmlExport, WritesNoFileForAnEmptyTableAndRefusesNamesThatLeaveTheFolder)
+{
+    run(u"create table Vazia (NumRegisto integer primary key autoincrement, Nome varchar (10))"_s);
+    QFile older(dir.file(u"Vazia.xml"_s));
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("old");
+    older.close();
+    EXPECT_FALSE(gPelk().XML_Exportar_Tabelas_bln(u"Vazia"_s, dir.path()));
+    EXPECT_FALSE(QFile::exists(dir.file(u"Vazia.xml"_s)));
+
+    const struct {
+        const char* what;
+        QString table;
+        QString folder;
+    } refused[] = {
+        {"a missing table", u"Nada"_s, dir.path()},
+        {"a missing folder", u"Clientes"_s, dir.file(u"nao/existe"_s)},
+        {"a parent step", u"../Clientes"_s, dir.file(u"sub"_s)},
+        {"a separator", u"sub/Clientes"_s, dir.path()},
+        {"a back slash", u"sub\\Clientes"_s, dir.path()},
+        {"two dots", u".."_s, dir.path()},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(gPelk().XML_Exportar_Tabelas_bln(c.table, c.folder));
+    }
+    EXPECT_FALSE(QFile::exists(dir.file(u"Clientes.xml"_s)));
+}
+
+} // namespace
+} // namespace lv::test
