@@ -99,6 +99,62 @@ public:
     // room for the caller's own.
     static constexpr int kMaxBoundValues = 2000;
 
+    // The main window's progress bar (toolkit/MenuProgress.h). prgMenu hides
+    // it, then with blnActivaPRG and a count above 0 shows it empty with that
+    // maximum; prgMenu_Value steps a shown bar by one and, at each whole
+    // tenth, repaints it and lets pending events run once.
+    void prgMenu(bool blnActivaPRG, qint32 lngContaReggitt) const;
+    void prgMenu_Value() const;
+
+    // List-view utilities (toolkit/ListViewUtilities.h). Rows and sub-items
+    // are numbered as the callers number them: row 1 is the first, sub-item 1
+    // the second column.
+
+    // Selects row strRegSelect (its leading number, a half to the even row),
+    // lets pending events run once, then gives the whole row the colour
+    // (red + 256 × green + 65536 × blue) and boldness. A row outside the
+    // list changes nothing; a colour that is no such number is passed over.
+    void LVW_Lista_Cor_Registo(ListViewModel& LVWlistass, qint32 Cores, const QString& strRegSelect,
+                               bool blnBold) const;
+    qint32 Conta_LVW_Registos_Checked(const ListViewModel& lvwListaParaContar) const;
+    // The largest leading number of sub-item intColuna plus one, at least 1.
+    // Raises lv::RaisedError for a sub-item outside the columns or a result
+    // past 16 bits.
+    qint16 Proxima_Ordem_EDI_int(const ListViewModel& lvwListVieww, qint16 intColuna) const;
+    // Refills the list with TabTipoMov on the main connection: Codigo,
+    // Descricao and then the chosen fields. strSQL_AND is an extra condition
+    // the calling code composes ("" for none), never text a user typed. A
+    // selection that fails leaves the list empty.
+    void Carregar_TiposMovimento_lvw(ListViewModel& lvwListinha, const db::Sql& strSQL_AND, bool blnCarregaModulo,
+                                     bool blnCarregaAfecta_Cli, bool blnCarregaAfecta_For,
+                                     bool blnCarregaAfecta_STK, bool blnItemCheck,
+                                     bool blnCarregaAfecta_CAIXA = false, bool blnCarregaAfecta_Banco = false) const;
+    // Column widths in the settings store, section strNomeForm, key the
+    // list's name, "_" and the column number; by position.
+    void LVW_Lista_SaveSettings(const ListViewModel& LVWlistass, const QString& strNomeForm) const;
+    void LVW_Lista_GetSettings(ListViewModel& LVWlistass, const QString& strNomeForm) const;
+    // Appends the source's columns and, by default, its rows to the
+    // destination. No source: nothing; no destination: lv::RaisedError 91.
+    void LVW_Copiar_para_Outro(const ListViewModel* lvwOriggem, ListViewModel* lvwDesttino,
+                               bool blnPassaRegistos_da_Origem = true) const;
+    // Moves the selected row's sub-items one row up or down (the first
+    // column, checks and looks stay) and selects that row.
+    void LVW_PassaRegisto_Cima_Baixo(ListViewModel* lvwOriggem, bool blnParaCima, bool blnParaBaixo) const;
+    // Merges rows equal in every column but sub-item intColunaAcumuladora,
+    // adding that column up (quantity decimals of the ERP parameters).
+    // Raises lv::RaisedError for a sub-item outside the columns.
+    void LVW_AcumularColuna(ListViewModel& lvwListita, qint16 intColunaAcumuladora) const;
+
+    // Rebuilds the hidden date and value sort columns of row lngRegisto_LVW
+    // (1 = first), or of every row for 0 stepping the main window's progress
+    // bar, from the texts the list shows; the list ends sorted. A list
+    // without a DATA or VALOR key is left as it is. Raises lv::RaisedError
+    // for a row outside the list.
+    void Carrega_Lista_CamposESPCIAL(ListViewModel& lvwLisTTview, qint32 lngRegisto_LVW = 0) const;
+    // The number text with six decimals, also in the caller's variable; a
+    // whole number takes gstrSepDecimal, "." while that is blank.
+    QString AcertaDecimais(InOut<QString> strValor) const;
+
 protected:
     // Seeded from the clock when the instance is made, so random colours
     // differ from run to run.
