@@ -1,11 +1,14 @@
 #pragma once
 
 #include "platform/db/Dialect.h"
+#include "toolkit/GridHelpers.h"
 #include "toolkit/InOut.h"
+#include "toolkit/TextTools.h"
 #include "toolkit/TypedInput.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -155,6 +158,93 @@ public:
     // whole number takes gstrSepDecimal, "." while that is blank.
     QString AcertaDecimais(InOut<QString> strValor) const;
 
+    // Grid and combo helpers (toolkit/GridHelpers.h). They are templates so
+    // that this library needs no widgets: `ComboBox` is a QComboBox, `Grid`
+    // the flex grid of toolkit/ui/FlexGrid.h.
+
+    // The screen's font families in the order the system lists them, then
+    // the text "Times New Roman": an editable combo shows it as typed; a
+    // combo that only lists selects it when it is there, otherwise keeps
+    // the first family.
+    template <class ComboBox>
+    void CarregarFontes(ComboBox& cmb_Combo) const
+    {
+        cmb_Combo.clear();
+        for (const QString& family : combo::screenFontFamilies())
+            cmb_Combo.addItem(family);
+        const QString wanted = QStringLiteral("Times New Roman");
+        if (cmb_Combo.isEditable())
+            cmb_Combo.setEditText(wanted);
+        else if (const int at = cmb_Combo.findText(wanted); at >= 0)
+            cmb_Combo.setCurrentIndex(at);
+    }
+
+    // The distinct values of one field, or of two joined by " - ", of a
+    // table on the connection. strCampo and strTabela must be plain names
+    // (lv::RaisedError 5 otherwise); strWhere_Completo (with its keyword)
+    // and strUNION are program text. A closed connection leaves the combo
+    // alone; a selection that fails keeps the items added so far.
+    template <class ComboBox>
+    QString Carregar_CMB(ComboBox& cmb_Combo, const QString& strCampo, const QString& strTabela,
+                         db::Connection& Connectyys, const db::Sql& strWhere_Completo = QString(),
+                         const db::Sql& strUNION = QString()) const
+    {
+        const QPointer<ComboBox> box(&cmb_Combo);
+        combo::loadDistinct({[&box] { return !box.isNull(); },
+                             [&box] {
+                                 box->clear();
+                                 box->repaint();
+                             },
+                             [&box](const QString& item) { box->addItem(item); }},
+                            strCampo, strTabela, Connectyys, strWhere_Completo, strUNION);
+        return {};
+    }
+
+    // Background colour, text colour and font of cell (intLinha, intColuna),
+    // or of every cell of the row for a column of 0 or less; the grid's
+    // current cell stays on the last one set. A row or column outside the
+    // grid raises lv::RaisedError.
+    template <class Grid>
+    void Flex_Back_Cor(Grid& mFlex, qint32 Mcor, qint16 intLinha, qint16 intColuna) const
+    {
+        forEachCell(mFlex, intLinha, intColuna, [&] { mFlex.setCellBackColor(Mcor); });
+    }
+    template <class Grid>
+    void Flex_Fore_Cor(Grid& mFlex, qint32 Mcor, qint16 intLinha, qint16 intColuna) const
+    {
+        forEachCell(mFlex, intLinha, intColuna, [&] { mFlex.setCellForeColor(Mcor); });
+    }
+    template <class Grid>
+    void Flex_Fonte(Grid& mFlex, const QString& strFonte, qint16 intTamanho, bool blnBolt, qint16 intLinha,
+                    qint16 intColuna) const
+    {
+        forEachCell(mFlex, intLinha, intColuna, [&] {
+            if (!text::trimBlanks(strFonte).isEmpty())
+                mFlex.setCellFontName(strFonte);
+            if (intTamanho > 0)
+                mFlex.setCellFontSize(intTamanho);
+            mFlex.setCellFontBold(blnBolt);
+        });
+    }
+
+    // Appends a header row of the captions (each followed by a tab) and sets
+    // the widths and alignments of the captioned columns by segment number.
+    // A captioned segment without width and alignment raises lv::RaisedError
+    // once the row and the columns before it are set.
+    template <class Grid>
+    void Flex_Colunas_Tamanhos(Grid& mFlex, const QString& strCompletos) const
+    {
+        const grid::HeaderPlan plan = grid::headerPlan(strCompletos);
+        mFlex.AddItem(plan.headerRow);
+        for (const grid::ColumnLayout& column : plan.columns) {
+            mFlex.setColWidth(column.column, column.widthTwips);
+            if (column.alignment)
+                mFlex.setColAlignment(column.column, *column.alignment);
+        }
+        if (plan.shortSegment)
+            grid::raiseShortSegment(*plan.shortSegment);
+    }
+
 protected:
     // Seeded from the clock when the instance is made, so random colours
     // differ from run to run.
@@ -165,6 +255,16 @@ private:
     qint16 intSentidoOrdem = 0;
 
     static typed::TypedDate typedDate(const QString& typed);
+
+    template <class Grid, class Setting>
+    static void forEachCell(Grid& grid, qint16 row, qint16 column, const Setting& set)
+    {
+        grid.setRow(row);
+        for (const int c : grid::cellColumns(column, grid.Cols())) {
+            grid.setCol(c);
+            set();
+        }
+    }
     static void reportInvalidDate();
 };
 
