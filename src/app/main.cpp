@@ -6,6 +6,7 @@
 #include "session/ui/ApplicationIcon.h"
 #include "session/ui/SessionWindows.h"
 #include "session/ui/frmLogin.h"
+#include "toolkit/ui/ScreenFonts.h"
 
 #include <QApplication>
 
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(lv::ui::applicationIcon());
     lv::installWidgetMessageSink();
     lv::installWidgetPointerDisplay();
+    lv::ui::installScreenFonts();
     lv::ui::provideMenuWindows();
 
     // Holds the single-instance lock while the program runs.

@@ -292,6 +292,27 @@ std::optional<Money> toMoney(const Decimal& value)
     return roundHalfEvenToMoney(value);
 }
 
+std::optional<qint64> roundHalfEvenToWhole(const Decimal& value)
+{
+    qsizetype start = 0;
+    while (start < value.whole.size() && value.whole.at(start) == u'0')
+        ++start;
+    const QStringView digits = QStringView(value.whole).mid(start);
+    // 18 digits always fit; longer ones never do once rounded.
+    if (digits.size() > 18)
+        return std::nullopt;
+    qint64 magnitude = digits.isEmpty() ? 0 : digits.toLongLong();
+    if (!value.fraction.isEmpty()) {
+        const QChar first = value.fraction.at(0);
+        bool beyondHalf = false;
+        for (qsizetype i = 1; i < value.fraction.size() && !beyondHalf; ++i)
+            beyondHalf = value.fraction.at(i) != u'0';
+        if (first > u'5' || (first == u'5' && (beyondHalf || magnitude % 2 == 1)))
+            ++magnitude;
+    }
+    return value.negative ? -magnitude : magnitude;
+}
+
 int compare(const Decimal& a, const Decimal& b)
 {
     const int signA = a.isZero() ? 0 : (a.negative ? -1 : 1);

@@ -47,6 +47,10 @@ std::optional<Money> roundHalfEvenToMoney(const Decimal& value);
 // The value as money when it has at most four decimals and fits.
 std::optional<Money> toMoney(const Decimal& value);
 
+// The nearest whole number, a half going to the even one; nullopt when it
+// does not fit 64 bits.
+std::optional<qint64> roundHalfEvenToWhole(const Decimal& value);
+
 // Negative, zero or positive as a is below, equal to or above b.
 int compare(const Decimal& a, const Decimal& b);
 

@@ -111,6 +111,31 @@ int ListViewModel::addItem(std::span<const QString> texts)
     return at;
 }
 
+void ListViewModel::removeItem(int row)
+{
+    if (!rowAt(row))
+        throw RaisedError(35600, QStringLiteral("Índice fora dos limites"));
+    const bool announced = row < m_announcedRows;
+    if (announced)
+        beginRemoveRows({}, row, row);
+    m_rows.erase(m_rows.begin() + row);
+    if (announced) {
+        --m_announcedRows;
+        endRemoveRows();
+    }
+    if (m_pendingEnsureVisible == row)
+        m_pendingEnsureVisible = -1;
+    else if (m_pendingEnsureVisible > row)
+        --m_pendingEnsureVisible;
+    if (m_selected > row) {
+        --m_selected;  // the same row, one place up
+    } else if (m_selected == row) {
+        m_selected = -1;
+        m_selectionPending = false;
+        emit selectedRowChanged(-1);
+    }
+}
+
 void ListViewModel::clearItems()
 {
     if (m_announcedRows > 0) {

@@ -67,6 +67,10 @@ public:
     int addItem(const QString& text);
     int addItem(std::span<const QString> texts);
     void clearItems();
+    // Removes one row; the rows below move up. The selection follows its row
+    // and is lost with the removed one. Raises lv::RaisedError 35600 for a
+    // row outside the list.
+    void removeItem(int row);
 
     // Column 0 is the row's own text; a cell never written is empty.
     QString text(int row, int column) const;

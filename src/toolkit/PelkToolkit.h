@@ -1,11 +1,14 @@
 #pragma once
 
 #include "platform/db/Dialect.h"
+#include "toolkit/GridHelpers.h"
 #include "toolkit/InOut.h"
+#include "toolkit/TextTools.h"
 #include "toolkit/TypedInput.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -173,6 +176,149 @@ public:
     // room for the caller's own.
     static constexpr int kMaxBoundValues = 2000;
 
+    // The main window's progress bar (toolkit/MenuProgress.h). prgMenu hides
+    // it, then with blnActivaPRG and a count above 0 shows it empty with that
+    // maximum; prgMenu_Value steps a shown bar by one and, at each whole
+    // tenth, repaints it and lets pending events run once.
+    void prgMenu(bool blnActivaPRG, qint32 lngContaReggitt) const;
+    void prgMenu_Value() const;
+
+    // List-view utilities (toolkit/ListViewUtilities.h). Rows and sub-items
+    // are numbered as the callers number them: row 1 is the first, sub-item 1
+    // the second column.
+
+    // Selects row strRegSelect (its leading number, a half to the even row),
+    // lets pending events run once, then gives the whole row the colour
+    // (red + 256 × green + 65536 × blue) and boldness. A row outside the
+    // list changes nothing; a colour that is no such number is passed over.
+    void LVW_Lista_Cor_Registo(ListViewModel& LVWlistass, qint32 Cores, const QString& strRegSelect,
+                               bool blnBold) const;
+    qint32 Conta_LVW_Registos_Checked(const ListViewModel& lvwListaParaContar) const;
+    // The largest leading number of sub-item intColuna plus one, at least 1.
+    // Raises lv::RaisedError for a sub-item outside the columns or a result
+    // past 16 bits.
+    qint16 Proxima_Ordem_EDI_int(const ListViewModel& lvwListVieww, qint16 intColuna) const;
+    // Refills the list with TabTipoMov on the main connection: Codigo,
+    // Descricao and then the chosen fields. strSQL_AND is an extra condition
+    // the calling code composes ("" for none), never text a user typed. A
+    // selection that fails leaves the list empty.
+    void Carregar_TiposMovimento_lvw(ListViewModel& lvwListinha, const db::Sql& strSQL_AND, bool blnCarregaModulo,
+                                     bool blnCarregaAfecta_Cli, bool blnCarregaAfecta_For,
+                                     bool blnCarregaAfecta_STK, bool blnItemCheck,
+                                     bool blnCarregaAfecta_CAIXA = false, bool blnCarregaAfecta_Banco = false) const;
+    // Column widths in the settings store, section strNomeForm, key the
+    // list's name, "_" and the column number; by position.
+    void LVW_Lista_SaveSettings(const ListViewModel& LVWlistass, const QString& strNomeForm) const;
+    void LVW_Lista_GetSettings(ListViewModel& LVWlistass, const QString& strNomeForm) const;
+    // Appends the source's columns and, by default, its rows to the
+    // destination. No source: nothing; no destination: lv::RaisedError 91.
+    void LVW_Copiar_para_Outro(const ListViewModel* lvwOriggem, ListViewModel* lvwDesttino,
+                               bool blnPassaRegistos_da_Origem = true) const;
+    // Moves the selected row's sub-items one row up or down (the first
+    // column, checks and looks stay) and selects that row.
+    void LVW_PassaRegisto_Cima_Baixo(ListViewModel* lvwOriggem, bool blnParaCima, bool blnParaBaixo) const;
+    // Merges rows equal in every column but sub-item intColunaAcumuladora,
+    // adding that column up (quantity decimals of the ERP parameters).
+    // Raises lv::RaisedError for a sub-item outside the columns.
+    void LVW_AcumularColuna(ListViewModel& lvwListita, qint16 intColunaAcumuladora) const;
+
+    // Rebuilds the hidden date and value sort columns of row lngRegisto_LVW
+    // (1 = first), or of every row for 0 stepping the main window's progress
+    // bar, from the texts the list shows; the list ends sorted. A list
+    // without a DATA or VALOR key is left as it is. Raises lv::RaisedError
+    // for a row outside the list.
+    void Carrega_Lista_CamposESPCIAL(ListViewModel& lvwLisTTview, qint32 lngRegisto_LVW = 0) const;
+    // The number text with six decimals, also in the caller's variable; a
+    // whole number takes gstrSepDecimal, "." while that is blank.
+    QString AcertaDecimais(InOut<QString> strValor) const;
+
+    // Grid and combo helpers (toolkit/GridHelpers.h). They are templates so
+    // that this library needs no widgets: `ComboBox` is a QComboBox, `Grid`
+    // the flex grid of toolkit/ui/FlexGrid.h.
+
+    // The screen's font families in the order the system lists them, then
+    // the text "Times New Roman": an editable combo shows it as typed; a
+    // combo that only lists selects it when it is there, otherwise keeps
+    // the first family.
+    template <class ComboBox>
+    void CarregarFontes(ComboBox& cmb_Combo) const
+    {
+        cmb_Combo.clear();
+        for (const QString& family : combo::screenFontFamilies())
+            cmb_Combo.addItem(family);
+        const QString wanted = QStringLiteral("Times New Roman");
+        if (cmb_Combo.isEditable())
+            cmb_Combo.setEditText(wanted);
+        else if (const int at = cmb_Combo.findText(wanted); at >= 0)
+            cmb_Combo.setCurrentIndex(at);
+    }
+
+    // The distinct values of one field, or of two joined by " - ", of a
+    // table on the connection. strCampo and strTabela must be plain names
+    // (lv::RaisedError 5 otherwise); strWhere_Completo (with its keyword)
+    // and strUNION are program text. A closed connection leaves the combo
+    // alone; a selection that fails keeps the items added so far.
+    template <class ComboBox>
+    QString Carregar_CMB(ComboBox& cmb_Combo, const QString& strCampo, const QString& strTabela,
+                         db::Connection& Connectyys, const db::Sql& strWhere_Completo = QString(),
+                         const db::Sql& strUNION = QString()) const
+    {
+        const QPointer<ComboBox> box(&cmb_Combo);
+        combo::loadDistinct({[&box] { return !box.isNull(); },
+                             [&box] {
+                                 box->clear();
+                                 box->repaint();
+                             },
+                             [&box](const QString& item) { box->addItem(item); }},
+                            strCampo, strTabela, Connectyys, strWhere_Completo, strUNION);
+        return {};
+    }
+
+    // Background colour, text colour and font of cell (intLinha, intColuna),
+    // or of every cell of the row for a column of 0 or less; the grid's
+    // current cell stays on the last one set. A row or column outside the
+    // grid raises lv::RaisedError.
+    template <class Grid>
+    void Flex_Back_Cor(Grid& mFlex, qint32 Mcor, qint16 intLinha, qint16 intColuna) const
+    {
+        forEachCell(mFlex, intLinha, intColuna, [&] { mFlex.setCellBackColor(Mcor); });
+    }
+    template <class Grid>
+    void Flex_Fore_Cor(Grid& mFlex, qint32 Mcor, qint16 intLinha, qint16 intColuna) const
+    {
+        forEachCell(mFlex, intLinha, intColuna, [&] { mFlex.setCellForeColor(Mcor); });
+    }
+    template <class Grid>
+    void Flex_Fonte(Grid& mFlex, const QString& strFonte, qint16 intTamanho, bool blnBolt, qint16 intLinha,
+                    qint16 intColuna) const
+    {
+        forEachCell(mFlex, intLinha, intColuna, [&] {
+            if (!text::trimBlanks(strFonte).isEmpty())
+                mFlex.setCellFontName(strFonte);
+            if (intTamanho > 0)
+                mFlex.setCellFontSize(intTamanho);
+            mFlex.setCellFontBold(blnBolt);
+        });
+    }
+
+    // Appends a header row of the captions (each followed by a tab) and sets
+    // the widths and alignments of the captioned columns by segment number.
+    // A captioned segment without width and alignment raises lv::RaisedError
+    // once the row and the columns before it are set.
+    template <class Grid>
+    void Flex_Colunas_Tamanhos(Grid& mFlex, const QString& strCompletos) const
+    {
+        const grid::HeaderPlan plan = grid::headerPlan(strCompletos);
+        mFlex.AddItem(plan.headerRow);
+        for (const grid::ColumnLayout& column : plan.columns) {
+            mFlex.setColWidth(column.column, column.widthTwips);
+            if (column.alignment)
+                mFlex.setColAlignment(column.column, *column.alignment);
+        }
+        if (plan.shortSegment)
+            grid::raiseShortSegment(*plan.shortSegment);
+    }
+
 protected:
     // Seeded from the clock when the instance is made, so random colours
     // differ from run to run.
@@ -183,6 +329,16 @@ private:
     qint16 intSentidoOrdem = 0;
 
     static typed::TypedDate typedDate(const QString& typed);
+
+    template <class Grid, class Setting>
+    static void forEachCell(Grid& grid, qint16 row, qint16 column, const Setting& set)
+    {
+        grid.setRow(row);
+        for (const int c : grid::cellColumns(column, grid.Cols())) {
+            grid.setCol(c);
+            set();
+        }
+    }
     static void reportInvalidDate();
 };
 

@@ -9,11 +9,13 @@
 #include "session/AboutInfo.h"
 #include "session/LoginSession.h"
 #include "session/OwnTables.h"
+#include "session/Pelk.h"
 #include "session/dBASE.h"
 #include "session/ui/frmAbout.h"
 #include "session/ui/frmLogin.h"
 #include "toolkit/BackgroundPicture.h"
 #include "toolkit/ListViewModel.h"
+#include "toolkit/MenuProgress.h"
 #include "toolkit/SessionState.h"
 #include "toolkit/ui/ListView.h"
 #include "toolkit/ui/frmImagem.h"
@@ -25,6 +27,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMetaObject>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -271,6 +274,32 @@ TEST_F(MainWindow, MenuWindowsAreOneInstanceEach)
 
     // A window the program has not handed in is not shown.
     EXPECT_EQ(menu->showMenuWindow(WMenu::MenuWindow::frmPedidos), nullptr);
+}
+
+TEST_F(MainWindow, PelkDrivesItsProgressBarAndALogOffWhileTheBarStepsEndsTheLoopQuietly)
+{
+    lv::test::createLogTable(fixture, u"Mestrano0001"_s);
+    QPointer<WMenu> menu(enter());
+    ASSERT_FALSE(menu.isNull());
+    auto* bar = child<QProgressBar>(menu, u"prgMenu"_s);
+    gPelk().prgMenu(true, 20);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->maximum(), 20);
+    for (int i = 0; i < 5; ++i)
+        gPelk().prgMenu_Value();
+    EXPECT_EQ(bar->value(), 5);
+
+    // The user logs off while a caller's loop runs: the event pass at the
+    // next tenth carries it out.
+    QMetaObject::invokeMethod(action(menu, u"LogOff"_s), &QAction::trigger, Qt::QueuedConnection);
+    for (int i = 0; i < 15; ++i)
+        gPelk().prgMenu_Value();
+    gPelk().prgMenu(false, 0);
+    settle();
+    EXPECT_TRUE(menu.isNull());
+    EXPECT_EQ(lv::menuProgressBar(), nullptr);
+    gPelk().prgMenu(true, 10);
+    gPelk().prgMenu_Value();
 }
 
 TEST_F(MainWindow, LogOffEndsTheSessionAndAnotherLoginFollows)

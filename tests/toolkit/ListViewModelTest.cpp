@@ -152,3 +152,34 @@ TEST_F(ListModel, ShowsItsLookThroughTheModelRoles)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ListModelRemoval, RemovesOneRowAndTheSelectionFollowsItsRow)
+{
+    const struct {
+        int selected, removed;
+        int selectedAfter;
+        QStringList left;
+    } cases[] = {
+        {2, 0, 1, {u"b"_s, u"c"_s}},
+        {0, 2, 0, {u"a"_s, u"b"_s}},
+        {1, 1, -1, {u"a"_s, u"c"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.removed);
+        lv::ListViewModel list;
+        list.addColumnHeader({{}, u"Nome"_s, 1000, lv::ListColumnAlignment::Left, {}});
+        for (const QString& text : {u"a"_s, u"b"_s, u"c"_s})
+            list.addItem(text);
+        list.setSelectedRow(c.selected);
+        QSignalSpy removed(&list, &QAbstractItemModel::rowsRemoved);
+        list.removeItem(c.removed);
+        EXPECT_EQ(removed.count(), 1);
+        EXPECT_EQ(lv::test::columnTexts(list, 0), c.left);
+        EXPECT_EQ(list.selectedRow(), c.selectedAfter);
+        EXPECT_THROW(list.removeItem(2), lv::RaisedError);
+    }
+}
+
+} // namespace

@@ -11,6 +11,7 @@
 #include "session/ui/frmLogin.h"
 #include "toolkit/SessionState.h"
 #include "toolkit/ui/ListCheckPopup.h"
+#include "toolkit/ui/WidgetMenuProgressBar.h"
 #include "toolkit/ui/WindowPlacement.h"
 #include "toolkit/ui/frmImagem.h"
 
@@ -77,6 +78,8 @@ WMenu::WMenu(QWidget* parent)
     prgMenu->setTextVisible(false);
     prgMenu->hide();
     layout->addWidget(prgMenu);
+    // Pelk.prgMenu drives this bar while the window lives.
+    new lv::ui::WidgetMenuProgressBar(prgMenu);
     setCentralWidget(centre);
 
     buildMenus();
