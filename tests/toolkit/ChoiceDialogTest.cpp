@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -94,6 +95,31 @@ TEST(ChoiceDialog, AnsweredByKeysClicksAndDoubleClicks)
         EXPECT_EQ(askChoice(kThree, c.act), c.answer);
         EXPECT_EQ(QDivMod::gintOpcaoEscolhida, c.answer);
     }
+}
+
+TEST(ChoiceDialog, ALongCaptionWidensTheDialogAndItsControls)
+{
+    const auto measure = [](const QString& caption) {
+        QRect list, cancel;
+        int width = 0;
+        lv::ScopedDialogHandler handler([&](QDialog& dialog) {
+            auto& choice = static_cast<WAlert1&>(dialog);
+            list = choice.List1->geometry();
+            cancel = choice.CancelarG->geometry();
+            width = choice.width();
+            return int(QDialog::Rejected);
+        });
+        gQDiv().Alert(caption, kThree);
+        return std::tuple(width, list, cancel);
+    };
+    const auto [shortWidth, shortList, shortCancel] = measure(u"Escolha"_s);
+    EXPECT_EQ(shortWidth, lv::twips::toPixelsX(4005)) << "as designed";
+    const auto [longWidth, longList, longCancel] =
+        measure(u"Escolha o Tipo de Documento a Exportar para a Contabilidade"_s);
+    EXPECT_GT(longWidth, shortWidth);
+    // The right margins stay as designed.
+    EXPECT_NEAR(longWidth - longList.right(), shortWidth - shortList.right(), 1);
+    EXPECT_NEAR(longWidth - longCancel.right(), shortWidth - shortCancel.right(), 1);
 }
 
 TEST(ChoiceDialog, EachCallShowsAFreshDialogWithOnlyItsOwnEntries)

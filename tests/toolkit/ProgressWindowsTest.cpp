@@ -109,6 +109,26 @@ TEST_F(BusyWindows, WaitWindowShowsTheBarOnlyWhenGivenAMaximum)
     EXPECT_EQ(window.prgBarras->value(), 7);
 }
 
+TEST_F(BusyWindows, TheBarNeverCoversTheSecondLine)
+{
+    frmAguardar& window = frmAguardar::instance();
+    window.A_Mensagem(u"A ler"_s, u"Uma linha"_s, 10, 1);
+    const QRect designedBar = window.prgBarras->geometry();
+    const QSize designedWindow = window.size();
+
+    window.A_Mensagem(u"A ler"_s, u"Primeira linha\nSegunda linha\nTerceira linha"_s, 0, 2);
+    const int textBottom = window.lblMensagemB->y() +
+                           window.lblMensagemB->heightForWidth(window.lblMensagemB->width());
+    EXPECT_GE(window.prgBarras->y(), textBottom);
+    EXPECT_GT(window.prgBarras->y(), designedBar.y());
+    EXPECT_LE(window.prgBarras->geometry().bottom(), window.height());
+    EXPECT_GT(window.height(), designedWindow.height());
+
+    window.A_Mensagem(u"A ler"_s, u"Uma linha"_s, 0, 3);
+    EXPECT_EQ(window.prgBarras->geometry(), designedBar);
+    EXPECT_EQ(window.size(), designedWindow);
+}
+
 TEST_F(BusyWindows, WaitWindowTakesTheCompanysNameAsCaption)
 {
     Sessao().gstrNomeEmpresa = u"Empresa Demo"_s;

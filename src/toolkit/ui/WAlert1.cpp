@@ -1,10 +1,12 @@
 #include "toolkit/ui/WAlert1.h"
 
 #include "toolkit/QDiv.h"
+#include "platform/ui/ScreenTwips.h"
 #include "toolkit/WindowRules.h"
 #include "toolkit/ui/LoadedWindows.h"
 #include "toolkit/ui/TwipGeometry.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -32,6 +34,16 @@ QFont boldFont(const QFont& base, qreal points)
     font.setBold(true);
     font.setPointSizeF(points);
     return font;
+}
+
+// Room for the caption in a title bar: its text in a bold face plus the
+// icon and three buttons a window manager may put beside it.
+int captionWidth(const QString& caption)
+{
+    QFont face = QApplication::font();
+    face.setBold(true);
+    constexpr int kIconAndButtons = 120;
+    return QFontMetrics(face).horizontalAdvance(caption) + kIconAndButtons;
 }
 
 } // namespace
@@ -67,17 +79,22 @@ void WAlert1::fill(const QString& Titulo, const QVariantList& Opcoes)
         List1->addItem(entry.toString());
 
     const lv::windows::ChoiceLayout at = lv::windows::choiceLayout(Opcoes.size());
-    List1->setGeometry(lv::ui::pixelRect(kListLeft, lv::windows::kChoiceListTop, kListWidth, std::max(at.listHeight, 1)));
+    // A caption longer than the designed width widens the dialog, list and
+    // buttons, so the window manager need not cut the caption short.
+    const int widening = std::max(0, lv::twips::fromPixelsX(captionWidth(Titulo)) - kDesignedWidth);
+    List1->setGeometry(lv::ui::pixelRect(kListLeft, lv::windows::kChoiceListTop, kListWidth + widening,
+                                         std::max(at.listHeight, 1)));
     List1->setVisible(at.listHeight > 0);
-    GravarG->setGeometry(lv::ui::pixelRect(kListLeft, at.buttonTop, kButtonWidth, lv::windows::kChoiceButtonHeight));
-    CancelarG->setGeometry(
-        lv::ui::pixelRect(kSecondButtonLeft, at.buttonTop, kButtonWidth, lv::windows::kChoiceButtonHeight));
+    GravarG->setGeometry(
+        lv::ui::pixelRect(kListLeft, at.buttonTop, kButtonWidth + widening / 2, lv::windows::kChoiceButtonHeight));
+    CancelarG->setGeometry(lv::ui::pixelRect(kSecondButtonLeft + widening / 2, at.buttonTop,
+                                             kButtonWidth + widening / 2, lv::windows::kChoiceButtonHeight));
 
     // Below the buttons the margin the list has above it, however the
     // caption's height works out.
     const int innerHeight = std::max(at.dialogHeight - kTitleAndBorders,
                                      at.buttonTop + lv::windows::kChoiceButtonHeight + lv::windows::kChoiceListTop);
-    const QSize size = lv::ui::pixelSize(kDesignedWidth, innerHeight);
+    const QSize size = lv::ui::pixelSize(kDesignedWidth + widening, innerHeight);
     setFixedSize(size);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();

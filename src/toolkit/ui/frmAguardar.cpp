@@ -12,6 +12,8 @@
 #include <QProgressBar>
 #include <QScreen>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -68,8 +70,10 @@ frmAguardar::frmAguardar()
     prgBarras->setTextVisible(false);
     prgBarras->hide();
 
-    const QSize size = lv::ui::pixelSize(5625, 1140);
-    setFixedSize(size);
+    prgBarras->installEventFilter(this);
+
+    arrange();
+    const QSize size = this->size();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
@@ -82,6 +86,7 @@ QVariant frmAguardar::A_Mensagem(const QString& strMensagemA, const QString& str
     lblMensagem->setText(strMensagemA);
     lblMensagem->repaint();
     lblMensagemB->setText(strMensagemB);
+    arrange();
     lblMensagemB->repaint();
     if (lngValorMax_PRG > 0) {
         if (lngValorMax_PRG <= prgBarras->minimum())
@@ -98,4 +103,36 @@ QVariant frmAguardar::A_Mensagem(const QString& strMensagemA, const QString& str
     raise();
     activateWindow();
     return {};
+}
+
+bool frmAguardar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == prgBarras && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        arrange();
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmAguardar::arrange()
+{
+    // Above a shown bar the designed places leave room for one row of the
+    // second line; more rows push the bar down and the window grows, so the
+    // bar never covers the text.
+    constexpr int kLeft = 120;
+    constexpr int kWidth = 5415;
+    constexpr int kSecondLineTop = 480;
+    constexpr int kBarTop = 840;
+    constexpr int kBarHeight = 255;
+    constexpr int kGap = 45;
+    constexpr int kDesignedHeight = 1140;
+    const int textWidth = lv::twips::toPixelsX(kWidth);
+    const int textHeight = lblMensagemB->heightForWidth(textWidth);
+    const int textBottom = kSecondLineTop + lv::twips::fromPixelsY(std::max(textHeight, 0));
+    const bool barShown = prgBarras->isVisibleTo(this);
+    const int barTop = barShown ? std::max(kBarTop, textBottom + kGap) : kBarTop;
+    lblMensagemB->setGeometry(lv::ui::pixelRect(kLeft, kSecondLineTop, kWidth,
+                                                std::max(barShown ? barTop - kSecondLineTop : 615,
+                                                         textBottom - kSecondLineTop)));
+    prgBarras->setGeometry(lv::ui::pixelRect(kLeft, barTop, kWidth, kBarHeight));
+    const int bottom = std::max({kDesignedHeight, barShown ? barTop + kBarHeight + kGap : 0, textBottom + kGap});
+    setFixedSize(lv::ui::pixelSize(5625, bottom));
 }

@@ -27,6 +27,10 @@ public:
     QLabel* lblMensagemB;
     QProgressBar* prgBarras;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     frmAguardar();
+    void arrange();
 };
