@@ -12,15 +12,9 @@ using namespace Qt::StringLiterals;
 
 namespace lv::windows {
 
-QString askedName(const QString& name)
-{
-    return text::trimBlanks(name).toUpper();
-}
+QString askedName(const QString& name) { return text::trimBlanks(name).toUpper(); }
 
-bool isWindowNamed(const QString& windowName, const QString& asked)
-{
-    return windowName.toUpper() == asked;
-}
+bool isWindowNamed(const QString& windowName, const QString& asked) { return windowName.toUpper() == asked; }
 
 namespace {
 
@@ -51,16 +45,26 @@ std::optional<ControlTag> controlTagOf(const QString& controlName)
 bool TagSwitches::switches(ControlTag tag) const
 {
     switch (tag) {
-    case ControlTag::CMD: return CMD;
-    case ControlTag::TXT: return TXT;
-    case ControlTag::QINT: return QINT;
-    case ControlTag::QVAL: return QVAL;
-    case ControlTag::QDAT: return QDAT;
-    case ControlTag::CHK: return CHK;
-    case ControlTag::QSEL: return QSEL;
-    case ControlTag::CMB: return CMB;
-    case ControlTag::OPT: return OPT;
-    case ControlTag::LBL: return LBL;
+    case ControlTag::CMD:
+        return CMD;
+    case ControlTag::TXT:
+        return TXT;
+    case ControlTag::QINT:
+        return QINT;
+    case ControlTag::QVAL:
+        return QVAL;
+    case ControlTag::QDAT:
+        return QDAT;
+    case ControlTag::CHK:
+        return CHK;
+    case ControlTag::QSEL:
+        return QSEL;
+    case ControlTag::CMB:
+        return CMB;
+    case ControlTag::OPT:
+        return OPT;
+    case ControlTag::LBL:
+        return LBL;
     }
     return false;
 }
@@ -74,15 +78,9 @@ bool isSwitched(const QString& controlName, const TagSwitches& switches)
 namespace {
 
 // One step of a shrinking pass; the factors are exact decimals (0.2, 0.01).
-float less(float side, double factor)
-{
-    return static_cast<float>(side - side * factor);
-}
+float less(float side, double factor) { return static_cast<float>(side - side * factor); }
 
-float more(float side, double factor)
-{
-    return static_cast<float>(side + side * factor);
-}
+float more(float side, double factor) { return static_cast<float>(side + side * factor); }
 
 bool fits(const PictureSize& size, qint32 maxWidth, qint32 maxHeight)
 {
@@ -100,17 +98,14 @@ void shrinkPass(PictureSize& size, double factor, qint32 maxWidth, qint32 maxHei
 // A side above 0 reaches a bound of 0 or less only by running out of
 // precision, which single precision never does (the smallest number times
 // 0.8 rounds back to itself).
-bool reachable(float side, qint32 bound)
-{
-    return bound > 0 || (bound == 0 && side <= 0);
-}
+bool reachable(float side, qint32 bound) { return bound > 0 || (bound == 0 && side <= 0); }
 
 } // namespace
 
 std::optional<PictureSize> shrinkIntoBox(PictureSize picture, qint32 maxWidth, qint32 maxHeight)
 {
-    if (!std::isfinite(picture.width) || !std::isfinite(picture.height) || !reachable(picture.width, maxWidth) ||
-        !reachable(picture.height, maxHeight))
+    if (!std::isfinite(picture.width) || !std::isfinite(picture.height) || !reachable(picture.width, maxWidth)
+        || !reachable(picture.height, maxHeight))
         return std::nullopt;
     shrinkPass(picture, 0.2, maxWidth, maxHeight);
     picture.width = more(picture.width, 0.2);
@@ -141,10 +136,7 @@ std::optional<qint32> complementColour(qint32 colour)
     return kWhite - colour;
 }
 
-qint32 colourOf(int red, int green, int blue)
-{
-    return red + 256 * green + 65536 * blue;
-}
+qint32 colourOf(int red, int green, int blue) { return red + 256 * green + 65536 * blue; }
 
 namespace {
 
@@ -200,8 +192,8 @@ qint32 storedTwips(const QString& stored)
 {
     bool ok = false;
     const double value = text::trimBlanks(stored).toDouble(&ok);
-    if (!ok || !std::isfinite(value) || value < std::numeric_limits<qint32>::min() ||
-        value > std::numeric_limits<qint32>::max())
+    if (!ok || !std::isfinite(value) || value < std::numeric_limits<qint32>::min()
+        || value > std::numeric_limits<qint32>::max())
         return 0;
     return static_cast<qint32>(std::lround(value));
 }
@@ -226,10 +218,7 @@ ChoiceLayout choiceLayout(qsizetype entries)
 
 namespace {
 
-qint64 wholeSeconds(qint64 ms)
-{
-    return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
-}
+qint64 wholeSeconds(qint64 ms) { return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000); }
 
 } // namespace
 
@@ -264,25 +253,44 @@ std::optional<SynthesisedKey> keyOfVirtualKey(int virtualKey)
     if (virtualKey >= 0x70 && virtualKey <= 0x7B)
         return SynthesisedKey{Qt::Key_F1 + (virtualKey - 0x70), {}};
     switch (virtualKey) {
-    case 0x08: return SynthesisedKey{Qt::Key_Backspace, u"\b"_s};
-    case 0x09: return SynthesisedKey{Qt::Key_Tab, u"\t"_s};
-    case 0x0D: return SynthesisedKey{Qt::Key_Return, u"\r"_s};
-    case 0x10: return SynthesisedKey{Qt::Key_Shift, {}};
-    case 0x11: return SynthesisedKey{Qt::Key_Control, {}};
-    case 0x12: return SynthesisedKey{Qt::Key_Alt, {}};
-    case 0x1B: return SynthesisedKey{Qt::Key_Escape, QString(QChar(0x1B))};
-    case 0x20: return SynthesisedKey{Qt::Key_Space, u" "_s};
-    case 0x21: return SynthesisedKey{Qt::Key_PageUp, {}};
-    case 0x22: return SynthesisedKey{Qt::Key_PageDown, {}};
-    case 0x23: return SynthesisedKey{Qt::Key_End, {}};
-    case 0x24: return SynthesisedKey{Qt::Key_Home, {}};
-    case 0x25: return SynthesisedKey{Qt::Key_Left, {}};
-    case 0x26: return SynthesisedKey{Qt::Key_Up, {}};
-    case 0x27: return SynthesisedKey{Qt::Key_Right, {}};
-    case 0x28: return SynthesisedKey{Qt::Key_Down, {}};
-    case 0x2D: return SynthesisedKey{Qt::Key_Insert, {}};
-    case 0x2E: return SynthesisedKey{Qt::Key_Delete, u"\x7f"_s};
-    default: return std::nullopt;
+    case 0x08:
+        return SynthesisedKey{Qt::Key_Backspace, u"\b"_s};
+    case 0x09:
+        return SynthesisedKey{Qt::Key_Tab, u"\t"_s};
+    case 0x0D:
+        return SynthesisedKey{Qt::Key_Return, u"\r"_s};
+    case 0x10:
+        return SynthesisedKey{Qt::Key_Shift, {}};
+    case 0x11:
+        return SynthesisedKey{Qt::Key_Control, {}};
+    case 0x12:
+        return SynthesisedKey{Qt::Key_Alt, {}};
+    case 0x1B:
+        return SynthesisedKey{Qt::Key_Escape, QString(QChar(0x1B))};
+    case 0x20:
+        return SynthesisedKey{Qt::Key_Space, u" "_s};
+    case 0x21:
+        return SynthesisedKey{Qt::Key_PageUp, {}};
+    case 0x22:
+        return SynthesisedKey{Qt::Key_PageDown, {}};
+    case 0x23:
+        return SynthesisedKey{Qt::Key_End, {}};
+    case 0x24:
+        return SynthesisedKey{Qt::Key_Home, {}};
+    case 0x25:
+        return SynthesisedKey{Qt::Key_Left, {}};
+    case 0x26:
+        return SynthesisedKey{Qt::Key_Up, {}};
+    case 0x27:
+        return SynthesisedKey{Qt::Key_Right, {}};
+    case 0x28:
+        return SynthesisedKey{Qt::Key_Down, {}};
+    case 0x2D:
+        return SynthesisedKey{Qt::Key_Insert, {}};
+    case 0x2E:
+        return SynthesisedKey{Qt::Key_Delete, u"\x7f"_s};
+    default:
+        return std::nullopt;
     }
 }
 

@@ -15,10 +15,7 @@ namespace lv::windows {
 
 // A value a progress bar cannot take (a maximum not above its minimum, a
 // value outside its bounds), raised by the members that fail to the caller.
-inline RaisedError invalidPropertyValue()
-{
-    return {380, QStringLiteral("Valor de propriedade inválido")};
-}
+inline RaisedError invalidPropertyValue() { return {380, QStringLiteral("Valor de propriedade inválido")}; }
 
 // Windows are found by name: the asked name trimmed and in upper case, the
 // window's name in upper case.

@@ -34,10 +34,7 @@ qint16 askChoice(const QVariantList& entries, const std::function<void(WAlert1&)
     return gQDiv().Alert(u"Escolha"_s, entries);
 }
 
-QPoint centreOfRow(const QListWidget& list, int row)
-{
-    return list.visualItemRect(list.item(row)).center();
-}
+QPoint centreOfRow(const QListWidget& list, int row) { return list.visualItemRect(list.item(row)).center(); }
 
 } // namespace
 
@@ -67,27 +64,33 @@ TEST(ChoiceDialog, AnsweredByKeysClicksAndDoubleClicks)
         qint16 answer;
     } cases[] = {
         {"Enter on the first entry", [](WAlert1& d) { QTest::keyClick(d.List1, Qt::Key_Return); }, 1},
-        {"Down and Enter", [](WAlert1& d) {
+        {"Down and Enter",
+         [](WAlert1& d) {
              QTest::keyClick(d.List1, Qt::Key_Down);
              QTest::keyClick(d.List1, Qt::Key_Enter);
-         }, 2},
+         },
+         2},
         {"double click on the third",
          [](WAlert1& d) {
              // A double click is a click followed by the second press.
              QTest::mouseClick(d.List1->viewport(), Qt::LeftButton, {}, centreOfRow(*d.List1, 2));
              QTest::mouseDClick(d.List1->viewport(), Qt::LeftButton, {}, centreOfRow(*d.List1, 2));
-         }, 3},
+         },
+         3},
         {"click on the second, then Selecionar",
          [](WAlert1& d) {
              QTest::mouseClick(d.List1->viewport(), Qt::LeftButton, {}, centreOfRow(*d.List1, 1));
              QTest::mouseClick(d.GravarG, Qt::LeftButton);
-         }, 2},
+         },
+         2},
         {"Cancelar", [](WAlert1& d) { QTest::mouseClick(d.CancelarG, Qt::LeftButton); }, 0},
         {"Esc", [](WAlert1& d) { QTest::keyClick(d.List1, Qt::Key_Escape); }, 0},
-        {"nothing selected, then Selecionar", [](WAlert1& d) {
+        {"nothing selected, then Selecionar",
+         [](WAlert1& d) {
              d.List1->clearSelection();
              d.GravarG->click();
-         }, 0},
+         },
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -114,8 +117,8 @@ TEST(ChoiceDialog, ALongCaptionWidensTheDialogAndItsControls)
     };
     const auto [shortWidth, shortList, shortCancel] = measure(u"Escolha"_s);
     EXPECT_EQ(shortWidth, lv::twips::toPixelsX(4005)) << "as designed";
-    const auto [longWidth, longList, longCancel] =
-        measure(u"Escolha o Tipo de Documento a Exportar para a Contabilidade"_s);
+    const auto [longWidth, longList,
+                longCancel] = measure(u"Escolha o Tipo de Documento a Exportar para a Contabilidade"_s);
     EXPECT_GT(longWidth, shortWidth);
     // The right margins stay as designed.
     EXPECT_NEAR(longWidth - longList.right(), shortWidth - shortList.right(), 1);
@@ -150,7 +153,8 @@ TEST(AlertPrompt, AnswersTheNumberOfTheButtonPressed)
              EXPECT_FALSE(p.Command1->isVisible());
              EXPECT_TRUE(p.Command2->isVisible());
              p.Command2->click();
-         }, 2},
+         },
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);

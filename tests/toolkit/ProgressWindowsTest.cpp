@@ -17,10 +17,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Closed windows are deleted at the next event pass.
-void letDeletionsRun()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+void letDeletionsRun() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 class BusyWindows : public ::testing::Test {
 protected:
@@ -117,8 +114,7 @@ TEST_F(BusyWindows, TheBarNeverCoversTheSecondLine)
     const QSize designedWindow = window.size();
 
     window.A_Mensagem(u"A ler"_s, u"Primeira linha\nSegunda linha\nTerceira linha"_s, 0, 2);
-    const int textBottom = window.lblMensagemB->y() +
-                           window.lblMensagemB->heightForWidth(window.lblMensagemB->width());
+    const int textBottom = window.lblMensagemB->y() + window.lblMensagemB->heightForWidth(window.lblMensagemB->width());
     EXPECT_GE(window.prgBarras->y(), textBottom);
     EXPECT_GT(window.prgBarras->y(), designedBar.y());
     EXPECT_LE(window.prgBarras->geometry().bottom(), window.height());

@@ -36,18 +36,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <class T>
-T* named(QWidget& form, const QString& name)
+template <class T> T* named(QWidget& form, const QString& name)
 {
     auto* widget = new T(&form);
     widget->setObjectName(name);
     return widget;
 }
 
-void letDeletionsRun()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+void letDeletionsRun() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // A main window "WMenu" with two child windows, and a loose window.
 struct OpenWindows {
@@ -135,20 +131,22 @@ TEST(ControlsByTag, DisablingAndEnablingByTheStartOfTheirNames)
         std::function<void()> act;
         bool cmd, txt, lbl, chk;
     } steps[] = {
-        {"Enabled_Objectos with its defaults disables all but labels", [&] { pelk.Enabled_Objectos(form); },
-         false, false, true, false},
-        {"Enabled_Objectos_FALSE with its defaults enables all", [&] { pelk.Enabled_Objectos_FALSE(form); }, true,
-         true, true, true},
-        {"Enabled_Objectos of text boxes only", [&] {
-             pelk.Enabled_Objectos(form, true, false, false, false, false, false, false, false, false, false);
-         }, true, false, true, true},
-        {"Enabled_Objectos of labels too", [&] {
-             pelk.Enabled_Objectos(form, false, false, false, false, false, false, false, false, false, true);
-         }, true, false, false, true},
-        {"Enabled_Objectos_FALSE of buttons only leaves the rest", [&] {
+        {"Enabled_Objectos with its defaults disables all but labels", [&] { pelk.Enabled_Objectos(form); }, false,
+         false, true, false},
+        {"Enabled_Objectos_FALSE with its defaults enables all", [&] { pelk.Enabled_Objectos_FALSE(form); }, true, true,
+         true, true},
+        {"Enabled_Objectos of text boxes only",
+         [&] { pelk.Enabled_Objectos(form, true, false, false, false, false, false, false, false, false, false); },
+         true, false, true, true},
+        {"Enabled_Objectos of labels too",
+         [&] { pelk.Enabled_Objectos(form, false, false, false, false, false, false, false, false, false, true); },
+         true, false, false, true},
+        {"Enabled_Objectos_FALSE of buttons only leaves the rest",
+         [&] {
              pelk.Enabled_Objectos(form);
              pelk.Enabled_Objectos_FALSE(form, false, true, false, false, false, false, false, false, false, false);
-         }, true, false, false, false},
+         },
+         true, false, false, false},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.call);

@@ -19,11 +19,11 @@ TEST(ControlTags, TellTheKindByTheFirstLettersOfTheName)
         QString name;
         std::optional<ControlTag> tag;
     } cases[] = {
-        {u"cmdGravar"_s, ControlTag::CMD}, {u"CmdX"_s, ControlTag::CMD},   {u"txtNome"_s, ControlTag::TXT},
+        {u"cmdGravar"_s, ControlTag::CMD}, {u"CmdX"_s, ControlTag::CMD},       {u"txtNome"_s, ControlTag::TXT},
         {u"QINTDias"_s, ControlTag::QINT}, {u"qValPreco"_s, ControlTag::QVAL}, {u"qdatInicio"_s, ControlTag::QDAT},
-        {u"chkActivo"_s, ControlTag::CHK}, {u"qselTipo"_s, ControlTag::QSEL}, {u"cmbLista"_s, ControlTag::CMB},
-        {u"optA"_s, ControlTag::OPT},      {u"lblNome"_s, ControlTag::LBL},   {u"Frame1"_s, std::nullopt},
-        {u"cm"_s, std::nullopt},           {u"qin"_s, std::nullopt},          {u""_s, std::nullopt},
+        {u"chkActivo"_s, ControlTag::CHK}, {u"qselTipo"_s, ControlTag::QSEL},  {u"cmbLista"_s, ControlTag::CMB},
+        {u"optA"_s, ControlTag::OPT},      {u"lblNome"_s, ControlTag::LBL},    {u"Frame1"_s, std::nullopt},
+        {u"cm"_s, std::nullopt},           {u"qin"_s, std::nullopt},           {u""_s, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -220,8 +220,7 @@ public:
               ++m_reads;
               return now;
           }))
-    {
-    }
+    {}
     ~SteppingClock() { lv::clock::setMonotonicSource(m_previous); }
     int reads() const { return m_reads; }
 
@@ -239,11 +238,11 @@ TEST(Espera, EndsInTheSameWholeSecondWindowAsBefore)
         qint16 seconds;
         int reads; // readings until the wait ends, at 100 ms apart
     } cases[] = {
-        {0, 2, 21},    // 0 s .. 2.0 s
-        {900, 2, 12},  // 0.9 s .. 2.0 s: more than one second, at most two
-        {999, 1, 2},   // 0.999 s .. 1.099 s
-        {0, 0, 2},     // at once
-        {500, -3, 2},  // at once
+        {0, 2, 21},   // 0 s .. 2.0 s
+        {900, 2, 12}, // 0.9 s .. 2.0 s: more than one second, at most two
+        {999, 1, 2},  // 0.999 s .. 1.099 s
+        {0, 0, 2},    // at once
+        {500, -3, 2}, // at once
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.startMs << " ms, " << c.seconds << " s");

@@ -28,8 +28,11 @@ qint16 Alert::DoAlert()
 namespace lv::ui {
 
 AlertPrompt::AlertPrompt(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), Label1(new QLabel(this)),
-      Command1(new QPushButton(this)), Command2(new QPushButton(this)), retorno(new QLabel(u"0"_s, this))
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      Label1(new QLabel(this)),
+      Command1(new QPushButton(this)),
+      Command2(new QPushButton(this)),
+      retorno(new QLabel(u"0"_s, this))
 {
     setObjectName(u"AlertPrompt"_s);
     Label1->setObjectName(u"Label1"_s);
@@ -53,15 +56,9 @@ AlertPrompt::AlertPrompt(QWidget* parent)
     connect(Command2, &QPushButton::clicked, this, &AlertPrompt::chooseSecond);
 }
 
-void AlertPrompt::chooseFirst()
-{
-    answer(1);
-}
+void AlertPrompt::chooseFirst() { answer(1); }
 
-void AlertPrompt::chooseSecond()
-{
-    answer(2);
-}
+void AlertPrompt::chooseSecond() { answer(2); }
 
 void AlertPrompt::answer(int button)
 {

@@ -63,8 +63,7 @@ void unloadWindow(QWidget& window)
 QWidget& formOf(QWidget& control)
 {
     QWidget* widget = &control;
-    while (!widget->isWindow() && widget->parentWidget() &&
-           !qobject_cast<QMdiSubWindow*>(widget->parentWidget()))
+    while (!widget->isWindow() && widget->parentWidget() && !qobject_cast<QMdiSubWindow*>(widget->parentWidget()))
         widget = widget->parentWidget();
     return *widget;
 }

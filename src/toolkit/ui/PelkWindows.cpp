@@ -41,10 +41,7 @@ void switchControls(QWidget& form, const windows::TagSwitches& switches, bool en
 
 } // namespace
 
-bool PelkToolkit::IsLoaded(InOut<QString> strNomeForm) const
-{
-    return namedWindow(strNomeForm) != nullptr;
-}
+bool PelkToolkit::IsLoaded(InOut<QString> strNomeForm) const { return namedWindow(strNomeForm) != nullptr; }
 
 void PelkToolkit::Form_Fecha(InOut<QString> strNomeForm) const
 {
@@ -73,19 +70,17 @@ void PelkToolkit::Enabled_Objectos(QWidget& Forme, bool FechaTXT, bool FechaCMD,
                                    bool FechaQDAT, bool FechaCHK, bool FechaQSEL, bool FechaCMB, bool FechaOPT,
                                    bool FechaLBL) const
 {
-    switchControls(Forme,
-                   {FechaTXT, FechaCMD, FechaQVAL, FechaQINT, FechaQDAT, FechaCHK, FechaQSEL, FechaCMB, FechaOPT,
-                    FechaLBL},
-                   false);
+    switchControls(
+        Forme, {FechaTXT, FechaCMD, FechaQVAL, FechaQINT, FechaQDAT, FechaCHK, FechaQSEL, FechaCMB, FechaOPT, FechaLBL},
+        false);
 }
 
 void PelkToolkit::Enabled_Objectos_FALSE(QWidget& Forme, bool AbreTXT, bool AbreCMD, bool AbreQVAL, bool AbreQINT,
                                          bool AbreQDAT, bool AbreCHK, bool AbreQSEL, bool AbreCMB, bool AbreOPT,
                                          bool AbreLBL) const
 {
-    switchControls(Forme,
-                   {AbreTXT, AbreCMD, AbreQVAL, AbreQINT, AbreQDAT, AbreCHK, AbreQSEL, AbreCMB, AbreOPT, AbreLBL},
-                   true);
+    switchControls(
+        Forme, {AbreTXT, AbreCMD, AbreQVAL, AbreQINT, AbreQDAT, AbreCHK, AbreQSEL, AbreCMB, AbreOPT, AbreLBL}, true);
 }
 
 void PelkToolkit::Barras(qint32 lngValor, qint32 lngTotal, bool blnMostraBarra) const

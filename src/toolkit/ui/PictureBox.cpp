@@ -55,10 +55,7 @@ void PictureBox::print(const QString& text)
     update();
 }
 
-void PictureBox::paintEvent(QPaintEvent*)
-{
-    QPainter(this).drawImage(0, 0, m_drawing);
-}
+void PictureBox::paintEvent(QPaintEvent*) { QPainter(this).drawImage(0, 0, m_drawing); }
 
 void PictureBox::resizeEvent(QResizeEvent* event)
 {

@@ -48,10 +48,7 @@ void QDiv::MandaTeclas(qint32 Key) const
     QCoreApplication::postEvent(focused, new QKeyEvent(QEvent::KeyRelease, key->qtKey, Qt::NoModifier, key->text));
 }
 
-void QDiv::RowListview(QAbstractItemView& hWnd) const
-{
-    hWnd.setSelectionBehavior(QAbstractItemView::SelectRows);
-}
+void QDiv::RowListview(QAbstractItemView& hWnd) const { hWnd.setSelectionBehavior(QAbstractItemView::SelectRows); }
 
 void QDiv::FormAlwaysOnTop(QWidget& mForm) const
 {

@@ -1,7 +1,7 @@
 #include "toolkit/ui/WAlert1.h"
 
-#include "toolkit/QDiv.h"
 #include "platform/ui/ScreenTwips.h"
+#include "toolkit/QDiv.h"
 #include "toolkit/WindowRules.h"
 #include "toolkit/ui/LoadedWindows.h"
 #include "toolkit/ui/TwipGeometry.h"
@@ -49,8 +49,10 @@ int captionWidth(const QString& caption)
 } // namespace
 
 WAlert1::WAlert1(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), List1(new QListWidget(this)),
-      GravarG(new QPushButton(u"&Selecionar"_s, this)), CancelarG(new QPushButton(u"&Cancelar"_s, this))
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      List1(new QListWidget(this)),
+      GravarG(new QPushButton(u"&Selecionar"_s, this)),
+      CancelarG(new QPushButton(u"&Cancelar"_s, this))
 {
     setObjectName(u"WAlert1"_s);
     List1->setObjectName(u"List1"_s);
@@ -82,8 +84,8 @@ void WAlert1::fill(const QString& Titulo, const QVariantList& Opcoes)
     // A caption longer than the designed width widens the dialog, list and
     // buttons, so the window manager need not cut the caption short.
     const int widening = std::max(0, lv::twips::fromPixelsX(captionWidth(Titulo)) - kDesignedWidth);
-    List1->setGeometry(lv::ui::pixelRect(kListLeft, lv::windows::kChoiceListTop, kListWidth + widening,
-                                         std::max(at.listHeight, 1)));
+    List1->setGeometry(
+        lv::ui::pixelRect(kListLeft, lv::windows::kChoiceListTop, kListWidth + widening, std::max(at.listHeight, 1)));
     List1->setVisible(at.listHeight > 0);
     GravarG->setGeometry(
         lv::ui::pixelRect(kListLeft, at.buttonTop, kButtonWidth + widening / 2, lv::windows::kChoiceButtonHeight));

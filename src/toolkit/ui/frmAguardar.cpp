@@ -43,16 +43,13 @@ frmAguardar& frmAguardar::instance()
     return *window;
 }
 
-frmAguardar* frmAguardar::loaded()
-{
-    return loadedInstance();
-}
+frmAguardar* frmAguardar::loaded() { return loadedInstance(); }
 
 frmAguardar::frmAguardar()
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       lblMensagem(messageLine(this, u"lblMensagem"_s, u"Em processamento"_s, lv::ui::pixelRect(120, 120, 5415, 255))),
-      lblMensagemB(messageLine(this, u"lblMensagemB"_s, u"Aguarde Por Favor..."_s,
-                               lv::ui::pixelRect(120, 480, 5415, 615))),
+      lblMensagemB(
+          messageLine(this, u"lblMensagemB"_s, u"Aguarde Por Favor..."_s, lv::ui::pixelRect(120, 480, 5415, 615))),
       prgBarras(new QProgressBar(this))
 {
     setObjectName(u"frmAguardar"_s);
@@ -129,9 +126,9 @@ void frmAguardar::arrange()
     const int textBottom = kSecondLineTop + lv::twips::fromPixelsY(std::max(textHeight, 0));
     const bool barShown = prgBarras->isVisibleTo(this);
     const int barTop = barShown ? std::max(kBarTop, textBottom + kGap) : kBarTop;
-    lblMensagemB->setGeometry(lv::ui::pixelRect(kLeft, kSecondLineTop, kWidth,
-                                                std::max(barShown ? barTop - kSecondLineTop : 615,
-                                                         textBottom - kSecondLineTop)));
+    lblMensagemB->setGeometry(
+        lv::ui::pixelRect(kLeft, kSecondLineTop, kWidth,
+                          std::max(barShown ? barTop - kSecondLineTop : 615, textBottom - kSecondLineTop)));
     prgBarras->setGeometry(lv::ui::pixelRect(kLeft, barTop, kWidth, kBarHeight));
     const int bottom = std::max({kDesignedHeight, barShown ? barTop + kBarHeight + kGap : 0, textBottom + kGap});
     setFixedSize(lv::ui::pixelSize(5625, bottom));

@@ -31,14 +31,13 @@ frmProcessando& frmProcessando::instance()
     return *window;
 }
 
-frmProcessando* frmProcessando::loaded()
-{
-    return loadedInstance();
-}
+frmProcessando* frmProcessando::loaded() { return loadedInstance(); }
 
 frmProcessando::frmProcessando()
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), Frame1(new QFrame(this)),
-      Label1(new QLabel(u"Processando Dados.  Aguarde Por Favor!"_s, Frame1)), pgBar(new QProgressBar(Frame1))
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      Frame1(new QFrame(this)),
+      Label1(new QLabel(u"Processando Dados.  Aguarde Por Favor!"_s, Frame1)),
+      pgBar(new QProgressBar(Frame1))
 {
     setObjectName(u"frmProcessando"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -95,10 +94,7 @@ void frmProcessando::SetValor(qint32 Valor)
         pgBar->setValue(Valor);
 }
 
-void frmProcessando::UnloadForm()
-{
-    close();
-}
+void frmProcessando::UnloadForm() { close(); }
 
 bool frmProcessando::event(QEvent* event)
 {
