@@ -160,6 +160,16 @@ TEST(ControlsByTag, DisablingAndEnablingByTheStartOfTheirNames)
     }
 }
 
+TEST(ControlsByTag, TheControlsOfChildWindowsAreNotTheMainWindows)
+{
+    const OpenWindows open;
+    QWidget* cmdMenu = named<QPushButton>(*open.menu, u"cmdMenu"_s);
+    QWidget* cmdFilho = named<QPushButton>(*open.frmConfig, u"cmdFilho"_s);
+    lv::PelkToolkit().Enabled_Objectos(*open.menu);
+    EXPECT_FALSE(cmdMenu->isEnabled());
+    EXPECT_TRUE(cmdFilho->isEnabled());
+}
+
 TEST(EnableFrame, SwitchesOnlyUntaggedControlsInsideTheFrame)
 {
     QMainWindow form;

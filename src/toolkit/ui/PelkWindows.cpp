@@ -13,6 +13,7 @@
 
 #include <QInputDialog>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -31,10 +32,21 @@ QWidget* namedWindow(InOut<QString>& strNomeForm)
     return ui::loadedWindowNamed(*strNomeForm);
 }
 
+// The controls of a window are its own, not those of windows inside it
+// (the child windows of a main window).
+bool isOwnControl(const QWidget& control, const QWidget& form)
+{
+    for (const QWidget* parent = control.parentWidget(); parent && parent != &form; parent = parent->parentWidget()) {
+        if (parent->isWindow() || qobject_cast<const QMdiSubWindow*>(parent))
+            return false;
+    }
+    return !control.isWindow();
+}
+
 void switchControls(QWidget& form, const windows::TagSwitches& switches, bool enabled)
 {
     for (QWidget* control : form.findChildren<QWidget*>()) {
-        if (windows::isSwitched(control->objectName(), switches))
+        if (isOwnControl(*control, form) && windows::isSwitched(control->objectName(), switches))
             control->setEnabled(enabled);
     }
 }
