@@ -59,3 +59,16 @@ TEST(Clock, NestedClocksRestoreTheOuterOne)
 }
 
 } // namespace
+
+TEST(Clock, TheMonotonicClockIgnoresTheDateAndTakesATestSource)
+{
+    const qint64 before = lv::clock::monotonicMs();
+    {
+        lv::clock::ScopedTestClock setBack(QDateTime(QDate(2001, 1, 1), QTime(0, 0)));
+        EXPECT_GE(lv::clock::monotonicMs(), before);
+    }
+    const lv::clock::MonotonicSource previous = lv::clock::setMonotonicSource([] { return qint64(42); });
+    EXPECT_EQ(lv::clock::monotonicMs(), 42);
+    lv::clock::setMonotonicSource(previous);
+    EXPECT_GE(lv::clock::monotonicMs(), before);
+}
