@@ -83,6 +83,13 @@ public:
     void ControlEnter(lv::InOut<qint16> KeyAscii, const QString& Tag,
                       lv::keys::KeyTarget target = lv::keys::KeyTarget::Ordinary) const;
 
+    // The amount in Portuguese words for a cheque, with the Euro words when
+    // Cambio is the session's euro code, the Escudo words when it is empty or
+    // the default code, and no currency words otherwise. Raises
+    // lv::RaisedError: invalid argument from 1 000 000 000 on, type mismatch
+    // when Var0 holds no number.
+    QString Extenso(QVariant Var0, const QString& Cambio = QString()) const;
+
     // Gives the box the focus and selects its whole text, letting pending
     // events run between the steps so a click that brought the focus is
     // done first. `TextBox` is any QObject with setFocus() and selectAll();
