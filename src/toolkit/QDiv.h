@@ -168,6 +168,19 @@ public:
     // The paper code (above) the named printer is set to; false and 0 when
     // no printer has that name. hdc is not used.
     bool GetPrinterSettings(const QString& szPrinterName, qint32 hdc, lv::InOut<qint16> PaperSize) const;
+    // Prints the cheque nVias times on a page of Alt_cm x Comp_cm: the amount
+    // in figures and in words (two lines of 48 characters, the second 5 mm
+    // lower), the place, the date and the payee, at positions in millimetres
+    // from the page's top-left corner. NFont, FBold and FSize change nothing.
+    // Printer: empty for the system's default printer, a printer's name, or
+    // the path of a ".pdf" file. Raises lv::RaisedError (no printer, a date
+    // or position that cannot be read, an amount too large for words).
+    void ImpCheques(float Alt_cm, float Comp_cm, lv::Money SValor, qint32 xValor, qint32 yValor,
+                    const QString& sLocEmi, qint32 xLocEmi, qint32 yLocEmi, const QString& sData,
+                    const QString& xData, const QString& yData, qint32 xExtenso, qint32 yExtenso,
+                    const QString& sOrdem = QString(), qint32 xOrdem = 0, qint32 yOrdem = 0, qint16 nVias = 1,
+                    const QString& NFont = QStringLiteral("Courier new"), bool FBold = false, qint16 FSize = 10,
+                    const QString& Printer = QString()) const;
 
 private:
     QStringList m_monthNames; // 12 full names, filled once

@@ -137,9 +137,39 @@ TEST(ChequePrinter, PrintsTheCopiesIntoAPdfOfTheChequeSize)
     }
 }
 
+TEST(ChequePrinter, QDivPrintsTheChequeWithItsAmountInWords)
+{
+    lv::test::TempDir dir;
+    const lv::Money amount = *lv::Money::parse(u"1234.56");
+    const auto print = [&](const QString& path, qint16 copies, lv::Money value) {
+        gQDiv().ImpCheques(8.0f, 17.5f, value, 130, 8, u"Porto"_s, 95, 40, u"05-03-2024"_s, u"130"_s, u"40"_s, 20, 18,
+                           u"Farmácia Central do Porto, Lda."_s, 20, 30, copies, u"Arial"_s, true, 14, path);
+    };
+    const struct {
+        qint16 copies;
+        int pages;
+    } cases[] = {{1, 1}, {2, 2}, {0, 1}};  // no copy: the document is ended all the same
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copies);
+        const QString path = dir.file(u"cheque%1.pdf"_s.arg(c.copies));
+        print(path, c.copies, amount);
+        EXPECT_EQ(readPdf(path).count, c.pages);
+    }
+
+    // Nothing is printed when the words cannot be made.
+    const QString tooLarge = dir.file(u"grande.pdf"_s);
+    EXPECT_THROW(print(tooLarge, 1, *lv::Money::parse(u"1000000000")), lv::RaisedError);
+    EXPECT_FALSE(QFile::exists(tooLarge));
+}
+
 TEST(ChequePrinter, AnUnknownPrinterIsAnError)
 {
-    EXPECT_THROW(printerFor(u"Impressora que não existe"_s), lv::RaisedError);
+    try {
+        printerFor(u"Impressora que não existe"_s);
+        FAIL() << "no printer of that name";
+    } catch (const lv::RaisedError& e) {
+        EXPECT_EQ(e.number(), 482);
+    }
     qint16 paper = 77;
     EXPECT_FALSE(gQDiv().GetPrinterSettings(u"Impressora que não existe"_s, 0, paper));
     EXPECT_EQ(paper, 0);
