@@ -204,4 +204,20 @@ TEST_F(ClassificationWindow, AnUnreadableTableTurnsTheSaveOff)
     EXPECT_EQ(rowTexts(window, u"000002"_s).value(0), u"-"_s);
 }
 
+TEST_F(ClassificationWindow, EnterAndEscMoveThroughTheControlsInTheirOrder)
+{
+    QWidget* window = open<frmClientes>();
+    auto* lvwClientes = control<QWidget>(window, u"lvwClientes"_s);
+    lvwClientes->setFocus();
+    QTest::keyClick(lvwClientes, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), control<QWidget>(window, u"optSemEfeito"_s));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), lvwClientes);
+
+    auto* cmdActualizar = control<QWidget>(window, u"cmdActualizar"_s);
+    cmdActualizar->setFocus();
+    QTest::keyClick(cmdActualizar, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), control<QWidget>(window, u"cmdValidar"_s));
+}
+
 } // namespace
