@@ -67,13 +67,11 @@ db::DbResult<> checkLengths(const CriteriaTable& table, const QList<CriterionRow
     return {};
 }
 
-db::DbResult<> rewriteTable(db::Connection& connection, const CriteriaTable& table, const QList<CriterionRow>& rows)
+db::DbResult<> replaceRows(db::Connection& connection, const QString& table, const std::function<bool()>& writeRows)
 {
-    if (db::DbResult<> refused = checkLengths(table, rows); !refused.ok())
-        return refused;
     // The table's name is joined into the delete and insert texts.
-    if (!db::dialect::isPlainIdentifier(table.name))
-        return db::DbError{-1, u"O nome de tabela \"%1\" não é válido."_s.arg(table.name)};
+    if (!db::dialect::isPlainIdentifier(table))
+        return db::DbError{-1, u"O nome de tabela \"%1\" não é válido."_s.arg(table)};
     if (!connection.beginTransaction())
         return connection.lastError();
     const auto undo = [&connection] {
@@ -81,29 +79,46 @@ db::DbResult<> rewriteTable(db::Connection& connection, const CriteriaTable& tab
         connection.rollback();
         return error;
     };
-    if (!connection.execute(db::Sql(u"Delete from "_s + table.name)))
+    if (!connection.execute(db::Sql(u"Delete from "_s + table)))
         return undo();
-    for (const CriterionRow& row : rows) {
-        if (!insert(connection, table, row))
-            return undo();
-    }
+    if (!writeRows())
+        return undo();
     if (!connection.commit())
         return undo();
     return {};
 }
 
-db::DbResult<> saveCriteria(const CriteriaTable& table, const QList<CriterionRow>& rows)
+db::DbResult<> saveAndLog(const QString& logEvent, const std::function<db::DbResult<>(db::Connection&)>& write)
 {
     db::DbResult<> written;
     {
         session::LocalConnection own;
         const HourglassGuard hourglass;
-        written = rewriteTable(own.connection(), table, rows);
+        written = write(own.connection());
     }
     // Only what was committed is logged.
     if (written.ok())
-        KEL::GravaLog(table.logEvent);
+        KEL::GravaLog(logEvent);
     return written;
+}
+
+db::DbResult<> rewriteTable(db::Connection& connection, const CriteriaTable& table, const QList<CriterionRow>& rows)
+{
+    if (db::DbResult<> refused = checkLengths(table, rows); !refused.ok())
+        return refused;
+    return replaceRows(connection, table.name, [&] {
+        for (const CriterionRow& row : rows) {
+            if (!insert(connection, table, row))
+                return false;
+        }
+        return true;
+    });
+}
+
+db::DbResult<> saveCriteria(const CriteriaTable& table, const QList<CriterionRow>& rows)
+{
+    return saveAndLog(table.logEvent,
+                      [&](db::Connection& connection) { return rewriteTable(connection, table, rows); });
 }
 
 db::DbResult<QList<StoredRow>> readKind(db::Connection& connection, const QString& select)

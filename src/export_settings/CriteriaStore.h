@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -22,6 +23,16 @@ namespace lv::criteria {
 // The refusal SQL Server gives for a value longer than its column; the
 // embedded server stores any length, so rows are checked before writing.
 db::DbResult<> checkLengths(const CriteriaTable& table, const QList<CriterionRow>& rows);
+
+// Empties `table` and runs `writeRows` in one transaction: after any failure
+// (writeRows answers false, the connection holding the error) the table
+// keeps the rows it had. The table's name must be a plain identifier.
+db::DbResult<> replaceRows(db::Connection& connection, const QString& table, const std::function<bool()>& writeRows);
+
+// A whole save of an own table: a connection of its own (the opener shows its
+// box when it fails, and the save then fails on the closed connection), the
+// hourglass while `write` runs, and after a commit the event-log entry.
+db::DbResult<> saveAndLog(const QString& logEvent, const std::function<db::DbResult<>(db::Connection&)>& write);
 
 // Empties the table and writes the rows, in order, in one transaction:
 // after any failure the table keeps the rows it had.

@@ -144,7 +144,16 @@ constexpr std::array<OwnColumn, 2> kEquivalenciasColumns{{
     {u"CodigoNacional", u" varchar (15) null"},
 }};
 
-const std::array<OwnTable, 12> kTables{{
+// The client classification: a client code, "Farmácia" or "Armazenista",
+// the joined codes of any number of movement types, and a percentage.
+constexpr std::array<OwnColumn, 4> kClientesPer{{
+    {u"Codigo", u" varchar (20) null"},
+    {u"TipoCli", u" varchar (20) null"},
+    {u"TipoMov", u" text null"},
+    {u"Per", u" money null"},
+}};
+
+const std::array<OwnTable, 13> kTables{{
     {u"LUMIVART_Produtos", kCriterionColumns},
     {u"LUMIVART_MovProduto", kMovProduto},
     {u"LUMIVART_Clientes", kCriterionColumns},
@@ -157,6 +166,7 @@ const std::array<OwnTable, 12> kTables{{
     {u"LUMIVART_TransaMovProdutoAcumul", kMovementColumns},
     {u"LUMIVART_MovProdutoEnviado", kMovementColumns},
     {u"LUMIVART_MovProdutoEnviadoN4", kMovementColumns},
+    {u"LUMIVART_ClientesPer", kClientesPer},
 }};
 
 } // namespace

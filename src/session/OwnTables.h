@@ -19,7 +19,8 @@ struct OwnTable {
     std::span<const OwnColumn> columns;
 };
 
-// Tables 1 to 12; the equivalence table is created on its own, once.
+// Tables 1 to 12 and the client classification; the equivalence table is
+// created on its own, once.
 std::span<const OwnTable> ownTables();
 
 inline constexpr auto kEquivalencias = u"LUMIVART_Equivalencias";

@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -49,13 +50,53 @@ protected:
         return visibleMenu();
     }
 
-    QWidget* openProducts(WMenu* menu)
+    QWidget* openProducts(WMenu* menu) { return openFromMenu(menu, u"mnuProdutos"_s); }
+
+    QWidget* openFromMenu(WMenu* menu, const QString& item)
     {
-        menu->findChild<QAction*>(u"mnuProdutos"_s)->trigger();
+        menu->findChild<QAction*>(item)->trigger();
         settle();
         QMdiSubWindow* sub = menu->findChild<QMdiArea*>()->activeSubWindow();
         EXPECT_NE(sub, nullptr);
         return sub ? sub->widget() : nullptr;
+    }
+
+    // Logs in to Mestrano0001 from the login window just shown.
+    WMenu* logIn()
+    {
+        frmLogin* login = showLoginWindow();
+        auto* txtPassword = child<QLineEdit>(login, u"txtPassword"_s);
+        txtPassword->setFocus();
+        QTest::keyClicks(txtPassword, fixture.password());
+        QTest::keyClick(txtPassword, Qt::Key_Return);
+        settle();
+        return enterCentral(login);
+    }
+
+    // Answers "Confirma a Gravação?" with "&Sim".
+    void confirmSave(QWidget* window)
+    {
+        lv::ScopedDialogHandler confirm([](QDialog& box) {
+            lv::ui::arrayMember<QPushButton>(box, u"cmdOpcao"_s, 1)->click();
+            return box.result();
+        });
+        QTest::mouseClick(child<QPushButton>(window, u"cmdValidar"_s), Qt::LeftButton);
+        EXPECT_EQ(confirm.calls(), 1);
+        settle();
+    }
+
+    WMenu* logOffAndOn(WMenu* menu)
+    {
+        menu->findChild<QAction*>(u"LogOff"_s)->trigger();
+        settle();
+        frmLogin* login = visibleLogin();
+        EXPECT_NE(login, nullptr);
+        if (!login)
+            return nullptr;
+        EXPECT_EQ(child<QLineEdit>(login, u"txtPassword"_s)->text(), fixture.password());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(login));
+        settle();
+        return enterCentral(login);
     }
 
     static int rowOf(const lv::ListViewModel& list, const QString& code)
@@ -70,13 +111,7 @@ protected:
 
 TEST_F(EndToEnd, SavedProductCriteriaAreCheckedAtTheNextLogin)
 {
-    frmLogin* login = showLoginWindow();
-    auto* txtPassword = child<QLineEdit>(login, u"txtPassword"_s);
-    txtPassword->setFocus();
-    QTest::keyClicks(txtPassword, fixture.password());
-    QTest::keyClick(txtPassword, Qt::Key_Return);
-    settle();
-    WMenu* menu = enterCentral(login);
+    WMenu* menu = logIn();
     ASSERT_NE(menu, nullptr);
 
     QWidget* editor = openProducts(menu);
@@ -89,25 +124,9 @@ TEST_F(EndToEnd, SavedProductCriteriaAreCheckedAtTheNextLogin)
     for (int r : {0, 2})
         groups.setData(groups.index(r, 0), Qt::Checked, Qt::CheckStateRole);
     child<QCheckBox>(editor, u"chkApenasMedic"_s)->setCheckState(Qt::Checked);
+    confirmSave(editor);
 
-    {
-        lv::ScopedDialogHandler confirm([](QDialog& box) {
-            lv::ui::arrayMember<QPushButton>(box, u"cmdOpcao"_s, 1)->click();
-            return box.result();
-        });
-        QTest::mouseClick(child<QPushButton>(editor, u"cmdValidar"_s), Qt::LeftButton);
-        EXPECT_EQ(confirm.calls(), 1);
-    }
-    settle();
-
-    menu->findChild<QAction*>(u"LogOff"_s)->trigger();
-    settle();
-    login = visibleLogin();
-    ASSERT_NE(login, nullptr);
-    EXPECT_EQ(child<QLineEdit>(login, u"txtPassword"_s)->text(), fixture.password());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(login));
-    settle();
-    menu = enterCentral(login);
+    menu = logOffAndOn(menu);
     ASSERT_NE(menu, nullptr);
 
     editor = openProducts(menu);
@@ -129,6 +148,52 @@ TEST_F(EndToEnd, SavedProductCriteriaAreCheckedAtTheNextLogin)
          !rs.eof(); rs.moveNext())
         rows << rs.text(u"Patamar"_s) + u'=' + rs.text(u"Conteudo"_s);
     EXPECT_EQ(rows, (QStringList{u"Grupo="_s + first, u"Grupo="_s + third, u"Medic=1"_s}));
+}
+
+TEST_F(EndToEnd, AClientClassifiedThroughTheMenuIsShownAtTheNextLogin)
+{
+    WMenu* menu = logIn();
+    ASSERT_NE(menu, nullptr);
+    QWidget* window = openFromMenu(menu, u"mnuClassificacao"_s);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->objectName(), u"frmClientes"_s);
+    EXPECT_EQ(openFromMenu(menu, u"mnuClassificacao"_s), window) << "one instance, brought to the front";
+
+    lv::ListViewModel& clients = child<lv::ListView>(window, u"lvwClientes"_s)->list();
+    const int pharmacy = rowOf(clients, u"000001"_s);
+    ASSERT_GE(pharmacy, 0);
+    clients.setSelectedRow(pharmacy);
+    QTest::mouseClick(child<QRadioButton>(window, u"optFamacia"_s), Qt::LeftButton);
+    auto* txtPerc = child<QLineEdit>(window, u"txtPerc"_s);
+    txtPerc->setFocus();
+    txtPerc->selectAll();
+    QTest::keyClicks(txtPerc, u"4.25"_s);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(menu));
+    QTest::keyClick(txtPerc, Qt::Key_A, Qt::AltModifier);
+    // The access key's click comes after a short press animation.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clients.text(pharmacy, 2) == u"Farmácia"_s; }))
+        << "\"&Actualizar\" by its access key";
+    confirmSave(window);
+
+    menu = logOffAndOn(menu);
+    ASSERT_NE(menu, nullptr);
+    window = openFromMenu(menu, u"mnuClassificacao"_s);
+    ASSERT_NE(window, nullptr);
+    const lv::ListViewModel& again = child<lv::ListView>(window, u"lvwClientes"_s)->list();
+    const int shown = rowOf(again, u"000001"_s);
+    EXPECT_TRUE(again.isChecked(shown));
+    EXPECT_EQ(again.text(shown, 2), u"Farmácia"_s);
+    EXPECT_EQ(again.text(shown, 3), u"4.25"_s);
+
+    // What the export service reads.
+    lv::db::Connection conn;
+    ASSERT_TRUE(conn.open({fixture.server(), u"Mestrano0001"_s, fixture.login()}, fixture.password()));
+    QStringList rows;
+    for (lv::db::Recordset rs = conn.select(u"select Codigo, TipoCli, TipoMov, Per from LUMIVART_ClientesPer"_s);
+         !rs.eof(); rs.moveNext())
+        rows << rs.text(u"Codigo"_s) + u'|' + rs.text(u"TipoCli"_s) + u'|' + rs.text(u"TipoMov"_s) + u'|'
+                    + rs.text(u"Per"_s);
+    EXPECT_EQ(rows, QStringList{u"000001|Farmácia||4.25"_s});
 }
 
 } // namespace

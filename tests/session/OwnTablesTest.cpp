@@ -58,7 +58,7 @@ TEST_F(OwnTables, NewDatabaseGetsEveryTableColumnAndIndex)
             EXPECT_TRUE(dBASE::ExisteCampo(check, name, QString::fromUtf16(c.name))) << QString::fromUtf16(c.name).toStdString();
         ++tables;
     }
-    EXPECT_EQ(tables, 12);
+    EXPECT_EQ(tables, 13);
     EXPECT_TRUE(dBASE::ExisteCampo(check, u"LUMIVART_Equivalencias"_s, u"CodigoNacional"_s));
     EXPECT_FALSE(dBASE::ExisteCampo(check, u"LUMIVART_Equivalencias"_s, u"C4"_s));
     EXPECT_FALSE(dBASE::ExisteTabela(check, u"LUMIVART_Nada"_s));
@@ -143,6 +143,28 @@ TEST_F(OwnTables, InterruptedFirstRunIsCompletedByTheNextLogin)
     dBASE::CriaTabelas();
     EXPECT_TRUE(dBASE::ExisteTabela(check, u"LUMIVART_Equivalencias"_s));
     EXPECT_GT(count(u"select count(*) from LUMIVART_Equivalencias"_s), 0);
+}
+
+TEST_F(OwnTables, TheClassificationTableHoldsWhatTheFormWritesAndAnExistingOneIsKept)
+{
+    dBASE::CriaTabelas();
+    const QString types = u"FT/FS/VD/NC/GR/GD/ES/SS/QB/"_s.repeated(40);
+    ASSERT_TRUE(check.insertRow(u"LUMIVART_ClientesPer"_s, {{u"Codigo"_s, u"000001"_s},
+                                                           {u"TipoCli"_s, u"Armazenista"_s},
+                                                           {u"TipoMov"_s, types},
+                                                           {u"Per"_s, u"12.3456"_s}}));
+    EXPECT_EQ(column(u"select TipoMov from LUMIVART_ClientesPer"_s), QStringList{types});
+    EXPECT_EQ(column(u"select Per from LUMIVART_ClientesPer"_s), QStringList{u"12.3456"_s});
+
+    // A table made before, with a column of its own kind and a row.
+    ASSERT_TRUE(check.execute(u"drop table LUMIVART_ClientesPer"_s));
+    ASSERT_TRUE(check.execute(u"create table LUMIVART_ClientesPer (Codigo varchar (6), Per int)"_s));
+    ASSERT_TRUE(check.execute(u"insert into LUMIVART_ClientesPer values ('000002', 5)"_s));
+    dBASE::CriaTabelas();
+    EXPECT_EQ(column(u"select Codigo || '=' || Per from LUMIVART_ClientesPer"_s), QStringList{u"000002=5"_s});
+    EXPECT_EQ(column(u"select type from pragma_table_info('LUMIVART_ClientesPer') where name = 'Per'"_s),
+              QStringList{u"INT"_s});
+    EXPECT_TRUE(dBASE::ExisteCampo(check, u"LUMIVART_ClientesPer"_s, u"TipoMov"_s)) << "a missing column is added";
 }
 
 TEST_F(OwnTables, ClosedConnectionAnswersFalse)

@@ -43,7 +43,7 @@ void SessionUiTest::TearDown()
     for (WMenu::MenuWindow which :
          {WMenu::MenuWindow::frmFiltrosProdutos, WMenu::MenuWindow::frmFiltrosClientes,
           WMenu::MenuWindow::frmFiltrosMovProduto, WMenu::MenuWindow::frmPedidos, WMenu::MenuWindow::frmLOG,
-          WMenu::MenuWindow::frmConfig})
+          WMenu::MenuWindow::frmConfig, WMenu::MenuWindow::frmClientes})
         WMenu::setMenuWindowFactory(which, {});
     frmAbout::setWebOpener({});
     session::setProgramEnd({});

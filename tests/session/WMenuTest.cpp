@@ -92,7 +92,8 @@ TEST_F(MainWindow, HasTheMenusTheStatusBarAndAHiddenProgressBar)
         QStringList items;
     } menus[] = {
         {u"mnuFiltros", u"Filtros", {u"mnuProdutos=Produtos"_s, u"mnuClientes=Clientes"_s,
-                                    u"mnuMovProduto=Movimentos de Produtos"_s}},
+                                    u"mnuMovProduto=Movimentos de Produtos"_s,
+                                    u"mnuClassificacao=Classificação de Clientes"_s}},
         {u"mnuHistoricos", u"Históricos", {u"mnuHistoricoPedidos=Histórico de Pedidos"_s,
                                           u"mnuLog=Histório de Eventos (Log Geral)"_s}},
         {u"mnuUtilitarios", u"Utilitários", {u"mnuConfig=Configurações Gerais"_s}},
@@ -151,7 +152,7 @@ TEST_F(MainWindow, TheOwnTablesExistAfterTheLogin)
     QStringList tables{QString::fromUtf16(lv::session::kEquivalencias)};
     for (const lv::session::OwnTable& table : lv::session::ownTables())
         tables << QString::fromUtf16(table.name);
-    EXPECT_EQ(tables.size(), 13);
+    EXPECT_EQ(tables.size(), 14);
     for (const QString& table : tables)
         EXPECT_TRUE(dBASE::ExisteTabela(gConnLocal(), table)) << table.toStdString();
 }

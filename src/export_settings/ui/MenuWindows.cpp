@@ -1,5 +1,6 @@
 #include "export_settings/ui/MenuWindows.h"
 
+#include "export_settings/ui/frmClientes.h"
 #include "export_settings/ui/frmConfig.h"
 #include "export_settings/ui/frmFiltrosClientes.h"
 #include "export_settings/ui/frmFiltrosMovProduto.h"
@@ -28,6 +29,7 @@ void provideMenuWindows()
     provide<frmPedidos>(WMenu::MenuWindow::frmPedidos);
     provide<frmLOG>(WMenu::MenuWindow::frmLOG);
     provide<frmConfig>(WMenu::MenuWindow::frmConfig);
+    provide<frmClientes>(WMenu::MenuWindow::frmClientes);
 }
 
 } // namespace lv::ui

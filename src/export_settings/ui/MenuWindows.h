@@ -2,7 +2,7 @@
 
 namespace lv::ui {
 
-// Tells the main window how to make the six windows of its menus, which live
+// Tells the main window how to make the seven windows of its menus, which live
 // in this library above it. The program calls it once at start.
 void provideMenuWindows();
 

@@ -33,30 +33,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr lv::ui::FrameSize kSize{.width = 12450, .minHeight = 7260};
-constexpr int kTabWidth = 12015;
+// The body (tabPagina, the button frame) leaves this much of the frame's
+// width for its margins and borders.
+constexpr int kFrameMargins = 435;
 constexpr int kFrameHeight = 1215;
 constexpr int kButtonTop = 240;
 constexpr int kButtonWidth = 1215;
 
 const QString kSaveFailed = u"Falha na Gravação"_s;
 
-// A step of the window's load or resize that fails is passed over.
-template <class Step>
-void ignoringErrors(Step&& step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
 } // namespace
 
 frmFiltrosBase::frmFiltrosBase(QWidget* parent, const QString& name, const QString& caption,
-                               const lv::criteria::CriteriaTable& table)
+                               const lv::criteria::CriteriaTable& table, Pages pages, lv::ui::FrameSize size)
     : QWidget(parent),
-      tabPagina(new QTabWidget(this)),
+      tabPagina(pages == Pages::Tabbed ? new QTabWidget(this) : nullptr),
       fraButt(new QFrame(this)),
       Line1(new QFrame(fraButt)),
       cmdValidar(lv::ui::makePictureButton(fraButt, u"cmdValidar"_s, u"&Gravar"_s, QStyle::SP_DialogSaveButton, 120,
@@ -64,24 +55,27 @@ frmFiltrosBase::frmFiltrosBase(QWidget* parent, const QString& name, const QStri
       cmdFechar(lv::ui::makePictureButton(fraButt, u"cmdFechar"_s, u"&Fechar"_s, QStyle::SP_DialogCloseButton, 1440,
                                           kButtonTop, kButtonWidth)),
       m_table(table),
+      m_bodyWidth(size.width - kFrameMargins),
       // No control box: the editor closes through "&Fechar".
-      m_frame(*this, kSize, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+      m_frame(*this, size, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(name);
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(lv::ui::pixelSize(kSize.width, kSize.minHeight));
+    resize(lv::ui::pixelSize(size.width, size.minHeight));
 
-    tabPagina->setObjectName(u"tabPagina"_s);
-    tabPagina->setGeometry(lv::ui::pixelRect(120, 120, kTabWidth, kSize.minHeight - 1850));
+    if (tabPagina) {
+        tabPagina->setObjectName(u"tabPagina"_s);
+        tabPagina->setGeometry(lv::ui::pixelRect(120, 120, m_bodyWidth, size.minHeight - 1850));
+    }
 
     fraButt->setObjectName(u"fraButt"_s);
     fraButt->setFrameShape(QFrame::NoFrame);
-    fraButt->setGeometry(lv::ui::pixelRect(120, kSize.minHeight - kFrameHeight - 500, kTabWidth, kFrameHeight));
+    fraButt->setGeometry(lv::ui::pixelRect(120, size.minHeight - kFrameHeight - 500, m_bodyWidth, kFrameHeight));
     Line1->setObjectName(u"Line1"_s);
     Line1->setFrameShape(QFrame::HLine);
     Line1->setFrameShadow(QFrame::Sunken);
-    Line1->setGeometry(lv::ui::pixelRect(0, 60, kTabWidth, 60));
+    Line1->setGeometry(lv::ui::pixelRect(0, 60, m_bodyWidth, 60));
 
     lv::ui::addFrameTemplates(*this);
     new lv::ui::KeyPreview(*this);
@@ -250,12 +244,17 @@ void frmFiltrosBase::save()
     if (frmMsgBox::Mensagem_int(u"Confirma a Gravação?"_s, 1, u"&Sim"_s, u"&Não"_s, false)
         != RespostaMsgBox::RespostaBotao1)
         return;
-    if (const lv::db::DbResult<> saved = lv::criteria::saveCriteria(m_table, rowsToSave()); !saved.ok()) {
+    if (const lv::db::DbResult<> saved = writeSaved(); !saved.ok()) {
         lv::setMousePointer(lv::Pointer::Default);
         lv::ui::showActionError(saved.error().number, saved.error().description, kSaveFailed);
         return;
     }
     cmdFechar->setFocus();
+}
+
+lv::db::DbResult<> frmFiltrosBase::writeSaved()
+{
+    return lv::criteria::saveCriteria(m_table, rowsToSave());
 }
 
 void frmFiltrosBase::cmdFechar_Click()
@@ -272,7 +271,8 @@ void frmFiltrosBase::layOut()
         return;
     const int height = m_frame.heightTwips();
     const int tabHeight = height - 1850;
-    tabPagina->setGeometry(lv::ui::pixelRect(120, 120, kTabWidth, tabHeight));
+    if (tabPagina)
+        tabPagina->setGeometry(lv::ui::pixelRect(120, 120, m_bodyWidth, tabHeight));
     fitListHeights(tabHeight);
     layOutPages();
     fraButt->move(fraButt->x(), lv::twips::toPixelsY(height - kFrameHeight - 500));

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -26,10 +27,11 @@ class PictureButton;
 }
 } // namespace lv
 
-// What the three criteria editors share: the pages of tabPagina, the button
-// frame with "&Gravar" and "&Fechar", the check-box lists with their
-// handlers, the size rule, the stored placement, the key filter and the save
-// of the editor's table. Each editor adds its own controls and rows.
+// What the three criteria editors and the client classification share: the
+// pages of tabPagina (the editors'), the button frame with "&Gravar" and
+// "&Fechar", the check-box lists with their handlers, the size rule, the
+// stored placement, the key filter and the save of the window's table. Each
+// window adds its own controls and rows.
 class frmFiltrosBase : public QWidget {
     Q_OBJECT
 
@@ -37,8 +39,25 @@ public:
     ~frmFiltrosBase() override;
 
 protected:
+    // Editors keep their lists on the pages of tabPagina; a window without
+    // pages has none (tabPagina is null) and places its controls itself.
+    enum class Pages { Tabbed, None };
+    // The editors' frame: 12450 twips wide, at least 7260 high.
+    static constexpr lv::ui::FrameSize kEditorSize{.width = 12450, .minHeight = 7260};
+
     frmFiltrosBase(QWidget* parent, const QString& name, const QString& caption,
-                   const lv::criteria::CriteriaTable& table);
+                   const lv::criteria::CriteriaTable& table, Pages pages = Pages::Tabbed,
+                   lv::ui::FrameSize size = kEditorSize);
+
+    // A step of the window's load or resize that fails is passed over.
+    template <class Step>
+    static void ignoringErrors(Step&& step)
+    {
+        try {
+            step();
+        } catch (const std::exception&) {
+        }
+    }
 
     QWidget* addPage(const QString& caption);
     // Places are twips from the top-left corner of tabPagina, so they hold
@@ -69,8 +88,12 @@ protected:
     // An editor's own steps of a save, before the confirmation.
     virtual void normaliseBoxes() {}
     virtual bool checkBeforeSaving() { return true; }
-    virtual QList<lv::criteria::CriterionRow> rowsToSave() const = 0;
-    // The criteria lists' heights for a page area of `tabHeight` twips.
+    virtual QList<lv::criteria::CriterionRow> rowsToSave() const { return listRows(); }
+    // Writes the confirmed save: by default the rows to save into the
+    // editor's table, in one transaction, then the log entry.
+    virtual lv::db::DbResult<> writeSaved();
+    // The criteria lists' heights for a page area of `tabHeight` twips (the
+    // window's height less 1850, with or without pages).
     virtual void fitListHeights(int tabHeight);
     virtual void afterResize() {}
 
@@ -111,6 +134,7 @@ private:
     void repaintLists();
 
     const lv::criteria::CriteriaTable& m_table;
+    int m_bodyWidth;
     std::vector<QWidget*> m_pages;
     std::vector<CriteriaListView> m_lists;
     std::vector<PagePlace> m_places;

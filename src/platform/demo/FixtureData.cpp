@@ -632,6 +632,17 @@ Table clientes(const Company& company, Random& random)
         t.rows.append({u"%1"_s.arg(i + 1, 6, 10, QChar(u'0')), name, group, district.group, district.code,
                        situation, salesman});
     }
+    // Wholesalers that supply the company and buy from it, after the
+    // clients above (the client classification tells them from pharmacies).
+    const QStringList wholesalers = {
+        u"Distribuidora Farmacêutica do Norte, S.A."_s,
+        u"Cooperativa de Farmacêuticos do Porto, C.R.L."_s,
+        u"Armazém de Medicamentos do Douro, Lda."_s,
+    };
+    for (int w = 0; w < wholesalers.size(); ++w) {
+        t.rows.append({u"%1"_s.arg(company.clients + 1 + w, 6, 10, QChar(u'0')), wholesalers.at(w), u"EMP"_s,
+                       u"NORTE"_s, u"PRT"_s, u"A"_s, kNull});
+    }
     return t;
 }
 

@@ -32,7 +32,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kMenuWindowCount = 6;
+constexpr int kMenuWindowCount = 7;
 
 std::array<WMenu::WindowFactory, kMenuWindowCount>& menuWindowFactories()
 {
@@ -110,6 +110,8 @@ void WMenu::buildMenus()
     mnuProdutos = item(mnuFiltros, u"mnuProdutos"_s, u"Produtos"_s, &WMenu::showProdutos);
     mnuClientes = item(mnuFiltros, u"mnuClientes"_s, u"Clientes"_s, &WMenu::showClientes);
     mnuMovProduto = item(mnuFiltros, u"mnuMovProduto"_s, u"Movimentos de Produtos"_s, &WMenu::showMovProduto);
+    mnuClassificacao =
+        item(mnuFiltros, u"mnuClassificacao"_s, u"Classificação de Clientes"_s, &WMenu::showClassificacao);
     mnuHistoricos = menu(u"mnuHistoricos"_s, u"Históricos"_s);
     mnuHistoricoPedidos =
         item(mnuHistoricos, u"mnuHistoricoPedidos"_s, u"Histórico de Pedidos"_s, &WMenu::showHistoricoPedidos);
@@ -235,6 +237,11 @@ void WMenu::showClientes()
 void WMenu::showMovProduto()
 {
     showMenuWindow(MenuWindow::frmFiltrosMovProduto);
+}
+
+void WMenu::showClassificacao()
+{
+    showMenuWindow(MenuWindow::frmClientes);
 }
 
 void WMenu::showHistoricoPedidos()

@@ -35,6 +35,7 @@ public:
         frmPedidos,
         frmLOG,
         frmConfig,
+        frmClientes,
     };
     using WindowFactory = std::function<QWidget*(QWidget* parent)>;
     static void setMenuWindowFactory(MenuWindow which, WindowFactory create);
@@ -64,6 +65,7 @@ private:
     void showProdutos();
     void showClientes();
     void showMovProduto();
+    void showClassificacao();
     void showHistoricoPedidos();
     void showLog();
     void showConfig();
@@ -75,6 +77,7 @@ private:
     QAction* mnuProdutos = nullptr;
     QAction* mnuClientes = nullptr;
     QAction* mnuMovProduto = nullptr;
+    QAction* mnuClassificacao = nullptr;
     QMenu* mnuHistoricos = nullptr;
     QAction* mnuHistoricoPedidos = nullptr;
     QAction* mnuLog = nullptr;
@@ -87,5 +90,5 @@ private:
     QTimer* Timer1;
 
     QPointer<frmImagem> m_frmImagem;
-    std::array<QPointer<QWidget>, 6> m_menuWindows;
+    std::array<QPointer<QWidget>, 7> m_menuWindows;
 };

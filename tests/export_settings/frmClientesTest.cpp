@@ -1,0 +1,223 @@
+#include "export_settings/ui/frmClientes.h"
+
+#include "CriteriaWindowTestSupport.h"
+#include "platform/MousePointer.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ClassificationWindow : public lv::test::CriteriaWindows {
+protected:
+    void storeRow(const QString& codigo, const QVariant& tipoCli, const QVariant& tipoMov, const QVariant& per)
+    {
+        run(u"insert into LUMIVART_ClientesPer (Codigo, TipoCli, TipoMov, Per) values (?, ?, ?, ?)"_s,
+            {codigo, tipoCli, tipoMov, per});
+    }
+
+    QList<QStringList> storedRows()
+    {
+        return rows(u"select Codigo, TipoCli, TipoMov, Per from LUMIVART_ClientesPer order by NumRegisto"_s);
+    }
+
+    static lv::ListViewModel& clients(const QWidget* window) { return list(window, u"lvwClientes"_s); }
+    static lv::ListViewModel& types(const QWidget* window) { return list(window, u"lvwTipos"_s); }
+
+    // As a click on the client's row.
+    static void select(const QWidget* window, const QString& code)
+    {
+        const int r = lv::test::rowOf(clients(window), code);
+        ASSERT_GE(r, 0) << code.toStdString();
+        clients(window).setSelectedRow(r);
+    }
+
+    static QStringList rowTexts(const QWidget* window, const QString& code)
+    {
+        const lv::ListViewModel& model = clients(window);
+        const int r = lv::test::rowOf(model, code);
+        return {model.isChecked(r) ? u"checked"_s : u"-"_s, model.text(r, 2), model.text(r, 3), model.text(r, 4)};
+    }
+
+    static void choose(const QWidget* window, const QString& option)
+    {
+        QTest::mouseClick(control<QRadioButton>(window, option), Qt::LeftButton);
+    }
+
+    static void typePercentage(const QWidget* window, const QString& text)
+    {
+        auto* box = control<QLineEdit>(window, u"txtPerc"_s);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+
+    static void actualizar(const QWidget* window)
+    {
+        QTest::mouseClick(control<QPushButton>(window, u"cmdActualizar"_s), Qt::LeftButton);
+    }
+
+    static QStringList checkedOption(const QWidget* window)
+    {
+        QStringList on;
+        for (const QString& name : {u"optSemEfeito"_s, u"optFamacia"_s, u"optArmazenista"_s}) {
+            if (control<QRadioButton>(window, name)->isChecked())
+                on << name;
+        }
+        return on;
+    }
+};
+
+TEST_F(ClassificationWindow, OpensWithTheSavedClassificationsAndShowsTheSelectedClient)
+{
+    storeRow(u"000002"_s, u"Farmácia"_s, u""_s, 12.5);
+    storeRow(u"000003"_s, u"Armazenista"_s, u"GDX/FT/"_s, 0);
+    storeRow(u"000004"_s, QVariant(), QVariant(), QVariant());
+    storeRow(u"999999"_s, u"Farmácia"_s, u""_s, 3);
+    QWidget* window = open<frmClientes>();
+
+    EXPECT_EQ(window->windowTitle(), u"Clientes"_s);
+    EXPECT_TRUE(sink.empty()) << sink.last().text.toStdString();
+    EXPECT_TRUE(control<QPushButton>(window, u"cmdValidar"_s)->isEnabled());
+    EXPECT_EQ(rowTexts(window, u"000001"_s), (QStringList{u"-"_s, u""_s, u" "_s, u""_s}));
+    EXPECT_EQ(rowTexts(window, u"000002"_s), (QStringList{u"checked"_s, u"Farmácia"_s, u"12.50"_s, u""_s}));
+    EXPECT_EQ(rowTexts(window, u"000003"_s), (QStringList{u"checked"_s, u"Armazenista"_s, u"0.00"_s, u"GDX/FT/"_s}));
+    EXPECT_EQ(rowTexts(window, u"000004"_s), (QStringList{u"checked"_s, u""_s, u"0.00"_s, u""_s})) << "Null reads empty";
+    EXPECT_EQ(lv::test::rowOf(clients(window), u"999999"_s), -1);
+    EXPECT_GT(types(window).itemCount(), 0);
+    EXPECT_EQ(clients(window).selectedRow(), 0);
+    EXPECT_EQ(checkedOption(window), QStringList{u"optSemEfeito"_s});
+
+    auto* txtPerc = control<QLineEdit>(window, u"txtPerc"_s);
+    auto* lvwTipos = control<QWidget>(window, u"lvwTipos"_s);
+    select(window, u"000003"_s);
+    EXPECT_EQ(checkedOption(window), QStringList{u"optArmazenista"_s});
+    EXPECT_TRUE(txtPerc->isReadOnly());
+    EXPECT_TRUE(lvwTipos->isEnabled());
+    EXPECT_EQ(lv::test::checkedCodes(types(window)), QStringList{u"FT"_s}) << "GD is no whole code of GDX/FT/";
+
+    select(window, u"000002"_s);
+    EXPECT_EQ(checkedOption(window), QStringList{u"optFamacia"_s});
+    EXPECT_EQ(txtPerc->text(), u"12.50"_s);
+    EXPECT_FALSE(txtPerc->isReadOnly());
+    EXPECT_FALSE(lvwTipos->isEnabled());
+    EXPECT_TRUE(lv::test::checkedCodes(types(window)).isEmpty());
+
+    // "Sem Efeito" leaves the box and the list as they are.
+    select(window, u"000003"_s);
+    choose(window, u"optSemEfeito"_s);
+    EXPECT_TRUE(txtPerc->isReadOnly());
+}
+
+TEST_F(ClassificationWindow, APharmacyAndAWholesalerAreSavedExactlyAndLogged)
+{
+    storeRow(u"000009"_s, u"Farmácia"_s, u""_s, 5);
+    QWidget* window = open<frmClientes>();
+
+    select(window, u"000001"_s);
+    choose(window, u"optFamacia"_s);
+    typePercentage(window, u"7.5"_s);
+    actualizar(window);
+    EXPECT_EQ(rowTexts(window, u"000001"_s), (QStringList{u"checked"_s, u"Farmácia"_s, u"7.50"_s, u""_s}));
+
+    select(window, u"000002"_s);
+    choose(window, u"optArmazenista"_s);
+    userCheck(types(window), u"NC"_s);
+    userCheck(types(window), u"FT"_s);
+    actualizar(window);
+    EXPECT_EQ(rowTexts(window, u"000002"_s), (QStringList{u"checked"_s, u"Armazenista"_s, u" "_s, u"FT/NC/"_s}));
+
+    // A click on a check box only ever removes a classification.
+    userCheck(clients(window), u"000009"_s, false);
+    userCheck(clients(window), u"000005"_s, true);
+    EXPECT_EQ(rowTexts(window, u"000009"_s), (QStringList{u"-"_s, u""_s, u" "_s, u""_s}));
+    EXPECT_EQ(rowTexts(window, u"000005"_s), (QStringList{u"-"_s, u""_s, u" "_s, u""_s}));
+
+    const QList<QStringList> before = storedRows();
+    for (const int answer : {2, 0}) {
+        ASSERT_EQ(save(window, answer), 1);
+        EXPECT_EQ(storedRows(), before);
+    }
+    EXPECT_TRUE(loggedEvents().isEmpty());
+
+    ASSERT_EQ(save(window, 1), 1);
+    EXPECT_EQ(storedRows(), (QList<QStringList>{{u"000001"_s, u"Farmácia"_s, u""_s, u"7.5"_s},
+                                                {u"000002"_s, u"Armazenista"_s, u"FT/NC/"_s, u"0"_s}}));
+    EXPECT_EQ(loggedEvents(), QStringList{u"Actualização de Filtros de Clientes (Per) "_s});
+    EXPECT_TRUE(sink.empty()) << sink.last().text.toStdString();
+    EXPECT_EQ(window->focusWidget(), control<QWidget>(window, u"cmdFechar"_s));
+    EXPECT_EQ(lv::mousePointer(), lv::Pointer::Default);
+}
+
+TEST_F(ClassificationWindow, AFailureAfterTheDeleteLeavesTheTableAsItWas)
+{
+    storeRow(u"000009"_s, u"Armazenista"_s, u"SS/"_s, 0);
+    run(u"create trigger refuse_classification before insert on LUMIVART_ClientesPer when new.Codigo = '000002' "
+        u"begin select raise(abort, 'Inserção recusada'); end"_s);
+    QWidget* window = open<frmClientes>();
+    for (const QString& code : {u"000001"_s, u"000002"_s}) {
+        select(window, code);
+        choose(window, u"optFamacia"_s);
+        typePercentage(window, u"10"_s);
+        actualizar(window);
+    }
+    const QList<QStringList> before = storedRows();
+
+    ASSERT_EQ(save(window, 1), 1);
+    ASSERT_EQ(sink.count(), 1);
+    EXPECT_EQ(sink.last().title, u"Falha na Gravação"_s);
+    EXPECT_EQ(sink.last().icon, lv::MsgIcon::Critical);
+    EXPECT_TRUE(sink.last().text.contains(u"Inserção recusada"_s)) << sink.last().text.toStdString();
+    EXPECT_EQ(storedRows(), before);
+    EXPECT_TRUE(loggedEvents().isEmpty());
+    EXPECT_EQ(lv::mousePointer(), lv::Pointer::Default);
+    EXPECT_EQ(rowTexts(window, u"000002"_s).value(1), u"Farmácia"_s) << "the working copy stays";
+}
+
+TEST_F(ClassificationWindow, APercentageThatNoMoneyColumnHoldsIsRefused)
+{
+    QWidget* window = open<frmClientes>();
+    select(window, u"000001"_s);
+    choose(window, u"optFamacia"_s);
+    typePercentage(window, u"99999999999999999"_s);
+    actualizar(window);
+
+    ASSERT_EQ(sink.count(), 1);
+    EXPECT_EQ(sink.last().icon, lv::MsgIcon::Exclamation);
+    EXPECT_TRUE(sink.last().text.contains(u"000001"_s)) << sink.last().text.toStdString();
+    EXPECT_EQ(rowTexts(window, u"000001"_s), (QStringList{u"-"_s, u""_s, u" "_s, u""_s})) << "the row is unchanged";
+    EXPECT_EQ(window->focusWidget(), control<QWidget>(window, u"txtPerc"_s));
+}
+
+TEST_F(ClassificationWindow, AnUnreadableTableTurnsTheSaveOff)
+{
+    storeRow(u"000002"_s, u"Farmácia"_s, u""_s, 12.5);
+    run(u"alter table LUMIVART_ClientesPer rename to Guardada"_s);
+    QWidget* window = open<frmClientes>();
+
+    ASSERT_EQ(sink.count(), 1);
+    EXPECT_EQ(sink.last().title, u"Clientes"_s);
+    EXPECT_FALSE(control<QPushButton>(window, u"cmdValidar"_s)->isEnabled());
+    EXPECT_EQ(save(window, 1), 0) << "nothing is asked";
+    EXPECT_EQ(rowTexts(window, u"000002"_s).value(0), u"-"_s);
+}
+
+TEST_F(ClassificationWindow, EnterAndEscMoveThroughTheControlsInTheirOrder)
+{
+    QWidget* window = open<frmClientes>();
+    auto* lvwClientes = control<QWidget>(window, u"lvwClientes"_s);
+    lvwClientes->setFocus();
+    QTest::keyClick(lvwClientes, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), control<QWidget>(window, u"optSemEfeito"_s));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), lvwClientes);
+
+    auto* cmdActualizar = control<QWidget>(window, u"cmdActualizar"_s);
+    cmdActualizar->setFocus();
+    QTest::keyClick(cmdActualizar, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), control<QWidget>(window, u"cmdValidar"_s));
+}
+
+} // namespace
