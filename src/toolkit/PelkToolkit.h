@@ -95,6 +95,80 @@ public:
                               const QString& strAspaAdicional = {}, bool blnParaCabListagem = false,
                               qint16 intColunaChave = 0) const;
 
+    // Date arithmetic and periodicity. Dates are texts read as dates
+    // ("dd-mm-yyyy" or "yyyy-mm-dd"); a date text that is not blank (empty
+    // after trimming; for Data_AdicionaMes only empty; Dias_Semana_str has no
+    // blank case) and cannot be read raises lv::RaisedError type mismatch,
+    // the same for all four date members. Period kinds ignore case; an
+    // unknown kind gives 0.
+
+    // "DIA:Diário;SEMANA:Semanal;...", the key/description list form.
+    QString Periodicidade_Lista() const;
+    // Periods between two dates on calendar boundaries; 0 when either is blank.
+    qint32 Periodicidade_Dias(const QString& strTipoPeriodicidade, const QString& strDataInicial,
+                              const QString& strDataFinal) const;
+    // Days from the date to the start of its next period, or the kind's
+    // length when the date is blank.
+    qint32 Periodicidade_Salta_Dias_por_Tipo_Peiodicidade(const QString& strTipoPeriodicidade,
+                                                          const QString& strData) const;
+    // The last day of the month intNumMesesADD months after that of
+    // strDatabase, as "dd-mm-yyyy"; empty text for an empty date. Any count
+    // works, negative ones too; a result outside the years 1 to 9999 raises
+    // lv::RaisedError overflow.
+    QVariant Data_AdicionaMes(qint16 intNumMesesADD, const QString& strDatabase) const;
+    // "SEG".."DOM", or "Segunda-feira".."Domingo"; the week begins on Monday.
+    QString Dias_Semana_str(const QString& strGData, bool blnDiaCompleto = false) const;
+    // " entre a e b", " a partir de a", " até b" or empty, for a printout's
+    // heading; never fails.
+    QString Gerar_Texto_Print_Datas(const QString& strGDataInicial, const QString& strGDataFinal) const;
+
+    // Code and text cleaners. "Blank" is empty or blanks only; texts of any
+    // length work. None shows a message.
+
+    // Codes padded with "0" in front to 10 / 15 / 10 characters when the
+    // session's flag is 1; a blank client or supplier code gives an empty
+    // text, a blank product code comes back as it is.
+    QString Zerar_Cliente_str(const QString& strCodigoCliente) const;
+    QString Zerar_Produto_str(const QString& strCodigoProduto) const;
+    QString Zerar_Fornece_str(const QString& strCodigoFornece) const;
+    QString Tirar_Espacos_str(const QString& strString, const QString& strTipoEspaco = QStringLiteral(" ")) const;
+    QString Tirar_Letras_e_Substituir_str(const QString& strString,
+                                          const QString& strTipoCaracter = QStringLiteral("`"),
+                                          const QString& strTipoCaracterSubstituir = QStringLiteral("'")) const;
+    QString Tirar_Zeros_Esquerda_str(const QString& strString,
+                                     const QString& strTipoCaracter = QStringLiteral("0")) const;
+    // Leaves strPalavra upper-cased; an empty word leaves the text as it is.
+    QString Tirar_Palavras_str(const QString& strString, InOut<QString> strPalavra,
+                               const QString& strPalavraSubstituta) const;
+    QString TiraPontos(const QString& strContaCP) const;
+    QString Tira_Enter_Texto_str(const QString& strTexto) const;
+    QString Tira_Letras_dos_Numeros(const QString& strConteudo) const;
+    // Leaves strConteudo trimmed of blanks.
+    QString Tira_Primeiras_DUAS_Letras(InOut<QString> strConteudo) const;
+    // Leaves a letter that is not blank upper-cased.
+    qint32 ContaLetras_lng(const QString& strTexto, InOut<QString> strLetra_a_Contar) const;
+    QString Inverte_Texto(const QString& strTexto) const;
+    // strTexto holds the result afterwards.
+    QString TiraAcentos(InOut<QString> strTexto) const;
+    QString FormatValores_str(double dblValor, qint16 lngDecimais, const QString& strSeparador_Decimas,
+                              const QString& strSeparador_Grupos) const;
+    // One folder level; false when something of that name exists or the
+    // creation fails.
+    bool Cria_Directorio(const QString& strCaminho_Directorio) const;
+    // Paths as texts with "\" between their parts.
+    QString Nome_do_Ficheiro_str(const QString& strCaminhoCompleto) const;
+    QString Directorio_Actual(const QString& strCaminho_Completo,
+                              const QString& strSeparador_ = QStringLiteral("\\")) const;
+    QString Directorio_Completo(const QString& strCaminho_Completo,
+                                const QString& strSeparador_ = QStringLiteral("\\")) const;
+    QString Descricao_Lista(const QString& qselLista, const QString& strChave) const;
+    // The result character of a list "0,N;1,S;" for a number; an empty
+    // variant when none matches, the 16-bit 0 when blnRetornaValor. Raises
+    // lv::RaisedError type mismatch when varValor is no number (empty is 0).
+    QVariant Conversor_Div(const QVariant& varValor,
+                           const QString& strEquivalenciaRetorno = QStringLiteral("0,N;1,S;"),
+                           bool blnRetornaValor = false) const;
+
     // SQL Server takes at most 2100 parameters in a statement; this leaves
     // room for the caller's own.
     static constexpr int kMaxBoundValues = 2000;

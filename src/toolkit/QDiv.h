@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Dialect.h"
+#include "platform/db/LongColumn.h"
 #include "toolkit/InOut.h"
 #include "toolkit/KeyFilter.h"
 #include "toolkit/Money.h"
@@ -9,6 +11,12 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+
+class QLabel;
+
+namespace lv::db {
+class Connection;
+}
 
 // The general helper class. One program-wide instance (gQDiv()); the date box
 // keeps a private one. Each member is a thin front over the free functions of
@@ -75,6 +83,13 @@ public:
     void ControlEnter(lv::InOut<qint16> KeyAscii, const QString& Tag,
                       lv::keys::KeyTarget target = lv::keys::KeyTarget::Ordinary) const;
 
+    // The amount in Portuguese words for a cheque, with the Euro words when
+    // Cambio is the session's euro code, the Escudo words when it is empty or
+    // the default code, and no currency words otherwise. Raises
+    // lv::RaisedError: invalid argument from 1 000 000 000 on, type mismatch
+    // when Var0 holds no number.
+    QString Extenso(QVariant Var0, const QString& Cambio = QString()) const;
+
     // Gives the box the focus and selects its whole text, letting pending
     // events run between the steps so a click that brought the focus is
     // done first. `TextBox` is any QObject with setFocus() and selectAll();
@@ -91,6 +106,68 @@ public:
             box->selectAll();
         letEventsRun();
     }
+
+    // SQL texts and database fields (QDivDatabase.cpp).
+    // Statements with one "?" per value. Table and field names must be plain
+    // identifiers and go in quoted for each backend; a refused name gives an
+    // empty statement, which fails when it runs. In AValores, truth values
+    // become -1 / 0 and money values their exact decimal text, in place.
+    lv::db::Sql InsertSQL(const QString& Tabela, const QStringList& ACampos, QVariantList& AValores) const;
+    // sWhere is the caller's clause with its own keyword and "?" markers; its
+    // values are bound after AValores. An empty one updates every row.
+    lv::db::Sql UpdateSQL(const QString& Tabela, const QStringList& ACampos, QVariantList& AValores,
+                          const QString& sWhere) const;
+    // The field of the first row: empty (invalid) without a row, a typed
+    // null when anything fails.
+    QVariant GetFieldValue(lv::db::Connection& ConnTEMP, const lv::db::Sql& strSQL, const QString& strField,
+                           const QVariantList& params = {}) const;
+    // The file copies of the connection's long columns; a failure is raised
+    // (lv::RaisedError) with its number and description.
+    void BlobToFile(lv::db::Connection& conn, const lv::db::RowColumn& fld, const QString& FName,
+                    qint32 FieldSize = -1, qint32 Threshold = lv::db::kBlobThreshold) const;
+    void FileToBlob(const QString& FName, lv::db::Connection& conn, const lv::db::RowColumn& fld,
+                    qint32 Threshold = lv::db::kBlobThreshold) const;
+    // Deletes the file, read-only or not; no file, or a failure, does nothing.
+    void DeleteTempFile(const QString& FileName) const;
+
+    // Pictures in a binary column (window library, toolkit/ui/QDivPictures.cpp).
+    // sqlWHERE is a condition with "?" markers, its values in whereParams.
+    // Shows the column of the first row in the image control, straight from
+    // memory: no row clears it; a failure, or bytes that are no picture,
+    // leave it as it was, without a message. Always an empty result.
+    QVariant GetImagemFromTable(QLabel& ctrlPicture, lv::db::Connection& ConnDB, const QString& strTable,
+                                const QString& strField, const QString& sqlWHERE,
+                                const QVariantList& whereParams = {}) const;
+    // Stores the picture file in the column of the rows the condition picks
+    // and shows it in the control; an empty path stores two zero bytes and
+    // leaves the control alone. A failure shows its description and number.
+    // Always false.
+    bool AddImagemToTable(const QString& strImgFilePath, QLabel& ctrlPicture, lv::db::Connection& ConnDB,
+                          const QString& strTable, const QString& strField, const QString& sqlWHERE,
+                          const QVariantList& whereParams = {}) const;
+
+    // Printing (the printer and cheque members are in the window library,
+    // toolkit/ui/QDivPrinting.cpp: printing needs Qt's print support).
+    // Colours as 0x00BBGGRR: red in the lowest byte.
+    qint32 VERDE_ESCURO() const { return 32768; }
+    qint32 MAGNENTA() const { return 16711935; }
+    qint32 CINZENTO() const { return 12632256; }
+    qint32 BRANCO() const { return 16777215; }
+    qint32 PRETO() const { return 0; }
+    qint32 AMARELO() const { return 65535; }
+    qint32 VERMELHO() const { return 255; }
+    qint32 VERDE() const { return 65280; }
+    qint32 AZUL() const { return 12582912; }  // blue 192, not 255
+    // The paper sizes the printers offer, as a key/description list text
+    // keyed by the printer drivers' paper codes.
+    QString FillListaPrinterPaperSize() const
+    {
+        return QStringLiteral("9:A4 210x297mm;40:Letter 8.5x12;1:Letter 8.5x11;3:Tabloid 11x17;11:A5 148x210;"
+                              "256:Definido;");
+    }
+    // The paper code (above) the named printer is set to; false and 0 when
+    // no printer has that name. hdc is not used.
+    bool GetPrinterSettings(const QString& szPrinterName, qint32 hdc, lv::InOut<qint16> PaperSize) const;
 
 private:
     QStringList m_monthNames; // 12 full names, filled once

@@ -18,6 +18,7 @@ public:
     int number() const { return m_number; }
     QString description() const { return m_description; }
 
+    static RaisedError invalidArgument() { return {5, QStringLiteral("Chamada de procedimento ou argumento inválido")}; }
     static RaisedError overflow() { return {6, QStringLiteral("Sobrecarga")}; }
     static RaisedError subscriptOutOfRange() { return {9, QStringLiteral("Índice fora do intervalo")}; }
     static RaisedError typeMismatch() { return {13, QStringLiteral("Tipos incompatíveis")}; }

@@ -1,13 +1,17 @@
 #pragma once
 
 #include "platform/db/DbError.h"
+#include "platform/db/DbResult.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/LongColumn.h"
 
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 
 #include <utility>
+
+class QFile;
 
 namespace lv::db {
 
@@ -74,6 +78,23 @@ public:
     // The underlying Qt handle, for list models that read through it.
     QSqlDatabase database() const;
 
+    // ---- Long columns and files (LongColumn.cpp) ----
+    // The kind of a column, from the server's catalogue.
+    DbResult<LongKind> longKind(const QString& table, const QString& column);
+    // Replaces the file by the column's value: text as Windows-1252 bytes,
+    // binary as it is, Null as an empty file. An unknown size (-1) reads
+    // chunks until one comes back short; a given size above the threshold
+    // reads that many units in chunks; otherwise the value is read whole. A
+    // column of another kind, or no row, fails before the file is touched;
+    // the file is replaced only once it is complete.
+    DbResult<void> blobToFile(const RowColumn& field, const QString& fileName, qint32 fieldSize = -1,
+                              qint32 threshold = kBlobThreshold);
+    // Stores the file's bytes (read as Windows-1252 text for a text column):
+    // whole up to the threshold, in chunks in one transaction above it. A
+    // file that cannot be read, a column of another kind or no row fails and
+    // leaves the stored value as it was.
+    DbResult<void> fileToBlob(const QString& fileName, const RowColumn& field, qint32 threshold = kBlobThreshold);
+
 private:
     bool fail(DbError error);
     bool failFrom(const class QSqlError& error);
@@ -83,6 +104,9 @@ private:
     bool ready();
     bool plainNames(const QString& table, const ColumnValues& values);
     void leaveTransaction();
+    DbResult<void> storeEmbeddedInChunks(QFile& file, const RowColumn& field, LongKind kind);
+    DbResult<void> readEmbeddedInChunks(const RowColumn& field, LongKind kind, qint32 fieldSize,
+                                        const QString& fileName);
 
     QString m_name;
     ConnectionSpec m_target;

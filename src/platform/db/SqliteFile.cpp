@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -89,6 +90,60 @@ bool inAutocommit(const QSqlDatabase& db)
 {
     sqlite3* handle = handleOf(db);
     return !handle || sqlite3_get_autocommit(handle) != 0;
+}
+
+SqliteBlob::SqliteBlob(const QSqlDatabase& db, const QString& table, const QString& column, qint64 rowid,
+                       bool writable)
+    : m_db(handleOf(db))
+{
+    if (!m_db) {
+        m_error = u"The connection is not the embedded server's."_s;
+        return;
+    }
+    if (sqlite3_blob_open(m_db, "main", table.toUtf8().constData(), column.toUtf8().constData(), rowid,
+                          writable ? 1 : 0, &m_blob)
+        != SQLITE_OK) {
+        m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        m_blob = nullptr;
+    }
+}
+
+SqliteBlob::~SqliteBlob()
+{
+    if (m_blob)
+        sqlite3_blob_close(m_blob);
+}
+
+bool SqliteBlob::write(qint64 offset, const QByteArray& bytes)
+{
+    if (!m_blob)
+        return false;
+    if (offset < 0 || offset + bytes.size() > sqlite3_blob_bytes(m_blob)
+        || sqlite3_blob_write(m_blob, bytes.constData(), static_cast<int>(bytes.size()), static_cast<int>(offset))
+               != SQLITE_OK) {
+        m_error = offset + bytes.size() > sqlite3_blob_bytes(m_blob) ? u"The blob is shorter than the write."_s
+                                                                     : QString::fromUtf8(sqlite3_errmsg(m_db));
+        return false;
+    }
+    return true;
+}
+
+qint64 SqliteBlob::size() const
+{
+    return m_blob ? sqlite3_blob_bytes(m_blob) : 0;
+}
+
+QByteArray SqliteBlob::read(qint64 offset, qint64 count)
+{
+    if (!m_blob || offset < 0 || offset >= size())
+        return {};
+    QByteArray bytes(std::min(count, size() - offset), Qt::Uninitialized);
+    if (sqlite3_blob_read(m_blob, bytes.data(), static_cast<int>(bytes.size()), static_cast<int>(offset))
+        != SQLITE_OK) {
+        m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        return {};
+    }
+    return bytes;
 }
 
 QString sqliteOptions(int busyTimeoutMs)

@@ -3,6 +3,9 @@
 #include <QSqlDatabase>
 #include <QString>
 
+struct sqlite3;
+struct sqlite3_blob;
+
 namespace lv::db {
 
 // A private, short-lived connection to one SQLite file, removed when it dies.
@@ -42,6 +45,30 @@ bool fileHasMoved(const QSqlDatabase& db);
 
 // True when an open connection is not inside a transaction.
 bool inAutocommit(const QSqlDatabase& db);
+
+// Reads or writes a blob or text value in place (SQLite's incremental blob
+// I/O), so a long value is never read or copied whole. Writes cannot grow
+// the value: make it at its full size first (zeroblob). Names are plain
+// identifiers; a Null value cannot be opened.
+class SqliteBlob {
+public:
+    SqliteBlob(const QSqlDatabase& db, const QString& table, const QString& column, qint64 rowid, bool writable);
+    ~SqliteBlob();
+    SqliteBlob(const SqliteBlob&) = delete;
+    SqliteBlob& operator=(const SqliteBlob&) = delete;
+
+    // Empty on success, else SQLite's error text.
+    QString error() const { return m_error; }
+    bool write(qint64 offset, const QByteArray& bytes);
+    qint64 size() const;
+    // Up to count bytes from offset; empty past the end or on failure.
+    QByteArray read(qint64 offset, qint64 count);
+
+private:
+    ::sqlite3* m_db = nullptr;
+    ::sqlite3_blob* m_blob = nullptr;
+    QString m_error;
+};
 
 // A process-wide unique Qt connection name.
 QString uniqueConnectionName(const char* prefix);

@@ -1,0 +1,94 @@
+// The picture members of QDiv: they fill an image control, so they live in
+// the window library.
+#include "toolkit/QDiv.h"
+
+#include "platform/MessageSink.h"
+#include "platform/MousePointer.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPixmap>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool plainNames(const QString& table, const QString& field)
+{
+    return lv::db::dialect::isPlainIdentifier(table) && lv::db::dialect::isPlainIdentifier(field);
+}
+
+QString whereText(const QString& sqlWHERE)
+{
+    return sqlWHERE.trimmed().isEmpty() ? QString() : u" where "_s + sqlWHERE;
+}
+
+void showFailure(const QString& description, int number)
+{
+    lv::msgBox(description + u"\r"_s + QString::number(number), lv::MsgIcon::None, lv::MsgButtons::Ok);
+}
+
+} // namespace
+
+QVariant QDiv::GetImagemFromTable(QLabel& ctrlPicture, lv::db::Connection& ConnDB, const QString& strTable,
+                                  const QString& strField, const QString& sqlWHERE,
+                                  const QVariantList& whereParams) const
+{
+    if (!plainNames(strTable, strField))
+        return {};
+    const lv::HourglassGuard hourglass;
+    const lv::db::Sql select = lv::db::Sql(u"select "_s, u"select "_s) + lv::db::dialect::quoteName(strField)
+                               + lv::db::Sql(u" from "_s, u" from "_s) + lv::db::dialect::quoteName(strTable)
+                               + lv::db::Sql(whereText(sqlWHERE), whereText(sqlWHERE));
+    lv::db::Recordset rs = ConnDB.select(select, whereParams);
+    if (!rs.isOpen() || rs.failed())
+        return {};
+    if (rs.eof()) {
+        ctrlPicture.clear();
+        return {};
+    }
+    const QByteArray bytes = rs.value(0).toByteArray();
+    rs.close();
+    QPixmap picture;
+    if (picture.loadFromData(bytes))
+        ctrlPicture.setPixmap(picture);
+    return {};
+}
+
+bool QDiv::AddImagemToTable(const QString& strImgFilePath, QLabel& ctrlPicture, lv::db::Connection& ConnDB,
+                            const QString& strTable, const QString& strField, const QString& sqlWHERE,
+                            const QVariantList& whereParams) const
+{
+    if (!plainNames(strTable, strField)) {
+        showFailure(u"A table or column name is not a plain identifier."_s, -1);
+        return false;
+    }
+    QByteArray bytes(2, '\0');
+    if (!strImgFilePath.isEmpty()) {
+        QFile file(strImgFilePath);
+        if (!file.open(QIODevice::ReadOnly)) {
+            showFailure(file.errorString(), QFile::exists(strImgFilePath) ? 75 : 53);
+            return false;
+        }
+        bytes = file.readAll();
+        if (bytes.isNull())
+            bytes = QByteArray("");
+        QPixmap picture;
+        if (!picture.loadFromData(bytes)) {
+            showFailure(u"Imagem inválida: "_s + strImgFilePath, 481);
+            return false;
+        }
+        ctrlPicture.setPixmap(picture);
+    }
+    int rows = 0;
+    if (!ConnDB.updateRows(strTable, {{strField, bytes}}, sqlWHERE.trimmed().isEmpty() ? QString() : sqlWHERE,
+                           whereParams, &rows)) {
+        showFailure(ConnDB.lastError().description, ConnDB.lastError().number);
+        return false;
+    }
+    if (rows == 0)
+        showFailure(u"Either BOF or EOF is True, or the current record has been deleted."_s, 3021);
+    return false;
+}

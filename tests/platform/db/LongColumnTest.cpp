@@ -1,0 +1,203 @@
+#include "platform/CodePage.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+
+#include "FixtureServer.h"
+#include "TempDir.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace lv::db;
+
+namespace {
+
+QByteArray pattern(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);  // every byte value, NUL included
+    return bytes;
+}
+
+// A company database of the fixture with a table of files: row 1 holds
+// values, row 2 a Null in every column.
+class LongColumnTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(conn.open({server.server(), u"Mestrano0001"_s, server.login(), Authentication::Sql, 30, 5},
+                              server.password()))
+            << conn.lastError().description.toStdString();
+        ASSERT_TRUE(conn.execute(u"create table Ficheiros (NumRegisto integer primary key, Conteudo image, "
+                                 u"Texto text, Nome varchar(20))"_s));
+        ASSERT_TRUE(conn.execute(u"insert into Ficheiros (NumRegisto, Conteudo, Texto, Nome) values (1, ?, ?, 'x')"_s,
+                                 {QByteArray("old"), u"velho"_s}));
+        ASSERT_TRUE(conn.execute(u"insert into Ficheiros (NumRegisto) values (2)"_s));
+    }
+
+    static RowColumn field(const QString& column, int row = 1)
+    {
+        return {u"Ficheiros"_s, column, u"NumRegisto=?"_s, {row}};
+    }
+
+    QVariant stored(const QString& column, int row = 1)
+    {
+        Recordset rs = conn.select(u"select "_s + column + u" from Ficheiros where NumRegisto=?"_s, {row});
+        EXPECT_FALSE(rs.eof());
+        return rs.value(0);
+    }
+
+    QString writeFile(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = dir.file(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+
+    static QByteArray readFile(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
+    }
+
+    lv::test::FixtureServer server;
+    lv::test::TempDir dir;
+    Connection conn;
+};
+
+TEST_F(LongColumnTest, BinaryValuesMakeTheRoundTripWholeAndInChunks)
+{
+    const struct {
+        const char* what;
+        qsizetype size;
+    } cases[] = {
+        {"empty", 0},
+        {"one byte", 1},
+        {"exactly the threshold: stored whole", kBlobThreshold},
+        {"one byte over: in chunks", kBlobThreshold + 1},
+        {"5 MiB", 5 * 1024 * 1024},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray bytes = pattern(c.size);
+        const DbResult<void> in = conn.fileToBlob(writeFile(u"in.bin"_s, bytes), field(u"Conteudo"_s));
+        ASSERT_TRUE(in.ok()) << in.error().description.toStdString();
+        const QVariant value = stored(u"Conteudo"_s);
+        EXPECT_FALSE(value.isNull()) << "an empty file stores an empty value, not Null";
+        EXPECT_EQ(value.toByteArray(), bytes);
+
+        // Unknown size (chunks until a short one), the size given, and whole.
+        for (const qint32 size : {-1, static_cast<qint32>(c.size)}) {
+            for (const qint32 threshold : {0, kBlobThreshold}) {
+                const QString out = dir.file(u"out.bin"_s);
+                const DbResult<void> back = conn.blobToFile(field(u"Conteudo"_s), out, size, threshold);
+                ASSERT_TRUE(back.ok()) << back.error().description.toStdString();
+                EXPECT_EQ(readFile(out), bytes) << "size " << size << ", threshold " << threshold;
+            }
+        }
+    }
+}
+
+TEST_F(LongColumnTest, TextGoesToFilesAsOneBytePerCharacter)
+{
+    const QString word = u"Ação € çé "_s;  // 10 characters
+    QString text;
+    while (text.size() < 40000)
+        text += word;
+    const QByteArray bytes = lv::codepage::toBytes(text);
+    ASSERT_EQ(bytes.size(), text.size());
+
+    for (const qint32 threshold : {0, kBlobThreshold}) {
+        SCOPED_TRACE(threshold);
+        ASSERT_TRUE(conn.fileToBlob(writeFile(u"in.txt"_s, bytes), field(u"Texto"_s), threshold).ok());
+        EXPECT_EQ(stored(u"Texto"_s).toString(), text);
+        for (const qint32 size : {-1, static_cast<qint32>(text.size())}) {
+            const QString out = dir.file(u"out.txt"_s);
+            ASSERT_TRUE(conn.blobToFile(field(u"Texto"_s), out, size, threshold).ok());
+            EXPECT_EQ(readFile(out), bytes) << "size " << size;
+        }
+    }
+
+    // Exactly two chunks by the unknown size: the third read finds nothing.
+    const QString twoChunks(2 * kBlobChunk, u'é');
+    ASSERT_TRUE(conn.execute(u"update Ficheiros set Texto=? where NumRegisto=1"_s, {twoChunks}));
+    const QString out = dir.file(u"two.txt"_s);
+    ASSERT_TRUE(conn.blobToFile(field(u"Texto"_s), out).ok());
+    EXPECT_EQ(readFile(out), QByteArray(2 * kBlobChunk, '\xE9'));
+}
+
+TEST_F(LongColumnTest, NullValueGivesAnEmptyFile)
+{
+    const QString out = writeFile(u"out.bin"_s, "earlier content");
+    for (const QString& column : {u"Conteudo"_s, u"Texto"_s}) {
+        for (const qint32 size : {-1, 0}) {
+            ASSERT_TRUE(conn.blobToFile(field(column, 2), out, size).ok());
+            EXPECT_EQ(readFile(out), QByteArray());
+        }
+    }
+}
+
+TEST_F(LongColumnTest, FailuresLeaveStoredValueAndFileAsTheyWere)
+{
+    const QString earlier = writeFile(u"earlier.bin"_s, "earlier content");
+    const QString input = writeFile(u"in.bin"_s, "new");
+    const struct {
+        const char* what;
+        QString file;
+        RowColumn field;
+        int number;
+    } toColumn[] = {
+        {"missing file", dir.file(u"missing.bin"_s), field(u"Conteudo"_s), 53},
+        {"column of another kind", input, field(u"Nome"_s), 3421},
+        {"unknown column", input, field(u"Nada"_s), -1},
+        {"no such row", input, field(u"Conteudo"_s, 99), 3021},
+        {"name that is no identifier", input, {u"Ficheiros; drop table x"_s, u"Conteudo"_s, {}, {}}, -1},
+    };
+    for (const auto& c : toColumn) {
+        SCOPED_TRACE(c.what);
+        const DbResult<void> r = conn.fileToBlob(c.file, c.field);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().number, c.number);
+        EXPECT_EQ(stored(u"Conteudo"_s).toByteArray(), QByteArray("old"));
+        EXPECT_EQ(stored(u"Nome"_s).toString(), u"x"_s);
+        EXPECT_FALSE(QFile::exists(dir.file(u"missing.bin"_s))) << "a missing file is not created";
+    }
+
+    const struct {
+        const char* what;
+        RowColumn field;
+        qint32 size;
+        int number;
+    } toFile[] = {
+        {"column of another kind", field(u"Nome"_s), -1, 3421},
+        {"no such row", field(u"Conteudo"_s, 99), -1, 3021},
+        {"given size larger than the value", field(u"Conteudo"_s), 4, -1},
+        {"given size larger than the value, in chunks", field(u"Conteudo"_s), 40000, -1},
+    };
+    for (const auto& c : toFile) {
+        SCOPED_TRACE(c.what);
+        const DbResult<void> r = conn.blobToFile(c.field, earlier, c.size, 0);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().number, c.number);
+        EXPECT_EQ(readFile(earlier), QByteArray("earlier content"));
+    }
+}
+
+TEST_F(LongColumnTest, ChunkedStoreThatFailsPartWayKeepsTheOldValue)
+{
+    // The embedded server refuses the append once the value would pass a limit.
+    ASSERT_TRUE(conn.execute(u"create trigger LimiteConteudo before update on Ficheiros "
+                             u"when length(new.Conteudo) > 40000 begin select raise(abort, 'demasiado grande'); end"_s));
+    const DbResult<void> r = conn.fileToBlob(writeFile(u"in.bin"_s, pattern(50000)), field(u"Conteudo"_s), 0);
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().description.contains(u"demasiado grande"_s));
+    EXPECT_EQ(stored(u"Conteudo"_s).toByteArray(), QByteArray("old"));
+    EXPECT_TRUE(conn.execute(u"update Ficheiros set Nome='y' where NumRegisto=1"_s)) << "the transaction was ended";
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+#include "toolkit/ui/ChequePrinter.h"
+
+#include "TempDir.h"
+#include "toolkit/QDiv.h"
+#include "toolkit/RaisedError.h"
+#include "toolkit/ui/PrinterPaper.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPrinter>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace lv::cheque;
+
+namespace {
+
+// A paint device that keeps the texts drawn on it: where their baseline
+// starts and in which font.
+class RecordingEngine final : public QPaintEngine {
+public:
+    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF& p, const QTextItem& item) override
+    {
+        drawn.append({p, item.text(), painter()->font()});
+    }
+    Type type() const override { return QPaintEngine::User; }
+
+    struct Drawn {
+        QPointF baseline;
+        QString text;
+        QFont font;
+    };
+    QList<Drawn> drawn;
+};
+
+class RecordingDevice final : public QPaintDevice {
+public:
+    static constexpr int kDpi = 300;
+    QPaintEngine* paintEngine() const override { return &engine; }
+    mutable RecordingEngine engine;
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return 2480;
+        case PdmHeight: return 1200;
+        case PdmWidthMM: return 210;
+        case PdmHeightMM: return 102;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return kDpi;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
+        }
+        return 0;
+    }
+};
+
+TEST(ChequePrinter, DrawsEachTextWithItsTopLeftAtItsPlaceInMillimetres)
+{
+    RecordingDevice device;
+    int pagesStarted = 0;
+    {
+        QPainter painter(&device);
+        painter.setFont(chequeFont());
+        PainterCanvas canvas(painter, [&] { ++pagesStarted; });
+        printCopies(canvas, {{25.4, 50.8, u"Porto"_s}, {100, 10, u"5   3  2024"_s}}, 2);
+    }
+    ASSERT_EQ(device.engine.drawn.size(), 4);
+    EXPECT_EQ(pagesStarted, 1) << "the new page after the last copy starts no sheet";
+    const double perMm = RecordingDevice::kDpi / 25.4;
+    const struct {
+        double xMm, yMm;
+        QString text;
+    } expected[] = {{25.4, 50.8, u"Porto"_s}, {100, 10, u"5   3  2024"_s}};
+    for (int i = 0; i < 4; ++i) {
+        const auto& d = device.engine.drawn.at(i);
+        const auto& e = expected[i % 2];
+        SCOPED_TRACE(e.text.toStdString());
+        EXPECT_EQ(d.text, e.text);
+        const double ascent = QFontMetricsF(d.font, &device).ascent();
+        EXPECT_NEAR(d.baseline.x(), e.xMm * perMm, 0.01);
+        EXPECT_NEAR(d.baseline.y() - ascent, e.yMm * perMm, 0.01);
+        EXPECT_TRUE(d.font.fixedPitch() || QFontInfo(d.font).fixedPitch()) << "figures line up in a fixed-pitch font";
+    }
+}
+
+// Pages and page size of a PDF written by Qt (its page objects are plain text).
+struct PdfPages {
+    int count = 0;
+    QString mediaBox;
+};
+
+PdfPages readPdf(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromLatin1(f.readAll());
+    PdfPages pages;
+    pages.count = static_cast<int>(text.count(QRegularExpression(u"/Type\\s*/Page\\b"_s)));
+    const QRegularExpressionMatch box = QRegularExpression(u"/MediaBox\\s*\\[([^\\]]*)\\]"_s).match(text);
+    pages.mediaBox = box.captured(1).simplified();
+    return pages;
+}
+
+TEST(ChequePrinter, PrintsTheCopiesIntoAPdfOfTheChequeSize)
+{
+    lv::test::TempDir dir;
+    const struct {
+        int copies;
+        int pages;
+    } cases[] = {{1, 1}, {2, 2}, {3, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copies);
+        const QString path = dir.file(u"cheque%1.pdf"_s.arg(c.copies));
+        const std::unique_ptr<QPrinter> printer = printerFor(path);
+        printCheques(*printer, 8.0, 17.5, {{10, 10, u"Porto"_s}}, c.copies);
+        const PdfPages pdf = readPdf(path);
+        EXPECT_EQ(pdf.count, c.pages);
+        // 17.5 cm = 9923 twips = 496.15 points wide; 8 cm = 4536 twips = 226.8 points high.
+        const QStringList box = pdf.mediaBox.split(u' ');
+        ASSERT_EQ(box.size(), 4) << pdf.mediaBox.toStdString();
+        EXPECT_NEAR(box.at(2).toDouble(), 496.15, 0.5);
+        EXPECT_NEAR(box.at(3).toDouble(), 226.8, 0.5);
+    }
+}
+
+TEST(ChequePrinter, AnUnknownPrinterIsAnError)
+{
+    EXPECT_THROW(printerFor(u"Impressora que não existe"_s), lv::RaisedError);
+    qint16 paper = 77;
+    EXPECT_FALSE(gQDiv().GetPrinterSettings(u"Impressora que não existe"_s, 0, paper));
+    EXPECT_EQ(paper, 0);
+}
+
+TEST(PrinterPaper, GivesTheDriversPaperCodes)
+{
+    const struct {
+        QPageSize size;
+        qint16 code;
+    } cases[] = {
+        {QPageSize(QPageSize::A4), 9},
+        {QPageSize(QPageSize::Letter), 1},
+        {QPageSize(QPageSize::Tabloid), 3},
+        {QPageSize(QPageSize::A5), 11},
+        {QPageSize(QSizeF(8.5, 12), QPageSize::Inch), 40},
+        {QPageSize(QSizeF(100, 70), QPageSize::Millimeter, QString(), QPageSize::ExactMatch), 256},
+        {QPageSize(), 256},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size.name().toStdString());
+        EXPECT_EQ(lv::printing::paperCode(c.size), c.code);
+    }
+    EXPECT_EQ(gQDiv().FillListaPrinterPaperSize(),
+              u"9:A4 210x297mm;40:Letter 8.5x12;1:Letter 8.5x11;3:Tabloid 11x17;11:A5 148x210;256:Definido;"_s);
+}
+
+TEST(QDivColours, HoldTheirFixedValues)
+{
+    const QDiv& q = gQDiv();
+    const struct {
+        qint32 value;
+        qint32 expected;
+    } cases[] = {
+        {q.VERDE_ESCURO(), 32768}, {q.MAGNENTA(), 16711935}, {q.CINZENTO(), 12632256},
+        {q.BRANCO(), 16777215},    {q.PRETO(), 0},           {q.AMARELO(), 65535},
+        {q.VERMELHO(), 255},       {q.VERDE(), 65280},       {q.AZUL(), 12582912},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.value, c.expected);
+}
+
+} // namespace
