@@ -120,6 +120,23 @@ public:
     // failure, and for a table name that could leave the folder.
     bool XML_Exportar_Tabelas_bln(const QString& strNomeTabela, const QString& strCaminhoDestino) const;
 
+    // Files in long columns (long text or long binary) of one row of a table
+    // on the main connection: the row whose NumRegisto is lngNumRegisto, or
+    // (0 or less) the first row. strFicheiroNome takes part in nothing.
+    //
+    // Replaces the file at the path by the column's content, and says
+    // whether a file is there afterwards (one that was there counts when no
+    // row matched). False, with the file untouched, for a column that holds
+    // no files.
+    bool FicheiroSqlToDisk(const QString& strFicheiroNome, const QString& strFicheiroCaminho,
+                           const QString& strTabela, const QString& strNomeCampo, qint32 lngNumRegisto) const;
+    // Stores the file in the column of that row alone; false for a blank path,
+    // no such row or a column that holds no files. A file that cannot be read
+    // raises lv::RaisedError and leaves the stored content as it was; so do
+    // database failures, in both members.
+    bool FicheiroDiskToSql(const QString& strFicheiroNome, const QString& strFicheiroCaminho,
+                           const QString& strTabela, const QString& strNomeCampo, qint32 lngNumRegisto) const;
+
     // Per-user values in the ERP's table UtilConfig_Div, found by user, group
     // (as a rule a window's name) and key, on the main connection.
 

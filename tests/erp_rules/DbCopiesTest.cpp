@@ -125,5 +125,20 @@ TEST_F(TableCopy, AColumnTheSourceLacksStopsTheCopy)
     EXPECT_THROW((void)gPelk().Transfere_Tabelas(u"Nada"_s, {}, company, other, bar), RaisedError);
 }
 
+TEST_F(TableCopy, ADestinationOfMoreThan501ColumnsFailsBeforeAnyRow)
+{
+    QString create = u"create table Largo (NumRegisto integer primary key autoincrement"_s;
+    for (int i = 1; i <= 501; ++i)
+        create += u", C%1 int"_s.arg(i);
+    create += u')';
+    ASSERT_TRUE(other.execute(db::Sql(create, create)));
+    run(u"create table Largo (NumRegisto integer primary key autoincrement, C1 int)"_s);
+    run(u"insert into Largo (C1) values (1)"_s);
+    RecordingBar bar;
+    EXPECT_THROW((void)gPelkErp().Transfere_Tabelas(u"Largo"_s, {}, company, other, bar), RaisedError);
+    EXPECT_EQ(column(u"select count(*) from Largo"_s, &other).value(0).toInt(), 0);
+    EXPECT_TRUE(bar.values.isEmpty());
+}
+
 } // namespace
 } // namespace lv::test

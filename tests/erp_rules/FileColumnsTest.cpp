@@ -1,0 +1,138 @@
+#include "DbUtilitiesTestSupport.h"
+
+#include "TempDir.h"
+#include "erp_rules/PelkErp.h"
+#include "platform/db/LongColumn.h"
+#include "toolkit/RaisedError.h"
+
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace lv::test {
+namespace {
+
+QByteArray pattern(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char((i * 31 + i / 251) & 0xff);
+    return bytes;
+}
+
+class FileColumns : public DbUtilitiesTest {
+protected:
+    void SetUp() override
+    {
+        DbUtilitiesTest::SetUp();
+        run(QStringList{
+            u"create table Ficheiros (NumRegisto integer primary key autoincrement, Nome varchar (10), "
+            u"Dados image, Texto text)"_s,
+            u"insert into Ficheiros (Nome, Dados) values ('um', x'0102'), ('dois', x'0304'), ('tres', x'0506')"_s,
+        });
+    }
+
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile f(dir.file(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+    QByteArray readFile(const QString& path)
+    {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        return f.readAll();
+    }
+    QVariantList stored(const QString& column = u"hex(Dados)"_s)
+    {
+        return this->column(u"select "_s + column + u" from Ficheiros order by NumRegisto"_s);
+    }
+
+    TempDir dir;
+};
+
+TEST_F(FileColumns, FilesGoIntoABinaryColumnAndComeBackWholeAtEverySize)
+{
+    const struct {
+        const char* what;
+        qsizetype size;
+    } cases[] = {
+        {"empty", 0},
+        {"one byte", 1},
+        {"the threshold", db::kBlobThreshold},
+        {"one byte past the threshold", db::kBlobThreshold + 1},
+        {"5 MiB", 5 * 1024 * 1024},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray bytes = pattern(c.size);
+        const QString in = writeFile(u"in.bin"_s, bytes);
+        ASSERT_TRUE(gPelkErp().FicheiroDiskToSql(u"in.bin"_s, in, u"Ficheiros"_s, u"Dados"_s, 2));
+        EXPECT_EQ(column(u"select length(Dados) from Ficheiros where NumRegisto=2"_s).value(0).toLongLong(), c.size);
+        EXPECT_EQ(stored().value(0), u"0102"_s);
+        EXPECT_EQ(stored().value(2), u"0506"_s);
+
+        const QString out = dir.file(u"out.bin"_s);
+        writeFile(u"out.bin"_s, "old content");
+        ASSERT_TRUE(gPelkErp().FicheiroSqlToDisk(u"out.bin"_s, out, u"Ficheiros"_s, u"Dados"_s, 2));
+        EXPECT_TRUE(readFile(out) == bytes);
+    }
+}
+
+TEST_F(FileColumns, TextColumnsKeepTheFilesCodePage)
+{
+    // "Ação €" in Windows-1252.
+    const QByteArray bytes("A\xe7\xe3o \x80\r\n", 8);
+    const QString in = writeFile(u"in.txt"_s, bytes);
+    ASSERT_TRUE(gPelkErp().FicheiroDiskToSql({}, in, u"Ficheiros"_s, u"Texto"_s, 1));
+    EXPECT_EQ(stored(u"Texto"_s).value(0), u"Ação €\r\n"_s);
+    const QString out = dir.file(u"out.txt"_s);
+    ASSERT_TRUE(gPelkErp().FicheiroSqlToDisk({}, out, u"Ficheiros"_s, u"Texto"_s, 1));
+    EXPECT_EQ(readFile(out), bytes);
+}
+
+TEST_F(FileColumns, RowNumberZeroMeansTheFirstRowAndOnlyIt)
+{
+    const QString in = writeFile(u"in.bin"_s, "\xff");
+    ASSERT_TRUE(gPelkErp().FicheiroDiskToSql({}, in, u"Ficheiros"_s, u"Dados"_s, 0));
+    EXPECT_EQ(stored(), (QVariantList{u"FF"_s, u"0304"_s, u"0506"_s}));
+    const QString out = dir.file(u"first.bin"_s);
+    ASSERT_TRUE(gPelkErp().FicheiroSqlToDisk({}, out, u"Ficheiros"_s, u"Dados"_s, -1));
+    EXPECT_EQ(readFile(out), QByteArray("\xff"));
+}
+
+TEST_F(FileColumns, NothingIsErasedWhenThereIsNoRowNoFileOrNoRoomForAFile)
+{
+    const QString in = writeFile(u"in.bin"_s, "abc");
+    const QString out = dir.file(u"out.bin"_s);
+    const QVariantList before = stored();
+
+    // No such row.
+    EXPECT_FALSE(gPelkErp().FicheiroDiskToSql({}, in, u"Ficheiros"_s, u"Dados"_s, 99));
+    EXPECT_FALSE(gPelkErp().FicheiroSqlToDisk({}, out, u"Ficheiros"_s, u"Dados"_s, 99));
+    EXPECT_FALSE(QFile::exists(out));
+    writeFile(u"out.bin"_s, "kept");
+    EXPECT_TRUE(gPelkErp().FicheiroSqlToDisk({}, out, u"Ficheiros"_s, u"Dados"_s, 99));
+    EXPECT_EQ(readFile(out), QByteArray("kept"));
+
+    // A column that cannot hold a file.
+    EXPECT_FALSE(gPelkErp().FicheiroDiskToSql({}, in, u"Ficheiros"_s, u"Nome"_s, 1));
+    EXPECT_FALSE(gPelkErp().FicheiroSqlToDisk({}, out, u"Ficheiros"_s, u"Nome"_s, 1));
+    EXPECT_EQ(readFile(out), QByteArray("kept"));
+    EXPECT_EQ(column(u"select Nome from Ficheiros where NumRegisto=1"_s), QVariantList{u"um"_s});
+
+    // A blank path, a missing file.
+    EXPECT_FALSE(gPelkErp().FicheiroDiskToSql({}, u"  "_s, u"Ficheiros"_s, u"Dados"_s, 1));
+    EXPECT_THROW((void)gPelkErp().FicheiroDiskToSql({}, dir.file(u"nada.bin"_s), u"Ficheiros"_s, u"Dados"_s, 1),
+                 RaisedError);
+    EXPECT_EQ(stored(), before);
+
+    // A missing table or column reaches the caller.
+    EXPECT_THROW((void)gPelkErp().FicheiroSqlToDisk({}, out, u"Nada"_s, u"Dados"_s, 1), RaisedError);
+    EXPECT_THROW((void)gPelkErp().FicheiroDiskToSql({}, in, u"Ficheiros"_s, u"Nada"_s, 1), RaisedError);
+}
+
+} // namespace
+} // namespace lv::test
