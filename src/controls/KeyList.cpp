@@ -63,7 +63,7 @@ QStringList monthNames()
 
 QStringList weekdayNames()
 {
-    return {u"Domingo"_s,     u"Segunda-Feira"_s, u"Terça-Feira"_s, u"Quarta-Feira"_s,
+    return {u"Domingo"_s,      u"Segunda-Feira"_s, u"Terça-Feira"_s, u"Quarta-Feira"_s,
             u"Quinta-Feira"_s, u"Sexta-Feira"_s,   u"Sábado"_s};
 }
 
@@ -98,10 +98,7 @@ int itemForNumber(const QVariant& value, int count)
     return int(std::nearbyint(number - 1)); // the default rounding is half to even
 }
 
-int currentMonth()
-{
-    return clock::today().month();
-}
+int currentMonth() { return clock::today().month(); }
 
 int currentWeekday()
 {

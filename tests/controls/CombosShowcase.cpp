@@ -44,9 +44,8 @@ int main(int argc, char* argv[])
     if (open > 0 && open + 1 < args.size()) {
         QWidget* controls[] = {selOpta, mes, sem};
         QWidget* control = controls[std::clamp(args.at(open + 1).toInt(), 0, 2)];
-        QTimer::singleShot(300, control, [control] {
-            control->findChild<QComboBox*>(QStringLiteral("Combo1"))->showPopup();
-        });
+        QTimer::singleShot(300, control,
+                           [control] { control->findChild<QComboBox*>(QStringLiteral("Combo1"))->showPopup(); });
     }
     if (args.contains(QStringLiteral("--quit")))
         QTimer::singleShot(0, &app, &QApplication::quit);

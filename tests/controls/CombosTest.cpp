@@ -14,10 +14,7 @@ using lv::controls::PropertyBag;
 
 namespace {
 
-QComboBox* listOf(QWidget* control)
-{
-    return control->findChild<QComboBox*>(u"Combo1"_s);
-}
+QComboBox* listOf(QWidget* control) { return control->findChild<QComboBox*>(u"Combo1"_s); }
 
 QStringList itemsOf(QWidget* control)
 {

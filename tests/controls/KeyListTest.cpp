@@ -20,7 +20,7 @@ TEST(KeyListString, SplitsEntriesAtSemicolonsAndKeysAtTheFirstColon)
         {u"9:Rua: 5 de Outubro;"_s, {{u"9"_s, u"Rua: 5 de Outubro"_s}}},
         {u" A : Évora ;:sem chave;vazia:;"_s, {{u" A "_s, u" Évora "_s}, {{}, u"sem chave"_s}, {u"vazia"_s, {}}}},
         {u"01:Lisboa;01:Lisboa (outra);"_s, {{u"01"_s, u"Lisboa"_s}, {u"01"_s, u"Lisboa (outra)"_s}}},
-        {u"Lisboa"_s, {}},                                          // no ";": no entry
+        {u"Lisboa"_s, {}},                                             // no ";": no entry
         {u"sem dois pontos;02:Porto;"_s, {{}, {u"02"_s, u"Porto"_s}}}, // keeps its place, empty
         {u";;"_s, {{}, {}}},
         {{}, {}},
@@ -62,8 +62,8 @@ TEST(KeyListString, DescriptionOfAKeyNeedsTheKeyAndItsColon)
         {u"1:Um;10:Dez;"_s, u"1"_s, u"Um"_s},
         {u"10:Dez;1:Um;"_s, u"1"_s, u"Um"_s}, // a bare prefix never matches
         {u"1:Um;10:Dez;"_s, u"10"_s, u"Dez"_s},
-        {u"ab:Aveiro;"_s, u"AB"_s, {}},        // letter case counts here
-        {u" 03 :  Faro  ;"_s, u"03"_s, {}},    // pieces are trimmed, the key keeps its blank
+        {u"ab:Aveiro;"_s, u"AB"_s, {}},     // letter case counts here
+        {u" 03 :  Faro  ;"_s, u"03"_s, {}}, // pieces are trimmed, the key keeps its blank
         {u"03:  Faro  ;"_s, u"03"_s, u"Faro"_s},
         {u"9:Rua: 5 de Outubro;"_s, u"9"_s, u"Rua: 5 de Outubro"_s},
         {u"1:"_s + longText + u';', u"1"_s, QString(200, u'd')},
@@ -81,9 +81,8 @@ TEST(NamedNumbers, ItemsAreThePortugueseNamesInOrder)
     EXPECT_EQ(named::monthNames(),
               (QStringList{u"Janeiro"_s, u"Fevereiro"_s, u"Março"_s, u"Abril"_s, u"Maio"_s, u"Junho"_s, u"Julho"_s,
                            u"Agosto"_s, u"Setembro"_s, u"Outubro"_s, u"Novembro"_s, u"Dezembro"_s}));
-    EXPECT_EQ(named::weekdayNames(), (QStringList{u"Domingo"_s, u"Segunda-Feira"_s, u"Terça-Feira"_s,
-                                                  u"Quarta-Feira"_s, u"Quinta-Feira"_s, u"Sexta-Feira"_s,
-                                                  u"Sábado"_s}));
+    EXPECT_EQ(named::weekdayNames(), (QStringList{u"Domingo"_s, u"Segunda-Feira"_s, u"Terça-Feira"_s, u"Quarta-Feira"_s,
+                                                  u"Quinta-Feira"_s, u"Sexta-Feira"_s, u"Sábado"_s}));
 }
 
 TEST(NamedNumbers, AWrittenNumberChoosesItsItemAndAnythingElseTheFirst)
@@ -93,22 +92,12 @@ TEST(NamedNumbers, AWrittenNumberChoosesItsItemAndAnythingElseTheFirst)
         int count;
         int item;
     } cases[] = {
-        {12, 12, 11},
-        {1, 12, 0},
-        {7, 7, 6},
-        {8, 7, 0},
-        {0, 12, 0},
-        {-3, 12, 0},
-        {13, 12, 0},
-        {QVariant(), 12, 0},
-        {u"Março"_s, 12, 0},
-        {u"3"_s, 12, 2},
-        {u" 3 "_s, 12, 2},
-        {2.5, 12, 2}, // position 1.5 rounds to the even 2
-        {1.5, 12, 0}, // position 0.5 rounds to the even 0
-        {3.5, 12, 2}, // position 2.5 rounds to the even 2
-        {12.4, 12, 0},
-        {11.6, 12, 11},
+        {12, 12, 11},        {1, 12, 0},      {7, 7, 6},         {8, 7, 0},
+        {0, 12, 0},          {-3, 12, 0},     {13, 12, 0},       {QVariant(), 12, 0},
+        {u"Março"_s, 12, 0}, {u"3"_s, 12, 2}, {u" 3 "_s, 12, 2}, {2.5, 12, 2}, // position 1.5 rounds to the even 2
+        {1.5, 12, 0},                                                          // position 0.5 rounds to the even 0
+        {3.5, 12, 2},                                                          // position 2.5 rounds to the even 2
+        {12.4, 12, 0},       {11.6, 12, 11},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value.toString().toStdString());
@@ -125,7 +114,7 @@ TEST(NamedNumbers, TodayGivesTheMonthAndTheWeekdayFromSunday)
     } cases[] = {
         {QDate(2026, 12, 13), 12, 1}, // a Sunday
         {QDate(2026, 12, 14), 12, 2},
-        {QDate(2026, 1, 3), 1, 7},    // a Saturday
+        {QDate(2026, 1, 3), 1, 7}, // a Saturday
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());

@@ -47,15 +47,10 @@ TEST(CaptionDictionary, AfectaAndVendedorMatchOnTheirLeadingCharacters)
         QString name;
         QString result;
     } cases[] = {
-        {u"AFECTA"_s, u"Afectação"_s},
-        {u"afectacao"_s, u"Afectação"_s},
-        {u"AfectaDoc2"_s, u"Afectação"_s},
+        {u"AFECTA"_s, u"Afectação"_s},  {u"afectacao"_s, u"Afectação"_s}, {u"AfectaDoc2"_s, u"Afectação"_s},
         {u"AFECT"_s, u"AFECT"_s}, // shorter than the six letters
-        {u"VENDEDOR"_s, u"Vendedor"_s},
-        {u"VENDEDOR2"_s, u"Vendedor"_s},
-        {u"vendedores"_s, u"Vendedor"_s},
-        {u"VENDEDO"_s, u"VENDEDO"_s},
-        {u"XAFECTA"_s, u"XAFECTA"_s}, // leading means at the start
+        {u"VENDEDOR"_s, u"Vendedor"_s}, {u"VENDEDOR2"_s, u"Vendedor"_s},  {u"vendedores"_s, u"Vendedor"_s},
+        {u"VENDEDO"_s, u"VENDEDO"_s},   {u"XAFECTA"_s, u"XAFECTA"_s}, // leading means at the start
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());

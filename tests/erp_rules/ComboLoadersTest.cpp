@@ -31,18 +31,17 @@ class ComboLoaders : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(connection.open({fixture.server(), u"Mestrano0001"_s, fixture.login(),
-                                     lv::db::Authentication::Sql, 15, 15},
-                                    fixture.password()));
+        ASSERT_TRUE(
+            connection.open({fixture.server(), u"Mestrano0001"_s, fixture.login(), lv::db::Authentication::Sql, 15, 15},
+                            fixture.password()));
         ASSERT_TRUE(connection.execute(
             u"create table TabTeste (NumRegisto int, Codigo varchar(10) null, Descricao varchar(300) null)"_s));
         const QVariantList rows[] = {
-            {1, u"02"_s, u"Porto"_s},
-            {2, u"01"_s, u"Lisboa"_s},
-            {3, u"01"_s, u"Lisboa"_s},          // the same pair twice
-            {4, QVariant(), u"Sem código"_s},   // no key: left out
-            {5, u"03"_s, QVariant()},           // no description
-            {6, u"04"_s, u"Braga; Minho"_s},    // ";" splits the entry
+            {1, u"02"_s, u"Porto"_s},         {2, u"01"_s, u"Lisboa"_s},
+            {3, u"01"_s, u"Lisboa"_s},        // the same pair twice
+            {4, QVariant(), u"Sem código"_s}, // no key: left out
+            {5, u"03"_s, QVariant()},         // no description
+            {6, u"04"_s, u"Braga; Minho"_s},  // ";" splits the entry
             {7, u"05"_s, QString(250, u'x')},
         };
         for (const QVariantList& row : rows) {
@@ -76,8 +75,7 @@ TEST_F(ComboLoaders, BuildsTheListStringFromDistinctPairs)
 {
     QString descricao = u"Descricao"_s;
     gPelkErp().Carregar_QSEL(combo, u"Codigo"_s, descricao, u"TabTeste"_s, &connection);
-    EXPECT_EQ(combo.Lista(),
-              u"01:Lisboa;02:Porto;03:;04:Braga; Minho;05:"_s + QString(250, u'x') + u';');
+    EXPECT_EQ(combo.Lista(), u"01:Lisboa;02:Porto;03:;04:Braga; Minho;05:"_s + QString(250, u'x') + u';');
     // " Minho" has no ":": an entry of its own, empty.
     EXPECT_EQ(itemsOf(combo),
               (QStringList{u"Lisboa"_s, u"Porto"_s, QString(), u"Braga"_s, QString(), QString(250, u'x')}));
@@ -92,8 +90,8 @@ TEST_F(ComboLoaders, BuildsTheListStringFromDistinctPairs)
 TEST_F(ComboLoaders, ABlankDescriptionColumnBecomesTheKeyColumn)
 {
     QString descricao = u"  "_s;
-    gPelkErp().Carregar_QSEL(combo, u"Codigo"_s, descricao, u"TabTeste"_s, &connection,
-                             u"where Codigo in (?, ?)"_s, {u"02"_s, u"01"_s});
+    gPelkErp().Carregar_QSEL(combo, u"Codigo"_s, descricao, u"TabTeste"_s, &connection, u"where Codigo in (?, ?)"_s,
+                             {u"02"_s, u"01"_s});
     EXPECT_EQ(descricao, u"Codigo"_s);
     EXPECT_EQ(combo.Lista(), u"01:01;02:02;"_s);
 }
@@ -101,11 +99,11 @@ TEST_F(ComboLoaders, ABlankDescriptionColumnBecomesTheKeyColumn)
 TEST_F(ComboLoaders, TheConditionTakesItsValuesAsParameters)
 {
     QString descricao = u"Descricao"_s;
-    gPelkErp().Carregar_QSEL(combo, u"Codigo"_s, descricao, u"TabTeste"_s, &connection,
-                             u"where Descricao = ?"_s, {u"x' or '1'='1"_s});
+    gPelkErp().Carregar_QSEL(combo, u"Codigo"_s, descricao, u"TabTeste"_s, &connection, u"where Descricao = ?"_s,
+                             {u"x' or '1'='1"_s});
     EXPECT_EQ(combo.Lista(), QString()); // no row has that text: nothing loaded
-    gPelkErp().Carregar_QSEL(combo, u"Codigo"_s, descricao, u"TabTeste"_s, &connection,
-                             u"where Descricao = ?"_s, {u"Porto"_s});
+    gPelkErp().Carregar_QSEL(combo, u"Codigo"_s, descricao, u"TabTeste"_s, &connection, u"where Descricao = ?"_s,
+                             {u"Porto"_s});
     EXPECT_EQ(combo.Lista(), u"02:Porto;"_s);
 }
 
@@ -151,11 +149,9 @@ TEST_F(ComboLoaders, ACallFromTheEventsItLetsRunDoesNothing)
 {
     // An event waiting when the loader starts tries to load another table.
     QString nested = u"Descricao"_s;
-    QTimer::singleShot(0, [&] {
-        gPelkErp().Carregar_QSEL(combo, u"Codigo"_s, nested, u"TabSexo"_s, &connection);
-    });
+    QTimer::singleShot(0, [&] { gPelkErp().Carregar_QSEL(combo, u"Codigo"_s, nested, u"TabSexo"_s, &connection); });
     QString descricao = u"Descricao"_s;
-    gPelkErp().Carregar_QSEL(combo, u"Codigo"_s, descricao, u"TabTeste"_s, &connection,
-                             u"where Codigo = ?"_s, {u"02"_s});
+    gPelkErp().Carregar_QSEL(combo, u"Codigo"_s, descricao, u"TabTeste"_s, &connection, u"where Codigo = ?"_s,
+                             {u"02"_s});
     EXPECT_EQ(combo.Lista(), u"02:Porto;"_s);
 }

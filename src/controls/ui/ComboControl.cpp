@@ -26,10 +26,7 @@ ComboControl::ComboControl(QWidget* parent, int designWidth, int designHeight, i
     layoutChildren();
 }
 
-QFont ComboControl::Fonte() const
-{
-    return Combo1->font();
-}
+QFont ComboControl::Fonte() const { return Combo1->font(); }
 
 void ComboControl::setFonte(const QFont& vNewValue)
 {
@@ -68,7 +65,8 @@ bool ComboControl::eventFilter(QObject* watched, QEvent* event)
 }
 
 NumberedCombo::NumberedCombo(QWidget* parent, const Design& design)
-    : ComboControl(parent, design.width, design.height, design.listWidth), m_numberKey(design.numberKey),
+    : ComboControl(parent, design.width, design.height, design.listWidth),
+      m_numberKey(design.numberKey),
       m_currentNumber(design.currentNumber)
 {
     for (int i = 0; i < design.items.size(); ++i)

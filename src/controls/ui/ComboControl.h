@@ -52,7 +52,7 @@ public:
 protected:
     struct Design {
         QStringList items;
-        QString numberKey;   // persisted key of the number
+        QString numberKey;      // persisted key of the number
         int (*currentNumber)(); // the default number: today's
         int width, height, listWidth;
     };
