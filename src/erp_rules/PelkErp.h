@@ -8,12 +8,17 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
 namespace lv {
+
+namespace controls {
+class KeyListCombo;
+}
 
 namespace db {
 class Connection;
@@ -23,7 +28,7 @@ class Connection;
 // utilities for the ERP's own screens, assembled into the one Pelk instance
 // (session/Pelk.h says how without the libraries below linking this one).
 // This header declares only: members are defined in lv_erp_rules, the part
-// has no virtual member and nothing to construct, and it includes nothing
+// has no virtual member and nothing constructed out of line, and it includes nothing
 // above the toolkit.
 class PelkErp {
 public:
@@ -301,6 +306,23 @@ public:
     Money DescontoPP_Percentagem_cur(const QString& strCliFor, const QString& strCodigoEntidade,
                                      Money curIncidencia, const QString& strTipoMov) const;
 
+    // ---- Captions of ERP column and table names ----
+    // The caption of a name (case ignored, blanks kept); a name without one
+    // comes back as passed.
+    QString Campos_Equivalencias_str(const QString& strNomeCampo) const;
+
+    // ---- Loaders of the key/description combo ----
+    // Fills the combo with the distinct key/description pairs of a table,
+    // ordered by key. Table and column names must be plain identifiers; the
+    // condition ("where ...") is program text whose values come in
+    // whereParams, bound to its "?". A blank description column becomes the
+    // key column (written back). Always returns "".
+    QString Carregar_QSEL(controls::KeyListCombo& qselLista, const QString& strCampoChave,
+                          InOut<QString> strCampoDescricao, const QString& strTabela, db::Connection* Connectyys,
+                          const QString& strWhere_Completo = QString(), const QVariantList& whereParams = {});
+    // The description of the chosen entry, "" when there is none.
+    QString Descricao_Qsel(const controls::KeyListCombo& qselNomeQSEL) const;
+
 private:
     struct TransferProgress {
         std::function<int()> value;
@@ -309,6 +331,7 @@ private:
     };
     bool transferTables(const QString& strTabela, const db::SqlFragment& strSQL, db::Connection& ConnOrigem,
                         db::Connection& ConnDestino, const TransferProgress& bar) const;
+    bool m_loadingQsel = false;  // a load lets events run
 };
 
 } // namespace lv

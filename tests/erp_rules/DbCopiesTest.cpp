@@ -135,7 +135,7 @@ TEST_F(TableCopy, ADestinationOfMoreThan501ColumnsFailsBeforeAnyRow)
     run(u"create table Largo (NumRegisto integer primary key autoincrement, C1 int)"_s);
     run(u"insert into Largo (C1) values (1)"_s);
     RecordingBar bar;
-    EXPECT_THROW((void)gPelkErp().Transfere_Tabelas(u"Largo"_s, {}, company, other, bar), RaisedError);
+    EXPECT_THROW((void)gPelk().Transfere_Tabelas(u"Largo"_s, {}, company, other, bar), RaisedError);
     EXPECT_EQ(column(u"select count(*) from Largo"_s, &other).value(0).toInt(), 0);
     EXPECT_TRUE(bar.values.isEmpty());
 }

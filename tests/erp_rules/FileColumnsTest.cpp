@@ -1,3 +1,4 @@
+#include "session/Pelk.h"
 #include "DbUtilitiesTestSupport.h"
 
 #include "TempDir.h"
@@ -69,14 +70,14 @@ TEST_F(FileColumns, FilesGoIntoABinaryColumnAndComeBackWholeAtEverySize)
         SCOPED_TRACE(c.what);
         const QByteArray bytes = pattern(c.size);
         const QString in = writeFile(u"in.bin"_s, bytes);
-        ASSERT_TRUE(gPelkErp().FicheiroDiskToSql(u"in.bin"_s, in, u"Ficheiros"_s, u"Dados"_s, 2));
+        ASSERT_TRUE(gPelk().FicheiroDiskToSql(u"in.bin"_s, in, u"Ficheiros"_s, u"Dados"_s, 2));
         EXPECT_EQ(column(u"select length(Dados) from Ficheiros where NumRegisto=2"_s).value(0).toLongLong(), c.size);
         EXPECT_EQ(stored().value(0), u"0102"_s);
         EXPECT_EQ(stored().value(2), u"0506"_s);
 
         const QString out = dir.file(u"out.bin"_s);
         writeFile(u"out.bin"_s, "old content");
-        ASSERT_TRUE(gPelkErp().FicheiroSqlToDisk(u"out.bin"_s, out, u"Ficheiros"_s, u"Dados"_s, 2));
+        ASSERT_TRUE(gPelk().FicheiroSqlToDisk(u"out.bin"_s, out, u"Ficheiros"_s, u"Dados"_s, 2));
         EXPECT_TRUE(readFile(out) == bytes);
     }
 }
@@ -86,20 +87,20 @@ TEST_F(FileColumns, TextColumnsKeepTheFilesCodePage)
     // "Ação €" in Windows-1252.
     const QByteArray bytes("A\xe7\xe3o \x80\r\n", 8);
     const QString in = writeFile(u"in.txt"_s, bytes);
-    ASSERT_TRUE(gPelkErp().FicheiroDiskToSql({}, in, u"Ficheiros"_s, u"Texto"_s, 1));
+    ASSERT_TRUE(gPelk().FicheiroDiskToSql({}, in, u"Ficheiros"_s, u"Texto"_s, 1));
     EXPECT_EQ(stored(u"Texto"_s).value(0), u"Ação €\r\n"_s);
     const QString out = dir.file(u"out.txt"_s);
-    ASSERT_TRUE(gPelkErp().FicheiroSqlToDisk({}, out, u"Ficheiros"_s, u"Texto"_s, 1));
+    ASSERT_TRUE(gPelk().FicheiroSqlToDisk({}, out, u"Ficheiros"_s, u"Texto"_s, 1));
     EXPECT_EQ(readFile(out), bytes);
 }
 
 TEST_F(FileColumns, RowNumberZeroMeansTheFirstRowAndOnlyIt)
 {
     const QString in = writeFile(u"in.bin"_s, "\xff");
-    ASSERT_TRUE(gPelkErp().FicheiroDiskToSql({}, in, u"Ficheiros"_s, u"Dados"_s, 0));
+    ASSERT_TRUE(gPelk().FicheiroDiskToSql({}, in, u"Ficheiros"_s, u"Dados"_s, 0));
     EXPECT_EQ(stored(), (QVariantList{u"FF"_s, u"0304"_s, u"0506"_s}));
     const QString out = dir.file(u"first.bin"_s);
-    ASSERT_TRUE(gPelkErp().FicheiroSqlToDisk({}, out, u"Ficheiros"_s, u"Dados"_s, -1));
+    ASSERT_TRUE(gPelk().FicheiroSqlToDisk({}, out, u"Ficheiros"_s, u"Dados"_s, -1));
     EXPECT_EQ(readFile(out), QByteArray("\xff"));
 }
 
@@ -110,28 +111,28 @@ TEST_F(FileColumns, NothingIsErasedWhenThereIsNoRowNoFileOrNoRoomForAFile)
     const QVariantList before = stored();
 
     // No such row.
-    EXPECT_FALSE(gPelkErp().FicheiroDiskToSql({}, in, u"Ficheiros"_s, u"Dados"_s, 99));
-    EXPECT_FALSE(gPelkErp().FicheiroSqlToDisk({}, out, u"Ficheiros"_s, u"Dados"_s, 99));
+    EXPECT_FALSE(gPelk().FicheiroDiskToSql({}, in, u"Ficheiros"_s, u"Dados"_s, 99));
+    EXPECT_FALSE(gPelk().FicheiroSqlToDisk({}, out, u"Ficheiros"_s, u"Dados"_s, 99));
     EXPECT_FALSE(QFile::exists(out));
     writeFile(u"out.bin"_s, "kept");
-    EXPECT_TRUE(gPelkErp().FicheiroSqlToDisk({}, out, u"Ficheiros"_s, u"Dados"_s, 99));
+    EXPECT_TRUE(gPelk().FicheiroSqlToDisk({}, out, u"Ficheiros"_s, u"Dados"_s, 99));
     EXPECT_EQ(readFile(out), QByteArray("kept"));
 
     // A column that cannot hold a file.
-    EXPECT_FALSE(gPelkErp().FicheiroDiskToSql({}, in, u"Ficheiros"_s, u"Nome"_s, 1));
-    EXPECT_FALSE(gPelkErp().FicheiroSqlToDisk({}, out, u"Ficheiros"_s, u"Nome"_s, 1));
+    EXPECT_FALSE(gPelk().FicheiroDiskToSql({}, in, u"Ficheiros"_s, u"Nome"_s, 1));
+    EXPECT_FALSE(gPelk().FicheiroSqlToDisk({}, out, u"Ficheiros"_s, u"Nome"_s, 1));
     EXPECT_EQ(readFile(out), QByteArray("kept"));
     EXPECT_EQ(column(u"select Nome from Ficheiros where NumRegisto=1"_s), QVariantList{u"um"_s});
 
     // A blank path, a missing file.
-    EXPECT_FALSE(gPelkErp().FicheiroDiskToSql({}, u"  "_s, u"Ficheiros"_s, u"Dados"_s, 1));
-    EXPECT_THROW((void)gPelkErp().FicheiroDiskToSql({}, dir.file(u"nada.bin"_s), u"Ficheiros"_s, u"Dados"_s, 1),
+    EXPECT_FALSE(gPelk().FicheiroDiskToSql({}, u"  "_s, u"Ficheiros"_s, u"Dados"_s, 1));
+    EXPECT_THROW((void)gPelk().FicheiroDiskToSql({}, dir.file(u"nada.bin"_s), u"Ficheiros"_s, u"Dados"_s, 1),
                  RaisedError);
     EXPECT_EQ(stored(), before);
 
     // A missing table or column reaches the caller.
-    EXPECT_THROW((void)gPelkErp().FicheiroSqlToDisk({}, out, u"Nada"_s, u"Dados"_s, 1), RaisedError);
-    EXPECT_THROW((void)gPelkErp().FicheiroDiskToSql({}, in, u"Ficheiros"_s, u"Nada"_s, 1), RaisedError);
+    EXPECT_THROW((void)gPelk().FicheiroSqlToDisk({}, out, u"Nada"_s, u"Dados"_s, 1), RaisedError);
+    EXPECT_THROW((void)gPelk().FicheiroDiskToSql({}, in, u"Ficheiros"_s, u"Nada"_s, 1), RaisedError);
 }
 
 } // namespace

@@ -680,6 +680,8 @@ Database company(const Company& c, const QString& login)
         clientes(c, random),
     };
     addErpRulesData(db);
+    // A two-row list table, the smallest the combo loaders read.
+    db.tables.append(codeTable(u"TabSexo"_s, 1, 20, {{u"F"_s, u"Feminino"_s}, {u"M"_s, u"Masculino"_s}}));
     return db;
 }
 
