@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 
+#include <chrono>
+#include <utility>
 #include <mutex>
 
 namespace lv::clock {
@@ -84,6 +86,42 @@ void ScopedTestClock::advanceSeconds(qint64 seconds)
 void ScopedTestClock::advanceDays(qint64 days)
 {
     setTestClock(now().addDays(days), m_frozen);
+}
+
+namespace {
+
+struct MonotonicState {
+    std::mutex mutex;
+    MonotonicSource source;
+};
+
+MonotonicState& monotonicState()
+{
+    static MonotonicState s;
+    return s;
+}
+
+} // namespace
+
+qint64 monotonicMs()
+{
+    MonotonicSource source;
+    {
+        MonotonicState& s = monotonicState();
+        std::lock_guard lock(s.mutex);
+        source = s.source;
+    }
+    if (source)
+        return source();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+MonotonicSource setMonotonicSource(MonotonicSource source)
+{
+    MonotonicState& s = monotonicState();
+    std::lock_guard lock(s.mutex);
+    return std::exchange(s.source, std::move(source));
 }
 
 } // namespace lv::clock

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <functional>
 #include <optional>
 
 // The program's clock: every "today" and "now" of the logic comes from here so
@@ -38,5 +39,14 @@ private:
     bool m_previousFrozen = true;
     bool m_frozen;
 };
+
+// Milliseconds on a clock that only runs forward, for waits: setting the
+// date (or a test clock) does not move it.
+qint64 monotonicMs();
+
+// Tests give the monotonic clock a source of their own; an empty one restores
+// the steady clock. Returns the source it replaces.
+using MonotonicSource = std::function<qint64()>;
+MonotonicSource setMonotonicSource(MonotonicSource source);
 
 } // namespace lv::clock

@@ -4,8 +4,12 @@
 #include "platform/MessageSink.h"
 #include "toolkit/Decimal.h"
 #include "toolkit/Separators.h"
+#include "toolkit/Chart.h"
+#include "toolkit/RaisedError.h"
 #include "toolkit/TextTools.h"
+#include "toolkit/WindowRules.h"
 
+#include <algorithm>
 #include <chrono>
 
 using namespace Qt::StringLiterals;
@@ -84,6 +88,37 @@ typed::TypedDate PelkToolkit::typedDate(const QString& typed)
 void PelkToolkit::reportInvalidDate()
 {
     msgBox(u"Data Inválida!"_s, MsgIcon::Critical);
+}
+
+void PelkToolkit::Grafico_MudaTipo(Chart& chkGraficco) const
+{
+    const std::optional<int> next =
+        windows::nextChartType(chkGraficco.chartType(), [&chkGraficco](int type) { return chkGraficco.accepts(type); });
+    if (next)
+        chkGraficco.setChartType(*next);
+}
+
+qint32 PelkToolkit::Inverte_Cores(qint32 lngCorOrigem) const
+{
+    const std::optional<qint32> complement = windows::complementColour(lngCorOrigem);
+    if (!complement)
+        throw RaisedError::overflow();
+    return *complement;
+}
+
+qint32 PelkToolkit::GetCores(QList<QVariantList>& varCores, const QString& strChave)
+{
+    return windows::colourForKey(varCores, strChave, [this] { return CorAleatoria(); });
+}
+
+qint32 PelkToolkit::CorAleatoria()
+{
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto channel = [&] { return std::min(255, static_cast<int>(unit(m_random) * 256)); };
+    const int red = channel();
+    const int green = channel();
+    const int blue = channel();
+    return windows::colourOf(red, green, blue);
 }
 
 } // namespace lv

@@ -12,9 +12,18 @@
 
 #include <random>
 
+class QLabel;
+class QPushButton;
+class QWidget;
+
 namespace lv {
 
+class Chart;
 class ListViewModel;
+
+namespace ui {
+class PictureBox;
+}
 
 namespace db {
 class Connection;
@@ -95,6 +104,67 @@ public:
                               const QString& strAspaAdicional = {}, bool blnParaCabListagem = false,
                               qint16 intColunaChave = 0) const;
 
+    // Windows, controls, progress, pictures and colours. The members that
+    // take or reach windows (marked "window library") are defined in
+    // toolkit/ui/PelkWindows.cpp: only windows call them, and they link it.
+
+    // Windows by name: the name asked is trimmed and upper-cased, also in the
+    // caller's variable; a window's name is compared in upper case. Loaded
+    // windows are the top-level windows and the main window's child windows.
+    // Window library.
+    bool IsLoaded(InOut<QString> strNomeForm) const;
+    void Form_Fecha(InOut<QString> strNomeForm) const;
+    // Closes every loaded window but the main window "WMenu".
+    void Form_Fecha_TODAS() const;
+    // Always false.
+    bool Enabled_FORM(InOut<QString> strNomeForm, bool blnEnabled_Form) const;
+
+    // By the tag a control's name begins with: Enabled_Objectos DISABLES the
+    // kinds whose flag is true (labels left alone by default) and
+    // Enabled_Objectos_FALSE ENABLES them (all by default). Window library.
+    void Enabled_Objectos(QWidget& Forme, bool FechaTXT = true, bool FechaCMD = true, bool FechaQVAL = true,
+                          bool FechaQINT = true, bool FechaQDAT = true, bool FechaCHK = true,
+                          bool FechaQSEL = true, bool FechaCMB = true, bool FechaOPT = true,
+                          bool FechaLBL = false) const;
+    void Enabled_Objectos_FALSE(QWidget& Forme, bool AbreTXT = true, bool AbreCMD = true, bool AbreQVAL = true,
+                                bool AbreQINT = true, bool AbreQDAT = true, bool AbreCHK = true,
+                                bool AbreQSEL = true, bool AbreCMB = true, bool AbreOPT = true,
+                                bool AbreLBL = true) const;
+
+    // Shows the wait window with its bar at lngValor of lngTotal (bar shown
+    // when blnMostraBarra) and closes it when the value reaches the total.
+    // A total the bar cannot take leaves the bar as it was. Window library.
+    void Barras(qint32 lngValor, qint32 lngTotal, bool blnMostraBarra) const;
+
+    // Prints a text into a picture box at intX, intY (twips) in the font
+    // given; an unknown font or a size that is no number keeps the box's own.
+    // Window library.
+    void Print_no_Pricture(ui::PictureBox& Picture, qint16 intX, qint16 intY, const QString& strTexto,
+                           const QString& strFonte_Nome = QStringLiteral("Times New Roman"),
+                           const QString& intFonte_Tamanho = QStringLiteral("10")) const;
+
+    // Shrinks an image (a label showing a picture, its contents scaled) into
+    // a box of lngLargura_Max x lngAltura_Max twips keeping its proportions,
+    // and centres it in the box plus the offsets when they are above 0.
+    // Negative bounds leave the image as it was. Window library.
+    void Imagem_Ajustrar(QLabel& ImgImagemm, qint32 lngAltura_Max, qint32 lngLargura_Max,
+                         qint32 lngCentrar_Left = 0, qint32 lngCentrar_Top = 0) const;
+
+    // Steps the chart to the next type it accepts, after 15 back to 0.
+    void Grafico_MudaTipo(Chart& chkGraficco) const;
+
+    // A right click (intBotaoRato 2) asks for a new caption for the button
+    // and keeps it in the settings under the button's window and name.
+    // Window library.
+    void AlterarCaptions(QPushButton& cmdBotao, qint16 intBotaoRato) const;
+
+    // The complement of a colour; raises an overflow below -2130706432.
+    qint32 Inverte_Cores(qint32 lngCorOrigem) const;
+    // The colour of a key in the caller's colour table (rows by number, row 0
+    // unused), a random new one written into the first free row when the key
+    // is not there; 0 when the table is full.
+    qint32 GetCores(QList<QVariantList>& varCores, const QString& strChave);
+
     // SQL Server takes at most 2100 parameters in a statement; this leaves
     // room for the caller's own.
     static constexpr int kMaxBoundValues = 2000;
@@ -105,6 +175,8 @@ protected:
     std::mt19937 m_random;
 
 private:
+    qint32 CorAleatoria();
+
     // One direction for every list of the run: 1 descending, 0 ascending.
     qint16 intSentidoOrdem = 0;
 

@@ -1,6 +1,7 @@
 #include "toolkit/QDiv.h"
 
 #include "ciphers/Novo.h"
+#include "platform/Clock.h"
 #include "platform/MessageSink.h"
 #include "platform/Settings.h"
 #include "toolkit/DateText.h"
@@ -9,10 +10,12 @@
 #include "toolkit/RaisedError.h"
 #include "toolkit/Separators.h"
 #include "toolkit/TextTools.h"
+#include "toolkit/WindowRules.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -272,4 +275,26 @@ void QDiv::letEventsRun()
 {
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
+}
+
+void QDiv::Espera(qint16 NSec) const
+{
+    // A busy wait on purpose: callers rely on no window event running meanwhile.
+    const qint64 start = lv::clock::monotonicMs();
+    while (!lv::windows::waitIsOver(start, lv::clock::monotonicMs(), NSec))
+        std::this_thread::yield();
+}
+
+void QDiv::MudaResolucao(qint32, qint32) const
+{
+}
+
+QString QDiv::qselChave(const QString& Chave, const QString& Lista) const
+{
+    return lv::windows::descriptionOfKey(Chave, Lista);
+}
+
+QString QDiv::BrowseForOutLookContacts(bool) const
+{
+    return {};
 }

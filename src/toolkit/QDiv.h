@@ -10,6 +10,9 @@
 #include <QVariant>
 #include <QVariantList>
 
+class QAbstractItemView;
+class QWidget;
+
 // The general helper class. One program-wide instance (gQDiv()); the date box
 // keeps a private one. Each member is a thin front over the free functions of
 // the toolkit; arguments written back are InOut, the others are not changed.
@@ -92,6 +95,44 @@ public:
         letEventsRun();
     }
 
+    // Keyboard, focus and window helpers. The members that take or reach
+    // windows (marked "window library") are defined in
+    // toolkit/ui/QDivWindows.cpp: only windows call them, and they link it.
+
+    // Presses and releases the key of a virtual-key code in the focused
+    // widget, after the current event handler. A code outside 0 to 255
+    // raises an overflow and sends nothing. Window library.
+    void MandaTeclas(qint32 Key) const;
+    // The program never runs inside a development environment.
+    bool ISDesign() const { return false; }
+    // Waits `NSec` whole seconds of the monotonic clock without letting
+    // window events run (a clock set back does not stretch the wait).
+    void Espera(qint16 NSec) const;
+    // Display modes are the window manager's on this platform: does nothing.
+    void MudaResolucao(qint32 Comprimento, qint32 Altura) const;
+    // Whole rows are selected in the list. Window library.
+    void RowListview(QAbstractItemView& hWnd) const;
+    // Keeps the window above the others at the per-user "X" / "Y" (twips)
+    // of its section; a value that is no number reads as 0. Window library.
+    void FormAlwaysOnTop(QWidget& mForm) const;
+    // Centres the window on the screen or over `ParentForm`; gives an empty
+    // value. Window library.
+    QVariant CenterForm(QWidget& FormX, QWidget* ParentForm = nullptr) const;
+    // Enables or disables the widgets held directly by the frame, except
+    // those tagged "0"; menu actions are never touched. Window library.
+    void EnableFrame(QWidget& frmForm, QWidget& fraFrame, bool blnValue) const;
+    // The description of a key in a key/description list text; "" when no
+    // entry has it. An entry without ":" before it raises.
+    QString qselChave(const QString& Chave, const QString& Lista) const;
+    // A folder picked in the folder dialog, "" when cancelled. Window library.
+    QString BrowseForFolder(QWidget* lngHwnd, const QString& strPrompt) const;
+    QString BrowseForOutLookContacts(bool blnTabelaCliFor) const;
+
+    // List-choice dialog: the position (from 1) of the entry picked among
+    // `Opcoes`, 0 when cancelled; also left in QDivMod::gintOpcaoEscolhida.
+    // Window library.
+    qint16 Alert(const QString& Titulo, const QVariantList& Opcoes) const;
+
 private:
     QStringList m_monthNames; // 12 full names, filled once
 
@@ -102,3 +143,8 @@ private:
 
 // The program-wide instance, created on first use.
 QDiv& gQDiv();
+
+namespace QDivMod {
+// The last answer of the list-choice dialog: 0 cancelled, k the k-th entry.
+inline qint16 gintOpcaoEscolhida = 0;
+} // namespace QDivMod
