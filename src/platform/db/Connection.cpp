@@ -104,10 +104,11 @@ bool Connection::openEmbedded(const QString& password)
     if (DbError e = embedded::checkLogin(folder, m_target.login, password, m_target.database); e.isError())
         return fail(e);
 
-    // master serves the company listing only: read-only, logins out of reach.
+    // master serves the company listing and the program's server-level
+    // tables; the logins, grants and database list stay out of reach.
     const bool master = m_target.database.compare(u"master"_s, Qt::CaseInsensitive) == 0;
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
-    db.setDatabaseName(sqliteUri(embedded::databaseFile(folder, m_target.database), true, master));
+    db.setDatabaseName(sqliteUri(embedded::databaseFile(folder, m_target.database), true));
     db.setConnectOptions(sqliteOptions(busyTimeoutMs(m_target.commandTimeout)));
     if (!db.open())
         return failFrom(db.lastError());

@@ -135,6 +135,15 @@ Sql quoteName(const QString& name)
     return {u'[' + bracketed + u']', u'"' + doubleQuoted + u'"'};
 }
 
+Sql createVendedoresZqv()
+{
+    return {u"CREATE TABLE [VendedoresZQV] ([NumRegisto] [numeric](18, 0) IDENTITY (1, 1) NOT NULL ,"
+            u"[CodigoEmpresa] [varchar] (4)  NULL ,[ZQV] [varchar] (4) NULL ,[ZQV_Sede] [varchar] (4) NULL ,"
+            u"CONSTRAINT [PK_VendedoresZQV] PRIMARY KEY  CLUSTERED ([NumRegisto])  ON [PRIMARY]) ON [PRIMARY]"_s,
+            u"CREATE TABLE [VendedoresZQV] ([NumRegisto] INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL,"
+            u"[CodigoEmpresa] varchar (4) NULL COLLATE NOCASE,[ZQV] varchar (4) NULL,[ZQV_Sede] varchar (4) NULL)"_s};
+}
+
 Sql companyDatabases()
 {
     return {u"Select Name from SysDataBases where Name like 'Mestrano%' and Len(Name)=12"_s,

@@ -43,6 +43,9 @@ Sql columnExists(const QString& table, const QString& column);
 bool isPlainIdentifier(const QString& name);
 Sql quoteName(const QString& name);
 
+// The server-level table of the companion settings, on master.
+Sql createVendedoresZqv();
+
 // The company databases listed on the master database.
 Sql companyDatabases();
 

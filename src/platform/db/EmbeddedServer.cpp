@@ -345,3 +345,22 @@ DbError checkLogin(const QString& folder, const QString& login, const QString& p
 }
 
 } // namespace lv::db::embedded
+
+namespace lv::db::embedded {
+
+bool loginExists(const QString& folder, const QString& login)
+{
+    bool found = false;
+    const DbError e = withMaster(folder, [&](QSqlDatabase& db) -> DbError {
+        QSqlQuery q(db);
+        q.prepare(u"select 1 from logins where name = ?"_s);
+        q.addBindValue(login);
+        if (!q.exec())
+            return sqlError(q.lastError());
+        found = q.next();
+        return {};
+    });
+    return !e.isError() && found;
+}
+
+} // namespace lv::db::embedded

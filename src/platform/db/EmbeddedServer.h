@@ -38,6 +38,10 @@ DbError grantAccess(const QString& folder, const QString& login, const QString& 
 DbError checkLogin(const QString& folder, const QString& login, const QString& password,
                    const QString& database);
 
+// True when the server has the login (names compare without regard to
+// case); false also when master cannot be read.
+bool loginExists(const QString& folder, const QString& login);
+
 // A granted database whose file is gone (911, as a server says of a database
 // that does not exist).
 inline constexpr int kErrDatabaseMissing = 911;

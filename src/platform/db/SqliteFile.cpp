@@ -38,17 +38,38 @@ bool isHiddenTable(const char* table)
     return table && (sqlite3_stricmp(table, "logins") == 0 || sqlite3_stricmp(table, "access") == 0);
 }
 
-int loginAuthorizer(void* isMaster, int action, const char* first, const char*, const char*, const char*)
+// The server's own tables on master: logins and grants out of reach, the
+// database list readable only. Server-level tables of the program live
+// beside them.
+bool isServerTable(const char* table)
+{
+    return isHiddenTable(table) || (table && sqlite3_stricmp(table, "sysdatabases") == 0);
+}
+
+int loginAuthorizer(void* isMaster, int action, const char* first, const char* second, const char*, const char*)
 {
     switch (action) {
     case SQLITE_ATTACH:
     case SQLITE_DETACH:
         return SQLITE_DENY;
     case SQLITE_READ:
+        return isMaster && isHiddenTable(first) ? SQLITE_DENY : SQLITE_OK;
     case SQLITE_UPDATE:
     case SQLITE_INSERT:
     case SQLITE_DELETE:
-        return isMaster && isHiddenTable(first) ? SQLITE_DENY : SQLITE_OK;
+    case SQLITE_DROP_TABLE:
+        return isMaster && isServerTable(first) ? SQLITE_DENY : SQLITE_OK;
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_DROP_INDEX:
+        return isMaster && isServerTable(second) ? SQLITE_DENY : SQLITE_OK;
+    // A trigger or a pragma could reach the server's tables behind the checks above.
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_TEMP_TRIGGER:
+    case SQLITE_PRAGMA:
+        return isMaster ? SQLITE_DENY : SQLITE_OK;
     default:
         return SQLITE_OK;
     }

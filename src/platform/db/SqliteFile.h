@@ -35,7 +35,8 @@ QString sqliteOptions(int busyTimeoutMs);
 
 // Limits a login's connection to what a server login may do: no ATTACH or
 // DETACH (a login could otherwise open files it was not granted), and, on the
-// master database, no reading of the login and access tables. Returns false
+// master database, no reading of the login and access tables, no change to
+// them or to the database list, no triggers and no pragmas. Returns false
 // when the handle is not SQLite's.
 bool restrictToLogin(const QSqlDatabase& db, bool isMaster);
 

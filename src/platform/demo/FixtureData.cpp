@@ -685,6 +685,73 @@ Database company(const Company& c, const QString& login)
     return db;
 }
 
+
+// ---- Companion products' settings ------------------------------------------
+
+// The server of the companion settings; on the embedded server the settings
+// must be pointed at its own folder ("sqlite:<folder>") before use.
+const QString kCompanionServer = u"(local)"_s;
+
+// The stored form of the sibling products' passwords (the program's keyless
+// transform): each ANSI code complemented, its halves exchanged. The code
+// page lies above this library: Latin-1 gives the same characters for every
+// byte but 0x80-0x9F, which no letter of the demo password ("demo") makes.
+QString keylessForm(const QString& password)
+{
+    QByteArray bytes = password.toLatin1();
+    for (char& byte : bytes) {
+        const auto flipped = static_cast<quint8>(~static_cast<quint8>(byte));
+        byte = static_cast<char>(static_cast<quint8>((flipped << 4) | (flipped >> 4)));
+    }
+    return QString::fromLatin1(bytes);
+}
+
+// ParamGeral's accounting (POC and SNC) and sibling-product columns, the
+// Talvoria_Config and Jostra tables. A configured company points every
+// product at the demo server itself: the accounting and sibling companies
+// are Arquivo2019, Jostra's company is Brelo0001.
+void addCompanionSettings(Database& company, const QString& login, const QString& password)
+{
+    for (Table& t : company.tables) {
+        if (t.name != u"ParamGeral"_s)
+            continue;
+        const QString hidden = keylessForm(password);
+        const QList<std::pair<Column, QVariant>> columns = {
+            {text(u"Server"_s, 50), kCompanionServer},      {text(u"empresa"_s, 50), u"Arquivo2019"_s},
+            {text(u"Login"_s, 50), login},                  {text(u"Password"_s, 50), password},
+            {text(u"ContabAutenticaSQL"_s, 3), u"SQL"_s},   {text(u"ServerSNC"_s, 50), kCompanionServer},
+            {text(u"empresaSNC"_s, 50), u"Arquivo2019"_s},  {text(u"LoginSNC"_s, 50), login},
+            {text(u"PasswordSNC"_s, 50), password},         {text(u"ContabAutenticaSQLSNC"_s, 3), u"SQL"_s},
+            {text(u"Kiravo_Server"_s, 50), kCompanionServer}, {text(u"Kiravo_Empresa"_s, 50), u"Arquivo2019"_s},
+            {text(u"Kiravo_Login"_s, 50), login},           {text(u"Kiravo_Password"_s, 50), hidden},
+            {text(u"Tembrisa_Server"_s, 50), kCompanionServer},
+            {text(u"Tembrisa_Empresa"_s, 50), u"Arquivo2019"_s},
+            {text(u"Tembrisa_Login"_s, 50), login},         {text(u"Tembrisa_Password"_s, 50), hidden},
+        };
+        for (const auto& [column, value] : columns) {
+            t.columns.append(column);
+            for (QVariantList& row : t.rows)
+                row.append(value);
+        }
+        const bool configured = !t.rows.isEmpty();
+        Table talvoria{u"Talvoria_Config"_s,
+                       {identity(), text(u"Codigo"_s, 4), text(u"CodigoSEDE"_s, 4), text(u"Servidor"_s, 50),
+                        text(u"Login"_s, 50), text(u"Password"_s, 50)},
+                       {}};
+        Table jostraTable{u"Jostra"_s,
+                          {identity(), text(u"Servidor"_s, 50), text(u"Empresa"_s, 4), text(u"Utilizador"_s, 50),
+                           text(u"Password"_s, 50)},
+                          {}};
+        if (configured) {
+            talvoria.rows.append({u"ZQ01"_s, u"SE01"_s, kCompanionServer, login, hidden});
+            jostraTable.rows.append({kCompanionServer, u"0001"_s, login, hidden});
+        }
+        company.tables.append(talvoria);
+        company.tables.append(jostraTable);
+        return;
+    }
+}
+
 } // namespace
 
 ServerContent demoContent(const DemoOptions& options)
@@ -727,6 +794,14 @@ ServerContent demoContent(const DemoOptions& options)
     third.granted = false;
     content.databases.append(third);
     content.databases.append(Database{u"Arquivo2019"_s, true, {}});
+
+    // The companion products' settings and databases.
+    for (Database& database : content.databases) {
+        if (database.name.startsWith(u"Mestrano"_s))
+            addCompanionSettings(database, content.login, content.password);
+    }
+    content.databases.append(Database{u"Talvoria"_s, true, {}});
+    content.databases.append(Database{u"Brelo0001"_s, true, {}});
     return content;
 }
 

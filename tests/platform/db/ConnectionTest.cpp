@@ -247,7 +247,8 @@ TEST_F(EmbeddedServerTest, ALoginCannotReachTheLoginsWriteToMasterOrAttachFiles)
         "insert into sysdatabases (name) values ('Mestrano0404')",
         "update logins set hash = x'00'",
         "delete from sysdatabases",
-        "create table stolen (x)",
+        "drop table sysdatabases",
+        "create trigger t after insert on sysdatabases begin select 1; end",
     };
     for (const char* statement : refused) {
         SCOPED_TRACE(statement);

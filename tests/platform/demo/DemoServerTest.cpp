@@ -71,7 +71,8 @@ TEST(DemoServer, RegistersFourDatabasesAndGrantsAllButMestrano0003)
         db::SqliteFile master(db::embedded::databaseFile(fixture.folder(), u"master"_s), true);
         ASSERT_TRUE(master.isOpen());
         EXPECT_EQ(strings(master.db(), u"select name from sysdatabases order by name"_s),
-                  (QStringList{u"Arquivo2019"_s, u"Mestrano0001"_s, u"Mestrano0002"_s, u"Mestrano0003"_s}));
+                  (QStringList{u"Arquivo2019"_s, u"Brelo0001"_s, u"Mestrano0001"_s, u"Mestrano0002"_s,
+                               u"Mestrano0003"_s, u"Talvoria"_s}));
     }
 
     const struct {
@@ -208,7 +209,7 @@ TEST(DemoServer, Mestrano0001HasTheErpColumns)
 
     // 90 parameter columns plus the name, all filled in the one row.
     const QSqlRecord param = sqlite.db().record(u"ParamGeral"_s);
-    EXPECT_EQ(param.count(), 92);  // with NumRegisto
+    EXPECT_EQ(param.count(), 92 + 18);  // with NumRegisto and the companion products' settings
     EXPECT_EQ(count(sqlite.db(), u"select count(*) from ParamGeral"_s), 1);
     QSqlQuery q(sqlite.db());
     ASSERT_TRUE(q.exec(u"select * from ParamGeral"_s) && q.next());
