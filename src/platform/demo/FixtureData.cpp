@@ -669,6 +669,7 @@ Database company(const Company& c, const QString& login)
         clientes(c, random),
     };
     addErpRulesData(db);
+    addErpChecksData(db);
     return db;
 }
 
