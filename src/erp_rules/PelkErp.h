@@ -353,8 +353,205 @@ public:
     db::DbResult<> ZQV_Rasto(bool blnGravarNoMaster, const QString& strServerr, const QString& strLogiin,
                              InOut<QString> strPassW_Decript, const QString& strPassW_Encript,
                              const QString& strCodigoEmprisa) const;
+    // ---- Taxpayer-number, VAT-zone and numbering checks -------------------
+    //
+    // A check that refuses or warns shows its own box; the caller acts on the
+    // result. `ConnLiga` none or closed stands for the main connection, written
+    // back.
+
+    // True when the taxpayer number holds a character that is not a digit;
+    // the warning is shown unless blnMostraMSG is false.
+    bool VerContribuinteComLetras(const QString& strContribuinte, bool blnMostraMSG = true) const;
+
+    // Warns when another client ("C...") or supplier ("F...") than
+    // `strCodigoIgnorar` holds the number's characters in that order (with
+    // anything between or after them). Gives an empty value.
+    QVariant VerContribuinte(const QString& strCliFor, const QString& strCodigoIgnorar,
+                             const QString& strContribuinte) const;
+
+    // True when the document stays within four VAT tables with `strTabIva`
+    // added (written back in capitals). A failing read or a Null VAT table on a
+    // line raises lv::RaisedError.
+    bool Ver_4_Ivas_MovProduto_bln(InOut<QString> strTabIva, const QString& strTipo, const QString& strNumero,
+                                   const QString& strAno, const QString& strTerceiro, const QString& strCliFor,
+                                   const QString& strUtilizador,
+                                   InOut<db::Connection*> ConnLiga = static_cast<db::Connection*>(nullptr)) const;
+
+    // False, with the box, when the company controls VAT zones and the
+    // document's VAT tables belong to two different non-blank zones. A failing
+    // read raises lv::RaisedError.
+    bool Ver_Zonas_IVA_MovProduto_bln(const QString& strTipo, const QString& strNumero, const QString& strAno,
+                                      const QString& strTerceiro, const QString& strCliFor,
+                                      const QString& strUtilizador,
+                                      InOut<db::Connection*> ConnLiga = static_cast<db::Connection*>(nullptr)) const;
+
+    // False, with the warning, when the user asked for it and the latest
+    // document of the type dated after `strPData` has a lower number. Two digit
+    // strings compare as numbers, anything else as text.
+    bool Ver_Compara_Numero_Data_bln(const QString& strModulo, const QString& strTipo, const QString& strNumero,
+                                     const QString& strPData) const;
+
+    // The next number of a movement type, at least eight digits; "" for an
+    // unknown type. A failing read or a Null last number raises lv::RaisedError.
+    QString ProximoNumTabTipoMov(const QString& strTipo,
+                                 InOut<db::Connection*> ConnLiga = static_cast<db::Connection*>(nullptr)) const;
+
+    // Raises the last number of a movement type to `Numero` (as given) when it
+    // is greater; the row is only written if nobody changed it since it was
+    // read. Always false; failures are passed over.
+    bool ActTabTipoMov(const QString& Tipo, const QString& Numero,
+                       InOut<db::Connection*> ConnLiga = static_cast<db::Connection*>(nullptr)) const;
+
+    // ---- Barcodes and payment-reference check digits ----------------------
+    //
+    // Barcodes work only while ParamGeral's CodigoBarras is "1" (a switch that
+    // cannot be read is off). Past the switch a failing statement raises
+    // lv::RaisedError.
+
+    // The barcode of a product with its variant (products managed by
+    // reference) or its batch (managed by batch), or of the product alone;
+    // created on its movement lines when there is none and blnApenasLeitura is
+    // false. Creation takes the switch row's lock in one transaction, so two
+    // connections never give out the same code. "" when there is none.
+    QString CodigoBarras_Retorna_NovoCodigoBarras(
+        const QString& strCodigoProduto, const QString& strEstacao, const QString& strSexo,
+        const QString& strReferencia, const QString& strModelo, const QString& strCor, const QString& strTamanho,
+        const QString& strComprimento, const QString& strFornece, const QString& strLote,
+        const QString& strPDataFabrico, const QString& strPDataValidade, bool blnApenasLeitura = false,
+        InOut<db::Connection*> ConnLiga = static_cast<db::Connection*>(nullptr)) const;
+
+    // The product of a barcode, on the main connection; "" when there is none
+    // and for a blank barcode.
+    QString CodigoBarras_Retorna_CodigoProduto(const QString& strCodigoBarras) const;
+
+    // Fills the product, variant and batch of a barcode; false (outputs left
+    // alone) when it is blank or not found.
+    bool CodigoBarras_Retorna_Referencias(const QString& strCodigoBarras, InOut<QString> strCodigoProduto,
+                                          InOut<QString> strEstacao, InOut<QString> strSexo,
+                                          InOut<QString> strReferencia, InOut<QString> strModelo,
+                                          InOut<QString> strCor, InOut<QString> strTamanho,
+                                          InOut<QString> strComprimento, InOut<QString> strFornece,
+                                          InOut<QString> strLote, InOut<QString> strPDataFabrico,
+                                          InOut<QString> strPDataValidade) const;
+
+    // The payment reference: the document number's last seven characters and
+    // the MOD 97-10 check digits over the company's entity number (AssPubConfig),
+    // that reference and the amount. Never fails.
+    QString CheckDigit_MB(const QString& strNumDocumento, Money curTotalDoc) const;
+
+    // ---- Per-user rights and settings checks -------------------------------
+    //
+    // The user is the session's ERP user (gstrUtilizador) unless one is given;
+    // everything runs on the main connection.
+
+    // True when the session user may use the option keyed by the program name
+    // the ERP stored (a setting, the executable's base name by default), the
+    // form name, caption and object name. The administrator (a setting; blank
+    // never matches, and a blank user is never administrator) passes at once.
+    // Denied shows "Acesso Negado!" unless blnMostraMensagem is false. A
+    // failing read raises lv::RaisedError.
+    bool Acesso(const QString& strNomeForm, const QString& strCaptionForm, const QString& strNomeObjecto,
+                bool blnMostraMensagem = true) const;
+
+    // The settings Acesso reads: section "ERP", keys "NomePrograma" and
+    // "UtilizadorAdministrador".
+    static QString programNameForRights();
+    static QString administratorCode();
+
+    // True when the session user holds the right (a column of
+    // UtilizadorProduto) for the product: no row, or no such column, allows;
+    // a value other than "1" denies, and so does a failed read.
+    bool Acesso_Utilizador_Produto(const QString& strProduto, const QString& strCampo) const;
+
+    // True when the product is in the user's blocked list (codes each ended by
+    // "£", compared in capitals). A blank user becomes the session's, written
+    // back.
+    bool VerBloqueioUtilproduto(const QString& strProduto, InOut<QString> strUtilizador = QString()) const;
+
+    // True when the user may use the movement type: a row for the type, or no
+    // row for the user at all. Otherwise shows the refusal unless the type is
+    // blank. A failing read raises lv::RaisedError.
+    bool TipoMov_Utilizador_bln(const QString& strTipoMov, const QString& strUtilizador) const;
+
+    // False when the user may not change the cash desk: the text box then
+    // shows the session's cash desk and both controls are disabled; true (both
+    // enabled) when the user may; true with the controls untouched for a user
+    // without settings. Any failure locks. The controls are any objects with
+    // setText() and setEnabled() (a QLineEdit and a QPushButton, say).
+    template <class TextBox, class Button>
+    bool Utilizador_Caixa_Controlo(const QString& strUtilizz, TextBox& txtTexty, Button& cmdBott_Pesca) const
+    {
+        const CashDeskControl control = cashDeskControl(strUtilizz);
+        if (control == CashDeskControl::NoSettings)
+            return true;
+        const bool free = control == CashDeskControl::Free;
+        if (!free)
+            txtTexty.setText(lockedCashDesk());
+        txtTexty.setEnabled(free);
+        cmdBott_Pesca.setEnabled(free);
+        return free;
+    }
+
+    // True when the user's closing confirmation is on for the module (CL, FO,
+    // ST, FC, FF, CA, BA; exact case).
+    bool ConfirmacaoEncerramento_bln(const QString& strModulo, const QString& strUtilizador) const;
+
+    // ---- Delivery-note and document-deletion rules ------------------------
+    //
+    // On the main connection. Refusals show their own box and answer false.
+    // Unless a member says otherwise a failing read raises lv::RaisedError.
+
+    // True when a line of the closed delivery note (of `strProduto` alone when
+    // it is not blank) has no return.
+    bool Ver_se_Guia_Activa_bln(const QString& strTipo, const QString& strNumero, const QString& strAno,
+                                const QString& strProduto = QString()) const;
+
+    // True when a return line of that delivery-note line exists.
+    bool Ver_se_ExisteDevolv_Guia_bln(const QString& strProdutoDAguia, const QString& strNumOrdemGuias,
+                                      const QString& strTipoGuia, const QString& strNumGuia,
+                                      const QString& strP_DataGuia) const;
+
+    // The quantity of a delivery note, or of one product line of it, still to
+    // satisfy, for the client ("CL") or invoicing ("FC") module; 0 for any
+    // other. Without a product, "CL" writes the note's total into curQtyBase.
+    Money Ver_se_Guia_Mov_CL_cur(const QString& strModulo, InOut<Money> curQtyBase, const QString& strProduto,
+                                 const QString& strNumOrdemGuias, const QString& strTipoGuia,
+                                 const QString& strNumeroGuia, const QString& strPDataGuia,
+                                 bool blnExcepcao = false) const;
+
+    // The title of a client or supplier listing, "" for an unknown code.
+    QString NomeListagem(const QString& strCodigoListagem, const QString& strCliFor) const;
+
+    // True when the record's situation lets it be moved. The situation column
+    // (blank: "Situacao") is written back trimmed; `strAnd_SQL` goes on from
+    // " where NumRegisto>0 ". Reports no error: a failing step is passed over.
+    bool Situacao_bln(const QString& strTabela, InOut<QString> strCampoSit, const db::SqlFragment& strAnd_SQL,
+                      bool blnMostraMensagens = true,
+                      const QString& strTitulo = QStringLiteral("O Registo Não pode ser Movimentado!")) const;
+
+    // True when no advertising (or subscription) contract holds the product.
+    bool Ver_Se_Pode_EliminaProdutoAssiPub(bool blnPublicidade, const QString& strProdutoAssiPub) const;
+
+    // True unless the company forbids it and the document was integrated into
+    // the accounting.
+    bool Eliminar_Doc_Ver_IntegracaoContab(const QString& strTabelaMov, qint32 lngNumRegisto) const;
+
+    // True unless the document (or, with blnProc_Atribuicao, the receipt) is in
+    // the automatic receipt processing.
+    bool Eliminar_Doc_Ver_LINREC(const QString& strTipo, const QString& strNumero, const QString& strAno,
+                                 bool blnProc_Atribuicao) const;
+
+    // True unless the user may not delete reflected cash ("CA") or bank ("BA")
+    // movements and the document is a reflection of another module's.
+    bool Pode_Eliminar_Documento_Refletido_bln(const QString& strModulo_CA_BA, const QString& strUtilizador,
+                                               const QString& strTipo, const QString& strNumero,
+                                               const QString& strAno, qint32 lngNumRegisto = 0) const;
 
 private:
+    enum class CashDeskControl { NoSettings, Free, Locked };
+    CashDeskControl cashDeskControl(const QString& user) const;
+    static QString lockedCashDesk();
+
     struct TransferProgress {
         std::function<int()> value;
         std::function<void(int)> setValue;

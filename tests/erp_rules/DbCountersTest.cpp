@@ -23,6 +23,8 @@ protected:
             u"insert into Docs (Cliente, Zona) values ('C1','N'),('C1','N'),('C2','S'),('C3','M'),(null,'M')"_s,
             u"create table PDocumentos (Record integer primary key autoincrement, Nome varchar(10))"_s,
             u"insert into PDocumentos (Nome) values ('a'),('b')"_s,
+            // The demo's own LinRec is replaced by one numbered by NumRegsito.
+            u"drop table LinRec"_s,
             u"create table LinRec (NumRegsito integer primary key autoincrement, Valor money)"_s,
             u"insert into LinRec (Valor) values (1),(2),(3)"_s,
         });

@@ -44,6 +44,17 @@ const QHash<QString, QString>& exactTexts()
         // A client's surcharge percentage.
         {u"Select MTaxa=IsNull(TaxaAgravamento,0) from Clientes With (NoLock) where Codigo=?"_s,
          u"Select COALESCE(TaxaAgravamento,0) AS MTaxa from Clientes where Codigo=?"_s},
+        // Quantities of delivery notes asked for and satisfied.
+        {u"Select  TotalSatisfeito=sum(QuantNormal) from MovClienteGuias with (NoLock) where Codigo=? and "
+         u"NumOrdemGuias=? and TipoGuia=? and NumGuia=? and DataGuia=?"_s,
+         u"Select sum(QuantNormal) AS TotalSatisfeito from MovClienteGuias where Codigo=? and "
+         u"NumOrdemGuias=? and TipoGuia=? and NumGuia=? and DataGuia=?"_s},
+        {u"Select  TotalPedido=sum(QuantNormal) from MovProduto with (NoLock) where Tipo=? and Numero=? and Data=?"_s,
+         u"Select sum(QuantNormal) AS TotalPedido from MovProduto where Tipo=? and Numero=? and Data=?"_s},
+        {u"Select  TotalSatisfeito=sum(QuantNormal) from MovClienteGuias with (NoLock) where TipoGuia=? and "
+         u"NumGuia=? and DataGuia=?"_s,
+         u"Select sum(QuantNormal) AS TotalSatisfeito from MovClienteGuias where TipoGuia=? and NumGuia=? and "
+         u"DataGuia=?"_s},
     };
     return texts;
 }
@@ -300,6 +311,11 @@ Sql displayDate(const QString& column, const QString& alias)
                 + column + u",1,4)"_s,
             u"substr("_s + column + u",9,2) || '-' || substr("_s + column + u",6,2) || '-' || substr("_s + column
                 + u",1,4) AS "_s + alias};
+}
+
+Sql firstRowOnly(const QString& rest)
+{
+    return {u"Select Top 1 "_s + rest, embeddedText(u"Select "_s + rest) + u" limit 1"_s};
 }
 
 } // namespace dialect

@@ -105,5 +105,9 @@ Sql dateTimeLiteral(const QDateTime& value);
 // A select-list item showing a column stored "yyyy-mm-dd" as "dd-mm-yyyy".
 Sql displayDate(const QString& column, const QString& alias);
 
+// "Select Top 1 " + rest on SQL Server; the embedded server reads the same
+// select with " limit 1" at its end.
+Sql firstRowOnly(const QString& rest);
+
 } // namespace dialect
 } // namespace lv::db

@@ -682,6 +682,7 @@ Database company(const Company& c, const QString& login)
     addErpRulesData(db);
     // A two-row list table, the smallest the combo loaders read.
     db.tables.append(codeTable(u"TabSexo"_s, 1, 20, {{u"F"_s, u"Feminino"_s}, {u"M"_s, u"Masculino"_s}}));
+    addErpChecksData(db);
     return db;
 }
 

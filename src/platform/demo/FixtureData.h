@@ -47,4 +47,8 @@ ServerContent demoContent(const DemoOptions& options);
 // that the ERP rules read to a company's tables.
 void addErpRulesData(Database& company);
 
+// Adds taxpayer numbers, VAT zones, movement-type numbering and the document
+// tables that the ERP's checks read (after addErpRulesData).
+void addErpChecksData(Database& company);
+
 } // namespace lv::demo

@@ -209,7 +209,10 @@ TEST(DemoServer, Mestrano0001HasTheErpColumns)
 
     // 90 parameter columns plus the name, all filled in the one row.
     const QSqlRecord param = sqlite.db().record(u"ParamGeral"_s);
-    EXPECT_EQ(param.count(), 92 + 18);  // with NumRegisto and the companion products' settings
+    // With NumRegisto, the companion products' settings and the three
+    // switches of the ERP checks (VAT zones, barcodes, deletion of integrated
+    // documents).
+    EXPECT_EQ(param.count(), 92 + 18 + 3);
     EXPECT_EQ(count(sqlite.db(), u"select count(*) from ParamGeral"_s), 1);
     QSqlQuery q(sqlite.db());
     ASSERT_TRUE(q.exec(u"select * from ParamGeral"_s) && q.next());
