@@ -51,4 +51,23 @@ void addErpRulesData(Database& company);
 // tables that the ERP's checks read (after addErpRulesData).
 void addErpChecksData(Database& company);
 
+// For the builders that add to a company's tables.
+inline Table* findTable(Database& db, const QString& name)
+{
+    for (Table& t : db.tables) {
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    }
+    return nullptr;
+}
+
+// Appends a column whose value for each row comes from `valueOf(row, index)`.
+template <class ValueOf>
+void addColumn(Table& t, const Column& column, ValueOf valueOf)
+{
+    t.columns.append(column);
+    for (int r = 0; r < t.rows.size(); ++r)
+        t.rows[r].append(valueOf(t.rows.at(r), r));
+}
+
 } // namespace lv::demo

@@ -17,23 +17,6 @@ Column moneyColumn(const QString& name) { return {name, ColumnKind::Money, 0}; }
 Column identityColumn() { return {u"NumRegisto"_s, ColumnKind::Identity, 0}; }
 QVariant whole(qint64 value) { return QVariant::fromValue(value); }
 
-Table* findTable(Database& db, const QString& name)
-{
-    for (Table& t : db.tables) {
-        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &t;
-    }
-    return nullptr;
-}
-
-template <class ValueOf>
-void addColumn(Table& t, const Column& column, ValueOf valueOf)
-{
-    t.columns.append(column);
-    for (int r = 0; r < t.rows.size(); ++r)
-        t.rows[r].append(valueOf(t.rows.at(r), r));
-}
-
 // A well-formed taxpayer number: eight digits and their modulo-11 check digit.
 QString taxpayerNumber(int first, int serial)
 {

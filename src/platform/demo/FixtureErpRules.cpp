@@ -24,24 +24,6 @@ QString cents(qint64 hundredths)
     return u"%1.%2"_s.arg(hundredths / 100).arg(hundredths % 100, 2, 10, QChar(u'0'));
 }
 
-Table* findTable(Database& db, const QString& name)
-{
-    for (Table& t : db.tables) {
-        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &t;
-    }
-    return nullptr;
-}
-
-// Appends a column whose value for each row comes from `valueOf(row, index)`.
-template <class ValueOf>
-void addColumn(Table& t, const Column& column, ValueOf valueOf)
-{
-    t.columns.append(column);
-    for (int r = 0; r < t.rows.size(); ++r)
-        t.rows[r].append(valueOf(t.rows.at(r), r));
-}
-
 const QStringList& roundingKinds()
 {
     static const QStringList kinds = {u"valor"_s,   u"desc"_s,     u"iva"_s,      u"merlin"_s,
