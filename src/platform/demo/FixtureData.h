@@ -52,6 +52,12 @@ void addErpRulesData(Database& company);
 void addErpChecksData(Database& company);
 
 // For the builders that add to a company's tables.
+inline Column textColumn(const QString& name, int length) { return {name, ColumnKind::Text, length}; }
+inline Column intColumn(const QString& name) { return {name, ColumnKind::Integer, 0}; }
+inline Column moneyColumn(const QString& name) { return {name, ColumnKind::Money, 0}; }
+inline Column identityColumn() { return {QStringLiteral("NumRegisto"), ColumnKind::Identity, 0}; }
+inline QVariant whole(qint64 value) { return QVariant::fromValue(value); }
+
 inline Table* findTable(Database& db, const QString& name)
 {
     for (Table& t : db.tables) {

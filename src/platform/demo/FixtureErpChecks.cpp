@@ -11,12 +11,6 @@ namespace {
 // that the ERP's checks read. Added after the VAT tables, without drawing on
 // the random sequence of the other builders.
 
-Column textColumn(const QString& name, int length) { return {name, ColumnKind::Text, length}; }
-Column intColumn(const QString& name) { return {name, ColumnKind::Integer, 0}; }
-Column moneyColumn(const QString& name) { return {name, ColumnKind::Money, 0}; }
-Column identityColumn() { return {u"NumRegisto"_s, ColumnKind::Identity, 0}; }
-QVariant whole(qint64 value) { return QVariant::fromValue(value); }
-
 // A well-formed taxpayer number: eight digits and their modulo-11 check digit.
 QString taxpayerNumber(int first, int serial)
 {

@@ -13,11 +13,6 @@ namespace {
 // the tables the other builders made, without drawing on their random
 // sequence, so their data stays as it was.
 
-Column textColumn(const QString& name, int length) { return {name, ColumnKind::Text, length}; }
-Column intColumn(const QString& name) { return {name, ColumnKind::Integer, 0}; }
-Column moneyColumn(const QString& name) { return {name, ColumnKind::Money, 0}; }
-QVariant whole(qint64 value) { return QVariant::fromValue(value); }
-
 // Money as the decimal text the writers take, from hundredths.
 QString cents(qint64 hundredths)
 {
