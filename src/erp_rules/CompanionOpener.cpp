@@ -2,6 +2,9 @@
 
 #include "platform/db/Connection.h"
 #include "session/PelkSession.h"
+#include "toolkit/SessionState.h"
+
+using namespace Qt::StringLiterals;
 
 namespace lv {
 namespace {
@@ -12,6 +15,16 @@ CompanionOpener*& installed()
     return opener;
 }
 
+// Settings name the machine's own server "(local)" or "."; on the embedded
+// server the companion databases are files of the session's server folder.
+QString resolvedServer(const QString& server)
+{
+    const db::Connection& main = gConnLocal();
+    const QString name = server.trimmed();
+    const bool local = name.compare(u"(local)"_s, Qt::CaseInsensitive) == 0 || name == u"."_s;
+    return local && main.backend() == db::Backend::Embedded ? main.target().server : server;
+}
+
 } // namespace
 
 bool CompanionOpener::Abre_Connexao(InOut<db::Connection*> Connecxao, const QString& strServer,
@@ -20,7 +33,7 @@ bool CompanionOpener::Abre_Connexao(InOut<db::Connection*> Connecxao, const QStr
                                     InOut<QString> strTipoAutentica, qint16 intCommandTimeOut,
                                     qint16 intConnectionTimeOut, bool blnInibirMensagemERRO)
 {
-    return PelkSession().Abre_Connexao(Connecxao.get(), strServer, strEmpresa, strLogin,
+    return PelkSession().Abre_Connexao(Connecxao.get(), resolvedServer(strServer), strEmpresa, strLogin,
                                        strPasswordDesencriptada.get(), strPasswordEncriptada,
                                        strTipoAutentica.get(), intCommandTimeOut, intConnectionTimeOut,
                                        blnInibirMensagemERRO);
@@ -28,7 +41,9 @@ bool CompanionOpener::Abre_Connexao(InOut<db::Connection*> Connecxao, const QStr
 
 bool CompanionOpener::open(db::Connection& connection, const db::ConnectionSpec& target, const QString& password)
 {
-    return connection.open(target, password);
+    db::ConnectionSpec resolved = target;
+    resolved.server = resolvedServer(target.server);
+    return connection.open(resolved, password);
 }
 
 CompanionOpener& companionOpener()

@@ -1,6 +1,7 @@
 #include "erp_rules/PelkErp.h"
 
 #include "SessionTestSupport.h"
+#include "TdsListener.h"
 #include "erp_rules/CompanionOpener.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -260,6 +261,75 @@ TEST_F(Companions, TheEmbeddedServerDetachesNothing)
     ASSERT_TRUE(erp.Abre_Connexao_Jostra(variable, false));
     EXPECT_FALSE(erp.Sp_Detach_Db(gConnLocal(), u"Brelo0001"_s));
     EXPECT_TRUE(QFileInfo::exists(fixture.folder() + u"/Brelo0001.sqlite"_s));
+}
+
+TEST_F(Companions, TheDemoSettingsNameTheSessionsOwnServer)
+{
+    // As the demo stores them: the machine's own server.
+    const QVariantList local{u"(local)"_s};
+    for (const QString& column : {u"Server"_s, u"ServerSNC"_s, u"Kiravo_Server"_s, u"Tembrisa_Server"_s})
+        change(u"update ParamGeral set %1 = ?"_s.arg(column), local);
+    change(u"update Talvoria_Config set Servidor = ?"_s, local);
+    change(u"update Jostra set Servidor = ?"_s, local);
+
+    const struct {
+        const char* what;
+        std::function<bool(Companions&)> call;
+        QString database;
+    } cases[] = {
+        {"accounting", [](Companions& t) { return t.erp.Abre_Connexao_Contabilidade(t.variable, false); },
+         u"Arquivo2019"_s},
+        {"Kiravo", [](Companions& t) { return t.erp.Abre_Connexao_Kiravo(t.variable, false); }, u"Arquivo2019"_s},
+        {"Tembrisa", [](Companions& t) { return t.erp.Abre_Connexao_Tembrisa(t.variable, false); },
+         u"Arquivo2019"_s},
+        {"Jostra", [](Companions& t) { return t.erp.Abre_Connexao_Jostra(t.variable, false); }, u"Brelo0001"_s},
+        {"Talvoria", [](Companions& t) { return t.erp.Abre_Conn_Talvoria_bln(t.variable); }, u"Talvoria"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder.opens.clear();
+        connection.close();
+        variable = &connection;
+        EXPECT_TRUE(c.call(*this)) << (sink.empty() ? "" : sink.last().text.toStdString());
+        ASSERT_EQ(recorder.opens.size(), 1);
+        EXPECT_EQ(recorder.opens[0].server, u"(local)"_s);
+        ASSERT_TRUE(variable && variable->isOpen());
+        EXPECT_EQ(variable->target().server, fixture.server());
+        EXPECT_EQ(variable->target().database, c.database);
+    }
+    EXPECT_TRUE(sink.empty());
+    EXPECT_FALSE(erp.Abre_Conn_Contab_string_NAO_USAR(false).isEmpty());
+    EXPECT_EQ(gConnContab().target().server, fixture.server());
+}
+
+// On SQL Server the login and the database name go to the system procedures
+// as bound values, through the ODBC driver.
+TEST_F(Companions, SystemProceduresTakeTheirNamesAsValues)
+{
+    const QString known = u"ana';drop login sa;--"_s;
+    lv::test::TdsListener listener([&](const lv::test::TdsRequest& r) -> std::optional<lv::test::TdsResult> {
+        if (r.statement.contains(u"sp_helplogins"_s) && r.values.contains(known))
+            return lv::test::TdsResult{u"LoginName"_s, known.toLatin1()};
+        return std::nullopt;
+    });
+    EXPECT_TRUE(erp.Ver_se_Existe_Login(lv::test::listenerServer(listener), u"demo"_s, known));
+    EXPECT_FALSE(erp.Ver_se_Existe_Login(lv::test::listenerServer(listener), u"demo"_s, u"ninguem"_s));
+
+    lv::db::Connection server;
+    ASSERT_TRUE(server.open({lv::test::listenerServer(listener), u"MASTER"_s, u"lumivart"_s,
+                             lv::db::Authentication::Sql, 5, 5},
+                            u"demo"_s));
+    EXPECT_TRUE(erp.Sp_Detach_Db(server, u"Brelo0001; drop database x"_s));
+    server.close();
+    EXPECT_TRUE(sink.empty()) << (sink.empty() ? "" : sink.last().text.toStdString());
+    listener.stop();
+
+    QStringList asked;
+    for (const lv::test::TdsRequest& r : listener.requests()) {
+        if (r.statement.contains(u"sp_helplogins"_s) || r.statement.contains(u"sp_detach_db"_s))
+            asked.append(r.values.join(u'|'));
+    }
+    EXPECT_EQ(asked, (QStringList{known, u"ninguem"_s, u"Brelo0001; drop database x"_s}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "erp_rules/PelkErp.h"
 
 #include "ErpCompany.h"
+#include "TdsListener.h"
 #include "platform/RecordingMessageSink.h"
 #include "platform/Settings.h"
 #include "platform/db/Recordset.h"
@@ -153,6 +154,39 @@ TEST_F(Rights, BlockedProductsAreCodesEachEndedByThePoundSign)
     EXPECT_EQ(other, u"03"_s);
     run(u"alter table utilconfgeral rename column BloqProduto to Bloq"_s);
     EXPECT_FALSE(pelk.VerBloqueioUtilproduto(u"A1"_s));
+}
+
+// On SQL Server the list is a varchar of the company's code page (1252, "£"
+// is 0xA3) that reaches the program through the ODBC driver.
+TEST_F(Rights, BlockedProductsArriveThroughTheSqlServerDriver)
+{
+    lv::test::TdsListener listener([](const lv::test::TdsRequest& r) -> std::optional<lv::test::TdsResult> {
+        if (r.statement.startsWith(u"Select BloqProduto from utilconfgeral"_s))
+            return lv::test::TdsResult{u"BloqProduto"_s, QByteArray("PB-001\xA3pb-002\xA3")};
+        return std::nullopt;
+    });
+    gConnLocal().close();
+    ASSERT_TRUE(gConnLocal().open({lv::test::listenerServer(listener), u"Mestrano0001"_s, u"lumivart"_s,
+                                   lv::db::Authentication::Sql, 5, 5},
+                                  u"demo"_s))
+        << gConnLocal().lastError().description.toStdString();
+    const lv::PelkErp pelk;
+    const struct {
+        QString product;
+        bool blocked;
+    } cases[] = {{u"pb-001"_s, true}, {u"PB-002"_s, true}, {u"PB-00"_s, false}, {u"PB-001\u00A3"_s, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.product.toStdString());
+        QString user = u"02"_s;
+        EXPECT_EQ(pelk.VerBloqueioUtilproduto(c.product, user), c.blocked);
+    }
+    gConnLocal().close();
+    listener.stop();
+    ASSERT_FALSE(listener.requests().isEmpty());
+    bool asked = false;
+    for (const lv::test::TdsRequest& r : listener.requests())
+        asked = asked || (r.statement.contains(u"BloqProduto"_s) && r.values == QStringList{u"02"_s});
+    EXPECT_TRUE(asked) << "the user went as a bound value";
 }
 
 TEST_F(Rights, TheServerScriptWritesThePoundSignAsUnicodeText)

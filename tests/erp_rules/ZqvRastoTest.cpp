@@ -1,8 +1,10 @@
 #include "erp_rules/PelkErp.h"
 
 #include "SessionTestSupport.h"
+#include "TdsListener.h"
 #include "platform/Clock.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Recordset.h"
 #include "session/dBASE.h"
 
@@ -132,6 +134,27 @@ TEST_F(ZqvRasto, TheServerTablesOfMasterStayOutOfReach)
         SCOPED_TRACE(sql.toStdString());
         EXPECT_FALSE(master.execute(lv::db::Sql(sql, sql)));
     }
+}
+
+// On SQL Server: master gets the table as written, then the company
+// connection leaves its database with "Use Master" before it closes.
+TEST_F(ZqvRasto, OnSqlServerTheStatementsGoAsWritten)
+{
+    lv::test::TdsListener listener([](const lv::test::TdsRequest&) { return std::optional<lv::test::TdsResult>(); });
+    QString password = u"demo"_s;
+    ASSERT_TRUE(erp.ZQV_Rasto(true, lv::test::listenerServer(listener), u"lumivart"_s, password, QString(), u"0001"_s)
+                    .ok());
+    EXPECT_TRUE(sink.empty()) << (sink.empty() ? "" : sink.last().text.toStdString());
+    listener.stop();
+    QStringList sent;
+    for (const lv::test::TdsRequest& r : listener.requests())
+        sent.append(r.statement);
+    const QString create = lv::db::dialect::createVendedoresZqv().sqlServer;
+    ASSERT_TRUE(sent.contains(create)) << sent.join(u'\n').toStdString();
+    EXPECT_LT(sent.indexOf(create), sent.indexOf(u"Select * from Talvoria_Config"_s));
+    EXPECT_EQ(sent.filter(u"varchar (50) NULL"_s).size(), 3);
+    ASSERT_TRUE(sent.contains(u"Use Master"_s)) << sent.join(u'\n').toStdString();
+    EXPECT_GT(sent.indexOf(u"Use Master"_s), sent.indexOf(u"Select * from Talvoria_Config"_s));
 }
 
 } // namespace

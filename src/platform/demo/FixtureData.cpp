@@ -689,8 +689,8 @@ Database company(const Company& c, const QString& login)
 
 // ---- Companion products' settings ------------------------------------------
 
-// The server of the companion settings; on the embedded server the settings
-// must be pointed at its own folder ("sqlite:<folder>") before use.
+// The server of the companion settings: the machine's own, which on the
+// embedded server is the folder the session is connected to.
 const QString kCompanionServer = u"(local)"_s;
 
 // The stored form of the sibling products' passwords (the program's keyless

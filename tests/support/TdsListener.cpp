@@ -1,0 +1,463 @@
+#include "TdsListener.h"
+
+#include "platform/CodePage.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtEndian>
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace lv::test {
+
+namespace {
+
+constexpr int kTotalMs = 15000;
+constexpr char kPreLogin = 0x12;
+constexpr char kLogin = 0x10;
+constexpr char kBatch = 0x01;
+constexpr char kRpc = 0x03;
+constexpr char kAttention = 0x06;
+constexpr quint16 kExecuteSql = 10;
+constexpr quint16 kPrepExec = 13;
+// Latin1_General, case-blind, code page 1252.
+const QByteArray kCollation = QByteArray::fromHex("0904d00034");
+
+// Little-endian writers for the token stream.
+void u8(QByteArray& out, quint8 v) { out.append(char(v)); }
+void u16(QByteArray& out, quint16 v)
+{
+    u8(out, v & 0xFF);
+    u8(out, v >> 8);
+}
+void u32(QByteArray& out, quint32 v)
+{
+    u16(out, v & 0xFFFF);
+    u16(out, v >> 16);
+}
+void u64(QByteArray& out, quint64 v)
+{
+    u32(out, quint32(v));
+    u32(out, quint32(v >> 32));
+}
+
+QByteArray utf16(const QString& s)
+{
+    return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
+}
+
+void bVarchar(QByteArray& out, const QString& s)
+{
+    u8(out, quint8(s.size()));
+    out += utf16(s);
+}
+
+void done(QByteArray& out, quint8 token, quint16 status, quint64 rows)
+{
+    u8(out, token);
+    u16(out, status);
+    u16(out, 0);
+    u64(out, rows);
+}
+
+void envChange(QByteArray& out, quint8 type, const QByteArray& fresh)
+{
+    u8(out, 0xE3);
+    u16(out, quint16(1 + fresh.size() + 1));
+    u8(out, type);
+    out += fresh;
+    u8(out, 0);  // the old value: none
+}
+
+QByteArray loginAnswer(const QString& database)
+{
+    QByteArray out;
+    QByteArray name;
+    bVarchar(name, database);
+    envChange(out, 1, name);
+    envChange(out, 7, char(kCollation.size()) + kCollation);
+
+    QByteArray ack;
+    u8(ack, 1);                                  // T-SQL
+    ack += QByteArray::fromHex("74000004");      // protocol 7.4
+    bVarchar(ack, u"Listener"_s);
+    ack += QByteArray::fromHex("0f0007d0");      // server version 15.0.2000
+    u8(out, 0xAD);
+    u16(out, quint16(ack.size()));
+    out += ack;
+    done(out, 0xFD, 0, 0);
+    return out;
+}
+
+void resultSet(QByteArray& out, const TdsResult& result)
+{
+    u8(out, 0x81);
+    u16(out, 1);
+    u32(out, 0);      // user type
+    u16(out, 0x0001); // nullable
+    u8(out, 0xA7);    // varchar
+    u16(out, 8000);
+    out += kCollation;
+    bVarchar(out, result.column);
+    u8(out, 0xD1);
+    u16(out, quint16(result.cp1252.size()));
+    out += result.cp1252;
+}
+
+// Splits a token stream into reply packets.
+QByteArray packets(const QByteArray& tokens)
+{
+    constexpr int kBody = 4096 - 8;
+    QByteArray out;
+    qsizetype at = 0;
+    do {
+        const QByteArray body = tokens.mid(at, kBody);
+        at += body.size();
+        u8(out, 0x04);
+        u8(out, at >= tokens.size() ? 0x01 : 0x00);
+        const quint16 length = quint16(body.size() + 8);
+        u8(out, length >> 8);  // the header's length is big-endian
+        u8(out, length & 0xFF);
+        out += QByteArray::fromHex("00000100");
+        out += body;
+    } while (at < tokens.size());
+    return out;
+}
+
+std::optional<TdsLogin> parseLogin(const QByteArray& p)
+{
+    if (p.size() < 94)
+        return std::nullopt;
+    const auto field = [&](int at, bool password) -> QString {
+        const int offset = quint8(p[at]) | (quint8(p[at + 1]) << 8);
+        const int chars = quint8(p[at + 2]) | (quint8(p[at + 3]) << 8);
+        if (offset + chars * 2 > p.size())
+            return u"<out of range>"_s;
+        QByteArray bytes = p.mid(offset, chars * 2);
+        if (password) {
+            for (char& b : bytes) {
+                const quint8 x = quint8(b) ^ 0xA5;
+                b = char(quint8((x << 4) | (x >> 4)));
+            }
+        }
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), chars);
+    };
+    return TdsLogin{field(40, false), field(44, true), field(52, false), field(68, false)};
+}
+
+// Reads an RPC's parameters, keeping the text ones; stops at a type it does
+// not know (texts come first: statement, parameter list, then the values).
+class RpcReader {
+public:
+    explicit RpcReader(const QByteArray& p) : m_p(p) {}
+
+    std::optional<quint16> read(QStringList& texts)
+    {
+        skip(qsizetype(u32At()) - 4);  // the headers; their length counts itself
+        std::optional<quint16> procedure;
+        const quint16 nameLength = u16At();
+        if (nameLength == 0xFFFF)
+            procedure = u16At();
+        else
+            skip(nameLength * 2);
+        skip(2);  // option flags
+        while (m_ok && m_at < m_p.size()) {
+            skip(u8At() * 2);  // parameter name
+            skip(1);           // status
+            if (!value(texts))
+                break;
+        }
+        return procedure;
+    }
+
+private:
+    bool value(QStringList& texts)
+    {
+        const quint8 type = u8At();
+        switch (type) {
+        case 0x26: case 0x68: case 0x6D: case 0x6E: case 0x6F:  // nullable int, bit, float, money, datetime
+            skip(1);
+            skip(u8At());
+            return m_ok;
+        case 0x28:  // date
+            skip(u8At());
+            return m_ok;
+        case 0x29: case 0x2A: case 0x2B:  // time, datetime2, datetimeoffset
+            skip(1);
+            skip(u8At());
+            return m_ok;
+        case 0x6A: case 0x6C:  // decimal, numeric
+            skip(3);
+            skip(u8At());
+            return m_ok;
+        case 0xE7: case 0xEF: case 0xA7: case 0xAF: {  // n/var/char
+            const quint16 max = u16At();
+            skip(5);
+            return text(max == 0xFFFF ? plp() : shortValue(), type == 0xE7 || type == 0xEF, texts);
+        }
+        case 0x63: case 0x23: {  // ntext, text
+            skip(4);
+            skip(5);
+            return text(longValue(), type == 0x63, texts);
+        }
+        default:
+            return false;
+        }
+    }
+
+    // Wide texts are UTF-16; narrow ones are in the collation's code page.
+    bool text(const std::optional<QByteArray>& bytes, bool wide, QStringList& texts)
+    {
+        if (!m_ok)
+            return false;
+        if (!bytes)
+            texts.append(QString());
+        else if (wide)
+            texts.append(
+                QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes->constData()), bytes->size() / 2));
+        else
+            texts.append(codepage::toText(*bytes));
+        return true;
+    }
+
+    std::optional<QByteArray> longValue()
+    {
+        const quint32 length = u32At();
+        if (length == 0xFFFFFFFF)
+            return std::nullopt;
+        return take(length);
+    }
+
+    std::optional<QByteArray> shortValue()
+    {
+        const quint16 length = u16At();
+        if (length == 0xFFFF)
+            return std::nullopt;
+        return take(length);
+    }
+
+    std::optional<QByteArray> plp()
+    {
+        const quint64 total = quint64(u32At()) | (quint64(u32At()) << 32);
+        if (total == ~quint64(0))
+            return std::nullopt;
+        QByteArray data;
+        while (m_ok) {
+            const quint32 chunk = u32At();
+            if (chunk == 0)
+                break;
+            data += take(chunk);
+        }
+        return data;
+    }
+
+    QByteArray take(qsizetype n)
+    {
+        if (n < 0 || m_at + n > m_p.size()) {
+            m_ok = false;
+            return {};
+        }
+        const QByteArray out = m_p.mid(m_at, n);
+        m_at += n;
+        return out;
+    }
+    void skip(qsizetype n) { take(n); }
+    quint8 u8At()
+    {
+        const QByteArray b = take(1);
+        return m_ok ? quint8(b[0]) : 0;
+    }
+    quint16 u16At() { return quint16(u8At() | (u8At() << 8)); }
+    quint32 u32At() { return quint32(u16At()) | (quint32(u16At()) << 16); }
+
+    const QByteArray& m_p;
+    qsizetype m_at = 0;
+    bool m_ok = true;
+};
+
+} // namespace
+
+TdsListener::TdsListener(Answer answer) : m_answer(std::move(answer))
+{
+    std::promise<quint16> portPromise;
+    auto portFuture = portPromise.get_future();
+    m_thread = std::thread([this, p = std::move(portPromise)]() mutable { run(p); });
+    m_port = portFuture.get();
+}
+
+TdsListener::~TdsListener()
+{
+    stop();
+}
+
+bool TdsListener::stop()
+{
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+    return m_connected;
+}
+
+void TdsListener::run(std::promise<quint16>& portPromise)
+{
+    // Each connection is served on a thread of its own: a caller may hold
+    // several at once (a company and master).
+    class Server : public QTcpServer {
+    public:
+        std::vector<qintptr> accepted;
+
+    protected:
+        void incomingConnection(qintptr descriptor) override { accepted.push_back(descriptor); }
+    } server;
+    if (!server.listen(QHostAddress::LocalHost, 0)) {
+        portPromise.set_value(0);
+        return;
+    }
+    portPromise.set_value(server.serverPort());
+    m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTotalMs);
+    std::vector<std::thread> workers;
+    while (!m_stop && std::chrono::steady_clock::now() < m_deadline) {
+        if (!server.waitForNewConnection(50))
+            continue;
+        m_connected = true;
+        for (const qintptr descriptor : server.accepted) {
+            workers.emplace_back([this, descriptor] {
+                QTcpSocket socket;
+                if (socket.setSocketDescriptor(descriptor))
+                    serve(socket);
+                socket.abort();
+            });
+        }
+        server.accepted.clear();
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+std::optional<QByteArray> TdsListener::readMessage(QTcpSocket& socket, char& type)
+{
+    QByteArray message;
+    for (;;) {
+        QByteArray header = readExactly(socket, 8);
+        if (header.size() != 8)
+            return std::nullopt;
+        type = header[0];
+        const int length = (quint8(header[2]) << 8) | quint8(header[3]);
+        if (length < 8)
+            return std::nullopt;
+        const QByteArray body = readExactly(socket, length - 8);
+        if (body.size() != length - 8)
+            return std::nullopt;
+        message += body;
+        if (header[1] & 0x01)
+            return message;
+    }
+}
+
+QByteArray TdsListener::readExactly(QTcpSocket& socket, qsizetype count)
+{
+    QByteArray data;
+    while (data.size() < count && !m_stop && std::chrono::steady_clock::now() < m_deadline) {
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(50)) {
+            if (socket.state() != QAbstractSocket::ConnectedState)
+                break;
+            continue;
+        }
+        data += socket.read(count - data.size());
+    }
+    return data;
+}
+
+void TdsListener::serve(QTcpSocket& socket)
+{
+    const auto reply = [&](const QByteArray& tokens) {
+        socket.write(packets(tokens));
+        socket.waitForBytesWritten(5000);
+    };
+    char type = 0;
+    if (!readMessage(socket, type) || type != kPreLogin)
+        return;
+    // VERSION and ENCRYPTION options; encryption "not supported".
+    const QByteArray preLogin = QByteArray::fromHex("00000b0006" "0100110001" "ff" "0f0007d00000" "02");
+    reply(preLogin);
+
+    const std::optional<QByteArray> login = readMessage(socket, type);
+    if (!login || type != kLogin)
+        return;
+    const std::optional<TdsLogin> parsed = parseLogin(*login);
+    {
+        const std::lock_guard lock(m_mutex);
+        m_login = parsed;
+    }
+    if (!m_answer || !parsed)
+        return;
+    reply(loginAnswer(parsed->database));
+
+    while (const std::optional<QByteArray> message = readMessage(socket, type)) {
+        QByteArray tokens;
+        if (type == kAttention) {
+            done(tokens, 0xFD, 0x0020, 0);
+            reply(tokens);
+            continue;
+        }
+        TdsRequest request;
+        std::optional<quint16> procedure;
+        if (type == kBatch) {
+            const QByteArray& p = *message;
+            const qsizetype headers = p.size() >= 4 ? qFromLittleEndian<quint32>(p.constData()) : p.size();
+            const QByteArray text = p.mid(headers);
+            request.statement =
+                QString::fromUtf16(reinterpret_cast<const char16_t*>(text.constData()), text.size() / 2);
+        } else if (type == kRpc) {
+            QStringList texts;
+            procedure = RpcReader(*message).read(texts);
+            // sp_executesql: statement, parameter list, values; sp_prepexec:
+            // parameter list, statement, values.
+            if (procedure == kExecuteSql || procedure == kPrepExec) {
+                const int at = procedure == kExecuteSql ? 0 : 1;
+                request.statement = texts.value(at);
+                request.values = texts.mid(2);
+            }
+        } else {
+            return;
+        }
+        std::optional<TdsResult> result;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_requests.append(request);
+            result = m_answer(request);
+        }
+        if (result)
+            resultSet(tokens, *result);
+        if (type == kBatch) {
+            done(tokens, 0xFD, 0x0010, result ? 1 : 0);
+        } else {
+            done(tokens, 0xFF, 0x0011, result ? 1 : 0);
+            u8(tokens, 0x79);
+            u32(tokens, 0);
+            if (procedure == kPrepExec) {
+                // The prepared statement's handle, an output parameter.
+                u8(tokens, 0xAC);
+                u16(tokens, 0);
+                bVarchar(tokens, u"@handle"_s);
+                u8(tokens, 0x01);
+                u32(tokens, 0);
+                u16(tokens, 0);
+                tokens += QByteArray::fromHex("260404");  // int, 4 bytes long
+                u32(tokens, 1);
+            }
+            done(tokens, 0xFE, 0, 0);
+        }
+        reply(tokens);
+    }
+}
+
+QString listenerServer(const TdsListener& listener)
+{
+    return u"127.0.0.1,"_s + QString::number(listener.port());
+}
+
+} // namespace lv::test

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+class QTcpSocket;
+
+namespace lv::test {
+
+// What the driver put into the login packet.
+struct TdsLogin {
+    QString user;
+    QString password;
+    QString server;
+    QString database;
+};
+
+// One request the driver sent after the login: the statement, and the texts
+// bound to it in order (other values are not kept).
+struct TdsRequest {
+    QString statement;
+    QStringList values;
+};
+
+// A one-column, one-row result in a varchar column of code page 1252 (the
+// usual collation of company databases).
+struct TdsResult {
+    QString column;
+    QByteArray cp1252;
+};
+
+// A server on a loopback port that speaks just enough of the wire protocol to
+// see what the ODBC driver sends. Without an answer it reads the login packet
+// and hangs up; with one it accepts the login and answers each request whose
+// text the function accepts with its result, every other request with "done".
+// Bounded in time: it gives up
+// after a few seconds or when told to stop.
+class TdsListener {
+public:
+    using Answer = std::function<std::optional<TdsResult>(const TdsRequest&)>;
+
+    explicit TdsListener(Answer answer = {});
+    ~TdsListener();
+    TdsListener(const TdsListener&) = delete;
+    TdsListener& operator=(const TdsListener&) = delete;
+
+    quint16 port() const { return m_port; }
+
+    // Stops listening; true when a client connected at all. Read the login
+    // and the requests only after this.
+    bool stop();
+    const std::optional<TdsLogin>& login() const { return m_login; }
+    const QList<TdsRequest>& requests() const { return m_requests; }
+
+private:
+    void run(std::promise<quint16>& portPromise);
+    void serve(QTcpSocket& socket);
+    std::optional<QByteArray> readMessage(QTcpSocket& socket, char& type);
+    QByteArray readExactly(QTcpSocket& socket, qsizetype count);
+
+    Answer m_answer;
+    std::chrono::steady_clock::time_point m_deadline;
+    std::thread m_thread;
+    quint16 m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_connected{false};
+    std::mutex m_mutex;  // the login and the requests, written by the connections' threads
+    std::optional<TdsLogin> m_login;
+    QList<TdsRequest> m_requests;
+};
+
+// The embedded server is not reached by a listener: "127.0.0.1,<port>".
+QString listenerServer(const TdsListener& listener);
+
+} // namespace lv::test
