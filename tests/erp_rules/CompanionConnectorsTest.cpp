@@ -4,15 +4,20 @@
 #include "TdsListener.h"
 #include "erp_rules/CompanionOpener.h"
 #include "platform/db/Connection.h"
+#include "platform/db/EmbeddedServer.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SqliteFile.h"
+#include "platform/demo/DemoServer.h"
 #include "session/SessionConnections.h"
 #include "toolkit/QDiv.h"
 #include "toolkit/SessionState.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
 
 #include <functional>
 
@@ -330,6 +335,26 @@ TEST_F(Companions, SystemProceduresTakeTheirNamesAsValues)
             asked.append(r.values.join(u'|'));
     }
     EXPECT_EQ(asked, (QStringList{known, u"ninguem"_s, u"Brelo0001; drop database x"_s}));
+}
+
+// The demo stores the sibling passwords in the keyless form the connectors
+// turn back, for any password the demo is made with.
+TEST(CompanionDemo, StoredPasswordsTurnBackIntoTheDemoPassword)
+{
+    const QString password = u"pässwörd€Ž"_s;
+    lv::test::TempDir dir;
+    const QString folder = dir.file(u"server"_s);
+    ASSERT_FALSE(lv::demo::buildDemoServer(folder, {u"ana"_s, password, 20, false}).isError());
+    lv::db::SqliteFile company(lv::db::embedded::databaseFile(folder, u"Mestrano0001"_s), true);
+    ASSERT_TRUE(company.isOpen());
+    for (const QString& sql : {u"select Kiravo_Password from ParamGeral"_s, u"select Tembrisa_Password from ParamGeral"_s,
+                               u"select Password from Talvoria_Config"_s, u"select Password from Jostra"_s}) {
+        SCOPED_TRACE(sql.toStdString());
+        QSqlQuery q(company.db());
+        ASSERT_TRUE(q.exec(sql) && q.next());
+        EXPECT_NE(q.value(0).toString(), password);
+        EXPECT_EQ(gQDiv().Decrypt(q.value(0).toString()), password);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/demo/FixtureData.h"
 
+#include "platform/CodePage.h"
 #include "platform/demo/DemoServer.h"
 
 #include <QStringList>
@@ -694,17 +695,15 @@ Database company(const Company& c, const QString& login)
 const QString kCompanionServer = u"(local)"_s;
 
 // The stored form of the sibling products' passwords (the program's keyless
-// transform): each ANSI code complemented, its halves exchanged. The code
-// page lies above this library: Latin-1 gives the same characters for every
-// byte but 0x80-0x9F, which no letter of the demo password ("demo") makes.
+// transform): each ANSI code complemented, its halves exchanged.
 QString keylessForm(const QString& password)
 {
-    QByteArray bytes = password.toLatin1();
+    QByteArray bytes = codepage::toBytes(password);
     for (char& byte : bytes) {
         const auto flipped = static_cast<quint8>(~static_cast<quint8>(byte));
         byte = static_cast<char>(static_cast<quint8>((flipped << 4) | (flipped >> 4)));
     }
-    return QString::fromLatin1(bytes);
+    return codepage::toText(bytes);
 }
 
 // ParamGeral's accounting (POC and SNC) and sibling-product columns, the
