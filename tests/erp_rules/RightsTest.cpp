@@ -10,6 +10,9 @@
 #include "toolkit/RaisedError.h"
 #include "toolkit/SessionState.h"
 
+#include <QLineEdit>
+#include <QPushButton>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -224,19 +227,11 @@ TEST_F(Rights, MovementTypesAreLimitedOnlyForUsersWithRows)
     EXPECT_THROW(pelk.TipoMov_Utilizador_bln(u"FT"_s, u"03"_s), lv::RaisedError);
 }
 
-// A stand-in for the window's text box and button.
-struct Control {
-    QString text = u"antes"_s;
-    bool enabled = true;
-    void setText(const QString& t) { text = t; }
-    void setEnabled(bool e) { enabled = e; }
-};
-
 TEST_F(Rights, TheCashDeskIsLockedForUsersWhoMayNotChangeIt)
 {
     ParametrosGerais().gstrCaixa = u"CX9"_s;
     run(u"insert into utilconfgeral (utilizador, AltCaixa) values ('05', null), ('06', 2), ('07', ' 0x')"_s);
-    // The controls start disabled with their own text.
+    // The window's text box and search button, disabled with their own text.
     const struct {
         const char* user;
         bool result;
@@ -250,21 +245,23 @@ TEST_F(Rights, TheCashDeskIsLockedForUsersWhoMayNotChangeIt)
     const lv::PelkErp pelk;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.user);
-        Control box{u"antes"_s, false};
-        Control button{u"..."_s, false};
+        QLineEdit box(u"antes"_s);
+        QPushButton button(u"..."_s);
+        box.setEnabled(false);
+        button.setEnabled(false);
         EXPECT_EQ(pelk.Utilizador_Caixa_Controlo(QString::fromLatin1(c.user), box, button), c.result);
-        EXPECT_EQ(box.text, QString::fromLatin1(c.text));
-        EXPECT_EQ(box.enabled, c.enabled);
-        EXPECT_EQ(button.enabled, c.enabled);
-        EXPECT_EQ(button.text, u"..."_s);
+        EXPECT_EQ(box.text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(box.isEnabled(), c.enabled);
+        EXPECT_EQ(button.isEnabled(), c.enabled);
+        EXPECT_EQ(button.text(), u"..."_s);
     }
     run(u"alter table utilconfgeral rename column AltCaixa to Alt"_s);
-    Control box;
-    Control button;
+    QLineEdit box;
+    QPushButton button;
     EXPECT_FALSE(pelk.Utilizador_Caixa_Controlo(u"01"_s, box, button));
-    EXPECT_EQ(box.text, u"CX9"_s);
-    EXPECT_FALSE(box.enabled);
-    EXPECT_FALSE(button.enabled);
+    EXPECT_EQ(box.text(), u"CX9"_s);
+    EXPECT_FALSE(box.isEnabled());
+    EXPECT_FALSE(button.isEnabled());
 }
 
 TEST_F(Rights, TheClosingConfirmationIsOneFlagPerModule)
