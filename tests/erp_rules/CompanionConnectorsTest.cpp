@@ -2,6 +2,7 @@
 
 #include "SessionTestSupport.h"
 #include "TdsListener.h"
+#include "TempDir.h"
 #include "erp_rules/CompanionOpener.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedServer.h"
@@ -11,7 +12,6 @@
 #include "session/SessionConnections.h"
 #include "toolkit/QDiv.h"
 #include "toolkit/SessionState.h"
-#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
