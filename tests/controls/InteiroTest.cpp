@@ -1,6 +1,7 @@
 #include "controls/ui/Inteiro.h"
 
 #include "ControlsTestSupport.h"
+#include "MoneyLiteral.h"
 #include "controls/ui/QDatas.h"
 #include "controls/ui/Valor.h"
 
@@ -18,10 +19,7 @@ using lv::controls::PropertyBag;
 
 namespace {
 
-Money money(const char16_t* text)
-{
-    return Money::parse(QStringView(text)).value();
-}
+using lv::test::money;
 
 class SpinBox : public ::testing::Test {
 protected:

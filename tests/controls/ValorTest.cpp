@@ -1,6 +1,7 @@
 #include "controls/ui/Valor.h"
 
 #include "ControlsTestSupport.h"
+#include "MoneyLiteral.h"
 #include "controls/OleColor.h"
 
 #include <QKeyEvent>
@@ -15,10 +16,7 @@ using lv::controls::PropertyBag;
 
 namespace {
 
-Money money(const char16_t* text)
-{
-    return Money::parse(QStringView(text)).value();
-}
+using lv::test::money;
 
 class ValueBox : public ::testing::Test {
 protected:

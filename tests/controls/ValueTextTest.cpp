@@ -1,5 +1,7 @@
 #include "controls/ValueText.h"
 
+#include "MoneyLiteral.h"
+
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -11,10 +13,7 @@ namespace spin = lv::controls::spin;
 
 namespace {
 
-Money money(const char16_t* text)
-{
-    return Money::parse(QStringView(text)).value();
-}
+using lv::test::money;
 
 class ValueTexts : public ::testing::TestWithParam<const char*> {
 protected:

@@ -1,5 +1,6 @@
 #include "session/MainModSession.h"
 
+#include "MoneyLiteral.h"
 #include "SessionTestSupport.h"
 #include "platform/db/Connection.h"
 #include "toolkit/Money.h"
@@ -13,12 +14,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using P = ParametrosGeraisValues;
+using lv::test::money;
 
-lv::Money money(const char16_t* text)
-{
-    return *lv::Money::parse(QStringView(text));
-}
+using P = ParametrosGeraisValues;
 
 class ParameterReader : public lv::test::SessionTest {
 protected:

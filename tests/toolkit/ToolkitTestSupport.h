@@ -1,29 +1,11 @@
 #pragma once
 
-#include "toolkit/Money.h"
+#include "MoneyLiteral.h"
 #include "toolkit/Separators.h"
-
-#include <QString>
-#include <QVariant>
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-namespace lv {
-inline void PrintTo(const Money& value, std::ostream* os)
-{
-    *os << value.toString().toStdString();
-}
-} // namespace lv
-
 namespace lv::test {
-
-// A money literal; a malformed one stops the test.
-inline Money money(const char16_t* text)
-{
-    return Money::parse(QStringView(text)).value();
-}
 
 inline void resetSeparators()
 {
