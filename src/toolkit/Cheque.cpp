@@ -19,10 +19,14 @@ std::optional<QStringList> wordLines(const QString& words, qsizetype firstLength
     QString rest = words;
     for (qsizetype length = firstLength; rest.size() > length; length = otherLength) {
         const qsizetype blank = length < 1 ? -1 : rest.left(length).lastIndexOf(u' ');
-        if (blank < 0)
+        if (blank >= 0) {
+            lines << rest.left(blank + 1);
+            rest = rest.mid(blank + 1);
+        } else if (lines.isEmpty()) {
+            lines << QString(); // the first line stays empty, as it always did
+        } else {
             return std::nullopt;
-        lines << rest.left(blank + 1);
-        rest = rest.mid(blank + 1);
+        }
     }
     lines << rest;
     if (lines.size() < 2)

@@ -18,7 +18,8 @@ inline constexpr double kLineOffsetMm = 5.0;
 // The amount in words on lines: the first of at most firstLength
 // characters, the others of at most otherLength. A line that the rest does
 // not fit breaks after the last blank among its first characters (the blank
-// stays on that line). There are always at least two lines, the second
+// stays on that line); a first line without a blank stays empty and the
+// text starts on the second. There are always at least two lines, the second
 // empty when the first holds it all. nullopt when a word is longer than its
 // line: it could only be cut.
 std::optional<QStringList> wordLines(const QString& words, qsizetype firstLength = kWordsLineLength,

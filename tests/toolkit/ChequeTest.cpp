@@ -35,6 +35,7 @@ TEST(Cheque, BreaksTheWordsIntoLinesWithoutCuttingAWord)
          QStringList{u"Novecentos e Noventa e Nove Milhões Novecentos "_s,
                      u"e Noventa e Nove Mil Novecentos e Noventa e Nove Escudos e Noventa e "_s, u"Nove Centavos"_s}},
         {"narrower lines", u"Cento e Quinze Escudos"_s, 10, 10, QStringList{u"Cento e "_s, u"Quinze "_s, u"Escudos"_s}},
+        {"no blank in the first 48", QString(60, u'y'), 48, 73, QStringList{QString(), QString(60, u'y')}},
         {"a word longer than the line", QString(60, u'y'), 48, 48, std::nullopt},
         {"no room at all", u"Um Escudo"_s, 0, 0, std::nullopt},
     };
