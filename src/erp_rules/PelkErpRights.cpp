@@ -99,9 +99,21 @@ bool PelkErp::VerBloqueioUtilproduto(const QString& strProduto, InOut<QString> s
 {
     if (text::trimBlanks(*strUtilizador).isEmpty())
         *strUtilizador = Sessao().gstrUtilizador;
-    db::Connection* main = &gConnLocal();
-    const QString list =
-        MainMod::DevolveCampo(u"utilconfgeral"_s, u"BloqProduto"_s, u"utilizador"_s, *strUtilizador, {}, main);
+    // A list that could not be read blocks every product, as a right that
+    // could not be read is refused: the lookup's "" would unblock them all.
+    QString list;
+    {
+        const db::Recordset rs = gConnLocal().select(
+            u"Select BloqProduto from utilconfgeral with (nolock) where utilizador=? "_s, {*strUtilizador});
+        if (!rs.isOpen() || rs.failed())
+            return true;
+        if (!rs.eof()) {
+            const QVariant value = rs.value(u"BloqProduto"_s);
+            if (!value.isValid()) // no such column, or a value the driver could not read
+                return true;
+            list = value.isNull() ? QString() : value.toString();
+        }
+    }
     const QString wanted = strProduto.toUpper();
     QString entry;
     for (const QChar c : list) {

@@ -208,12 +208,15 @@ public:
     // no printer has that name. hdc is not used.
     bool GetPrinterSettings(const QString& szPrinterName, qint32 hdc, lv::InOut<qint16> PaperSize) const;
     // Prints the cheque nVias times on a page of Alt_cm x Comp_cm: the amount
-    // in figures and in words (two lines of 48 characters, the second 5 mm
-    // lower), the place, the date and the payee, at positions in millimetres
-    // from the page's top-left corner. NFont, FBold and FSize change nothing.
-    // Printer: empty for the system's default printer, a printer's name, or
-    // the path of a ".pdf" file. Raises lv::RaisedError (no printer, a date
-    // or position that cannot be read, an amount too large for words).
+    // in figures and in words (in the company's default currency, on lines
+    // of up to 48 characters that stay within the page, each 5 mm below the
+    // one before), the place, the date and the payee, at positions in
+    // millimetres from the page's top-left corner. NFont, FBold and FSize
+    // change nothing. Printer: empty for the system's default printer, a
+    // printer's name, or the path of a ".pdf" file, replaced only by a whole
+    // document. Raises lv::RaisedError (no printer, a file that cannot be
+    // written, a date or position that cannot be read, an amount too large
+    // for words or for the cheque).
     void ImpCheques(float Alt_cm, float Comp_cm, lv::Money SValor, qint32 xValor, qint32 yValor,
                     const QString& sLocEmi, qint32 xLocEmi, qint32 yLocEmi, const QString& sData,
                     const QString& xData, const QString& yData, qint32 xExtenso, qint32 yExtenso,

@@ -111,10 +111,28 @@ void QDiv::FileToBlob(const QString& FName, lv::db::Connection& conn, const lv::
 
 void QDiv::DeleteTempFile(const QString& FileName) const
 {
-    if (FileName.isEmpty() || !QFileInfo(FileName).isFile())
+    if (FileName.isEmpty())
         return;
-    QFile file(FileName);
-    // Read-only files go too, as they always did.
-    file.setPermissions(file.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-    file.remove();
+    const QFileInfo info(FileName);
+    // A link goes itself, even when it points nowhere; its target is not
+    // touched (a mode change would follow the link).
+    if (info.isSymLink()) {
+        if (!info.isDir())
+            QFile::remove(FileName);
+        return;
+    }
+    if (!info.isFile())
+        return;
+    if (QFile::remove(FileName))
+        return;
+    // Read-only files go too, as they always did, where the system asks for
+    // it; a file that still cannot go keeps its mode.
+    // The *User flags say what this process may do, not the mode: setting
+    // them back would add the owner's write for the superuser.
+    const QFileDevice::Permissions mode = info.permissions()
+                                          & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    if (mode & QFileDevice::WriteOwner)
+        return;
+    if (QFile::setPermissions(FileName, mode | QFileDevice::WriteOwner) && !QFile::remove(FileName))
+        QFile::setPermissions(FileName, mode);
 }

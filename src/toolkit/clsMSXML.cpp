@@ -1,8 +1,12 @@
 #include "toolkit/clsMSXML.h"
 
+#include "toolkit/Money.h"
+
 #include <QFile>
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -12,20 +16,6 @@ bool isXmlChar(char32_t c)
 {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
            || (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-bool isXmlName(const QString& name)
-{
-    if (name.isEmpty())
-        return false;
-    const auto startChar = [](QChar c) { return c.isLetter() || c == u'_' || c == u':'; };
-    if (!startChar(name.front()))
-        return false;
-    for (QChar c : name) {
-        if (!(startChar(c) || c.isDigit() || c == u'-' || c == u'.' || c == QChar(0xB7) || c.isMark()))
-            return false;
-    }
-    return true;
 }
 
 namespace {
@@ -47,7 +37,44 @@ QList<char32_t> codePoints(const QString& text)
     return out;
 }
 
+bool inNameStartRanges(char32_t c)
+{
+    static constexpr std::pair<char32_t, char32_t> ranges[] = {
+        {0xC0, 0xD6},     {0xD8, 0xF6},     {0xF8, 0x2FF},    {0x370, 0x37D},   {0x37F, 0x1FFF},  {0x200C, 0x200D},
+        {0x2070, 0x218F}, {0x2C00, 0x2FEF}, {0x3001, 0xD7FF}, {0xF900, 0xFDCF}, {0xFDF0, 0xFFFD}, {0x10000, 0xEFFFF},
+    };
+    return std::any_of(std::begin(ranges), std::end(ranges),
+                       [c](const auto& r) { return c >= r.first && c <= r.second; });
+}
+
+// XML's name characters without ":" (a prefix would need a namespace that
+// the document never declares); outside ASCII only the letters, marks and
+// digits among them, so that every reader takes the name ("µ" and "º" are
+// letters, but no name characters).
+bool nameStartChar(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+    return inNameStartRanges(c) && QChar::isLetter(c);
+}
+
+bool nameChar(char32_t c)
+{
+    if (c < 0x80)
+        return nameStartChar(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
+    if (c == 0xB7 || c == 0x203F || c == 0x2040)
+        return true;
+    return (inNameStartRanges(c) || (c >= 0x300 && c <= 0x36F))
+           && (QChar::isLetter(c) || QChar::isMark(c) || QChar::isDigit(c));
+}
+
 } // namespace
+
+bool isXmlName(const QString& name)
+{
+    const QList<char32_t> codes = codePoints(name);
+    return !codes.isEmpty() && nameStartChar(codes.front()) && std::all_of(codes.begin(), codes.end(), nameChar);
+}
 
 bool isXmlText(const QString& text)
 {
@@ -77,6 +104,9 @@ QString variantText(const QVariant& value)
 {
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? u"True"_s : u"False"_s;
+    // Qt has no text for the money type: its plain decimal text.
+    if (value.metaType() == QMetaType::fromType<Money>())
+        return value.value<Money>().toString();
     return value.toString();
 }
 

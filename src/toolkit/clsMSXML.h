@@ -40,13 +40,14 @@ namespace lv::xml {
 bool isXmlChar(char32_t c);
 // True when every character of the text is one (a lone surrogate is not).
 bool isXmlText(const QString& text);
-// A name XML allows for an element or attribute (no namespace checks).
+// A name every XML reader takes for an element or attribute: no ":" (the
+// document declares no namespace), no "µ" or "º".
 bool isXmlName(const QString& name);
 // The text a value is stored as: the value whole when XML takes it, else
 // each refused character as a blank, and then every "§" as a blank too.
 QString storedText(const QString& value);
 // The variant read as text, as the document sees it (truth values as
-// "True" / "False").
+// "True" / "False", money as its plain decimal text).
 QString variantText(const QVariant& value);
 
 } // namespace lv::xml

@@ -155,8 +155,45 @@ TEST_F(Rights, BlockedProductsAreCodesEachEndedByThePoundSign)
     QString other = u"03"_s;
     EXPECT_FALSE(pelk.VerBloqueioUtilproduto(u"A1"_s, other));
     EXPECT_EQ(other, u"03"_s);
-    run(u"alter table utilconfgeral rename column BloqProduto to Bloq"_s);
-    EXPECT_FALSE(pelk.VerBloqueioUtilproduto(u"A1"_s));
+}
+
+TEST_F(Rights, AProductIsBlockedWhenTheBlockedListCannotBeRead)
+{
+    const lv::PelkErp pelk;
+    Sessao().gstrUtilizador = u"02"_s;
+    run(u"update utilconfgeral set BloqProduto=? where utilizador='02'"_s, {u"A1£"_s});
+    run(u"update utilconfgeral set BloqProduto=NULL where utilizador='03'"_s);
+    // What was read answers as it reads: no row and Null are empty lists.
+    const struct {
+        const char* user;
+        const char* product;
+        bool blocked;
+    } read[] = {{"02", "A1", true}, {"02", "B2", false}, {"03", "A1", false}, {"99", "A1", false}};
+    for (const auto& c : read) {
+        SCOPED_TRACE(std::string(c.user) + "/" + c.product);
+        QString user = QString::fromLatin1(c.user);
+        EXPECT_EQ(pelk.VerBloqueioUtilproduto(QString::fromLatin1(c.product), user), c.blocked);
+    }
+    // A list that cannot be read blocks every product of every user.
+    const struct {
+        const char* what;
+        const char* statement; // nullptr: the connection is closed
+    } failures[] = {
+        {"no such column", "alter table utilconfgeral rename column BloqProduto to Bloq"},
+        {"no such table", "alter table utilconfgeral rename to utilconfgeral_old"},
+        {"connection closed", nullptr},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.what);
+        if (f.statement)
+            run(QString::fromLatin1(f.statement));
+        else
+            gConnLocal().close();
+        for (const char* user : {"02", "03", "99"}) {
+            QString u = QString::fromLatin1(user);
+            EXPECT_TRUE(pelk.VerBloqueioUtilproduto(u"B2"_s, u)) << user;
+        }
+    }
 }
 
 // On SQL Server the list is a varchar of the company's code page (1252, "£"

@@ -125,8 +125,13 @@ TEST(ChequePrinter, PrintsTheCopiesIntoAPdfOfTheChequeSize)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.copies);
         const QString path = dir.file(u"cheque%1.pdf"_s.arg(c.copies));
-        const std::unique_ptr<QPrinter> printer = printerFor(path);
-        printCheques(*printer, 8.0, 17.5, {{10, 10, u"Porto"_s}}, c.copies);
+        Cheque cheque;
+        cheque.date = u"05-03-2024"_s;
+        cheque.dateX = u"130"_s;
+        cheque.dateY = u"40"_s;
+        cheque.place = u"Porto"_s;
+        cheque.placeAt = {10, 10};
+        printChequesToPdf(path, 8.0, 17.5, cheque, u"Dez Escudos"_s, c.copies);
         const PdfPages pdf = readPdf(path);
         EXPECT_EQ(pdf.count, c.pages);
         // 17.5 cm = 9923 twips = 496.15 points wide; 8 cm = 4536 twips = 226.8 points high.
@@ -160,6 +165,84 @@ TEST(ChequePrinter, QDivPrintsTheChequeWithItsAmountInWords)
     const QString tooLarge = dir.file(u"grande.pdf"_s);
     EXPECT_THROW(print(tooLarge, 1, *lv::Money::parse(u"1000000000")), lv::RaisedError);
     EXPECT_FALSE(QFile::exists(tooLarge));
+}
+
+TEST(ChequePrinter, QDivRefusesWordsThatTheChequeCannotHoldBeforeThePrinterOpens)
+{
+    lv::test::TempDir dir;
+    const QString path = dir.file(u"cheque.pdf"_s);
+    const lv::Money largest = *lv::Money::parse(u"987654321.99");
+    // Three lines of words from 18 mm down on a cheque 8 cm high: printed whole.
+    gQDiv().ImpCheques(8.0f, 17.5f, largest, 130, 8, u"Porto"_s, 95, 40, u"05-03-2024"_s, u"130"_s, u"40"_s, 20, 18,
+                       QString(), 0, 0, 1, QString(), false, 10, path);
+    EXPECT_EQ(readPdf(path).count, 1);
+    const QByteArray printed = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    // The same words from 70 mm down would end below the page; at 160 mm
+    // from the left not even a word fits. The old file stays.
+    const struct {
+        qint32 x, y;
+    } cases[] = {{20, 70}, {160, 18}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        try {
+            gQDiv().ImpCheques(8.0f, 17.5f, largest, 130, 8, u"Porto"_s, 95, 40, u"05-03-2024"_s, u"130"_s, u"40"_s,
+                               c.x, c.y, QString(), 0, 0, 1, QString(), false, 10, path);
+            ADD_FAILURE() << "the words were cut";
+        } catch (const lv::RaisedError& e) {
+            EXPECT_EQ(e.number(), 5);
+            EXPECT_TRUE(e.description().startsWith(u"O valor por extenso não cabe no cheque: Novecentos e Oitenta"_s))
+                << e.description().toStdString();
+        }
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == printed) << "the old file was replaced";
+    }
+}
+
+TEST(ChequePrinter, QDivWritesAPdfWholeOrRaisesAnErrorThatNamesIt)
+{
+    lv::test::TempDir dir;
+    const auto print = [&](const QString& path) {
+        gQDiv().ImpCheques(8.0f, 17.5f, *lv::Money::parse(u"10"), 130, 8, u"Porto"_s, 95, 40, u"05-03-2024"_s, u"130"_s,
+                           u"40"_s, 20, 18, QString(), 0, 0, 1, QString(), false, 10, path);
+    };
+    const QString readOnly = dir.file(u"antigo.pdf"_s);
+    {
+        QFile f(readOnly);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+    const QString full = dir.file(u"cheio.pdf"_s);
+    const bool haveFull = QFile::exists(u"/dev/full"_s) && QFile::link(u"/dev/full"_s, full);
+    const struct {
+        const char* what;
+        QString path;
+        int number;
+    } cases[] = {
+        {"missing folder", dir.file(u"nao/existe/cheque.pdf"_s), 76},
+        {"read-only file", readOnly, 75},
+        {"full disk", full, 61},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.path == full && !haveFull)
+            continue;
+        try {
+            print(c.path);
+            ADD_FAILURE() << "no error";
+        } catch (const lv::RaisedError& e) {
+            EXPECT_EQ(e.number(), c.number) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(c.path)) << e.description().toStdString();
+        }
+    }
+    QFile old(readOnly);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old"));
 }
 
 TEST(ChequePrinter, AnUnknownPrinterIsAnError)

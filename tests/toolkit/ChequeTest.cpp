@@ -1,6 +1,7 @@
 #include "toolkit/Cheque.h"
 
 #include "toolkit/RaisedError.h"
+#include "toolkit/SessionState.h"
 
 #include <gtest/gtest.h>
 
@@ -9,29 +10,45 @@ using namespace lv::cheque;
 
 namespace {
 
-TEST(Cheque, SplitsTheWordsOverTwoLinesOf48)
+TEST(Cheque, BreaksTheWordsIntoLinesWithoutCuttingAWord)
 {
     const QString x47(47, u'x');
+    // The longest amount the words are written for.
+    const QString longest = u"Novecentos e Noventa e Nove Milhões Novecentos e Noventa e Nove Mil Novecentos e "
+                            u"Noventa e Nove Escudos e Noventa e Nove Centavos"_s;
     const struct {
         const char* what;
         QString words;
-        QString first;
-        QString second;
+        qsizetype first, other;
+        std::optional<QStringList> lines;
     } cases[] = {
-        {"fits whole", u"cento e vinte euros"_s, u"cento e vinte euros"_s, QString()},
-        {"exactly 48", QString(48, u'a'), QString(48, u'a'), QString()},
-        {"48th character a blank", x47 + u" mil euros"_s, x47 + u" "_s, u"mil euros"_s},
+        {"fits whole", u"cento e vinte euros"_s, 48, 48, QStringList{u"cento e vinte euros"_s, QString()}},
+        {"exactly 48", QString(48, u'a'), 48, 48, QStringList{QString(48, u'a'), QString()}},
+        {"48th character a blank", x47 + u" mil euros"_s, 48, 48, QStringList{x47 + u" "_s, u"mil euros"_s}},
         {"breaks after the last blank before the 48th",
-         u"duzentos e trinta e quatro mil quinhentos e sessenta e sete euros"_s,
-         u"duzentos e trinta e quatro mil quinhentos e "_s, u"sessenta e sete euros"_s},
-        {"no blank in the first 48", QString(60, u'y'), QString(), QString(60, u'y')},
+         u"duzentos e trinta e quatro mil quinhentos e sessenta e sete euros"_s, 48, 48,
+         QStringList{u"duzentos e trinta e quatro mil quinhentos e "_s, u"sessenta e sete euros"_s}},
+        {"a further line rather than a cut", longest, 48, 48,
+         QStringList{u"Novecentos e Noventa e Nove Milhões Novecentos "_s,
+                     u"e Noventa e Nove Mil Novecentos e Noventa e "_s, u"Nove Escudos e Noventa e Nove Centavos"_s}},
+        {"a longer second line", longest, 48, 73,
+         QStringList{u"Novecentos e Noventa e Nove Milhões Novecentos "_s,
+                     u"e Noventa e Nove Mil Novecentos e Noventa e Nove Escudos e Noventa e "_s, u"Nove Centavos"_s}},
+        {"narrower lines", u"Cento e Quinze Escudos"_s, 10, 10, QStringList{u"Cento e "_s, u"Quinze "_s, u"Escudos"_s}},
+        {"no blank in the first 48", QString(60, u'y'), 48, 73, QStringList{QString(), QString(60, u'y')}},
+        {"a word longer than the line", QString(60, u'y'), 48, 48, std::nullopt},
+        {"no room at all", u"Um Escudo"_s, 0, 0, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const WordLines lines = splitWords(c.words);
-        EXPECT_EQ(lines.first, c.first);
-        EXPECT_EQ(lines.second, c.second);
-        EXPECT_LE(lines.first.size(), 48);
+        const std::optional<QStringList> lines = wordLines(c.words, c.first, c.other);
+        ASSERT_EQ(lines.has_value(), c.lines.has_value());
+        if (!lines)
+            continue;
+        EXPECT_EQ(*lines, *c.lines);
+        EXPECT_EQ(lines->join(QString()), c.words) << "no character lost";
+        for (qsizetype i = 0; i < lines->size(); ++i)
+            EXPECT_LE(lines->at(i).size(), i == 0 ? c.first : c.other);
     }
 }
 
@@ -67,6 +84,83 @@ TEST(Cheque, PlacesEachTextOfACopyInOrder)
     const QList<PlacedText> short_ = copyTexts(sample(), u"dez euros"_s);
     EXPECT_EQ(short_.at(4).text, u"dez euros"_s);
     EXPECT_EQ(short_.at(5), (PlacedText{25, 25, QString()})) << "nothing 5 mm below";
+}
+
+TEST(Cheque, WrapsTheWordsWithinThePageOrRefusesThem)
+{
+    // Courier 10 points: 6 points (2.1167 mm) a character, lines 4.2 mm high.
+    const auto room = [](double width, double height) { return Room{width, height, 6 * 25.4 / 72, 4.2}; };
+    const QString words = u"Novecentos e Oitenta e Sete Milhões Seiscentos e Cinquenta e Quatro Mil Trezentos e "
+                          u"Vinte e Um Escudos e Noventa e Nove Centavos"_s;
+    const auto wordsOf = [](const QList<PlacedText>& texts) {
+        QStringList out;
+        for (qsizetype i = 4; i < texts.size(); ++i)
+            out << texts.at(i).text;
+        return out;
+    };
+    Cheque clear = sample();
+    clear.payeeAt = {25, 60};
+    {
+        // 150 mm from x = 25 to the edge: 48 characters, then 70, then the rest.
+        const QList<PlacedText> texts = copyTexts(clear, words, room(175, 80));
+        EXPECT_EQ(wordsOf(texts),
+                  (QStringList{u"Novecentos e Oitenta e Sete Milhões Seiscentos "_s,
+                               u"e Cinquenta e Quatro Mil Trezentos e Vinte e Um Escudos e Noventa e "_s,
+                               u"Nove Centavos"_s}));
+        EXPECT_EQ(texts.last(), (PlacedText{25, 30, u"Nove Centavos"_s}));
+    }
+    {
+        // 60 mm from x = 25 to the edge hold 28 characters.
+        const QList<PlacedText> texts = copyTexts(clear, words, room(85, 80));
+        EXPECT_EQ(texts.size(), 4 + 6);
+        for (const QString& line : wordsOf(texts))
+            EXPECT_LE(line.size(), 28) << line.toStdString();
+        EXPECT_EQ(wordsOf(texts).join(QString()), words);
+    }
+    const struct {
+        const char* what;
+        Cheque cheque;
+        Room room;
+    } refused[] = {
+        {"the third line would end below the page", clear, room(175, 33)},
+        {"a word wider than what is left of the page", clear, room(45, 80)},
+        {"the third line would print over the payee", sample(), room(175, 80)},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        try {
+            copyTexts(r.cheque, words, r.room);
+            ADD_FAILURE() << "printed although cut or overprinted";
+        } catch (const lv::RaisedError& e) {
+            EXPECT_EQ(e.number(), 5);
+            EXPECT_EQ(e.description(), u"O valor por extenso não cabe no cheque: "_s + words);
+        }
+    }
+    // Words on one line need no room below it; two lines keep the layout's
+    // own places, as they always did.
+    EXPECT_EQ(copyTexts(sample(), u"Dez Escudos"_s, room(175, 25)).size(), 6);
+    EXPECT_EQ(copyTexts(sample(), u"Cento e Quinze Escudos"_s, room(175, 80)).size(), 6);
+}
+
+TEST(Cheque, WordsTheAmountInTheCompanysDefaultCurrency)
+{
+    const ParametrosGeraisValues saved = ParametrosGerais();
+    const struct {
+        const char* def;
+        const char* euro;
+        QString words;
+    } cases[] = {
+        {"EUR", "EUR", u"Mil Duzentos e Trinta e Quatro Euros e Cinquenta e Seis Cêntimos"_s},
+        {"PTE", "EUR", u"Mil Duzentos e Trinta e Quatro Escudos e Cinquenta e Seis Centavos"_s},
+        {"", "EUR", u"Mil Duzentos e Trinta e Quatro Escudos e Cinquenta e Seis Centavos"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.def);
+        ParametrosGerais().gstrCambioDef = QString::fromLatin1(c.def);
+        ParametrosGerais().gstrCambioEuro = QString::fromLatin1(c.euro);
+        EXPECT_EQ(amountInWords(*lv::Money::parse(u"1234.56")), c.words);
+    }
+    ParametrosGerais() = saved;
 }
 
 TEST(Cheque, RaisesForADateOrPositionItCannotRead)

@@ -8,8 +8,16 @@
 #include "toolkit/RaisedError.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#ifdef __linux__
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -138,6 +146,94 @@ TEST(QDivFiles, DeleteTempFileRemovesReadOnlyFilesAndIgnoresTheRest)
     gQDiv().DeleteTempFile(path);      // no such file
     gQDiv().DeleteTempFile(dir.path()); // a folder is no file
     EXPECT_TRUE(QFile::exists(dir.path()));
+}
+
+// A folder that refuses removals until it goes out of scope: its write
+// permission taken away, or for the superuser (whom permissions do not stop)
+// the immutable flag set where the file system has one.
+class RemovalsRefused {
+public:
+    explicit RemovalsRefused(const QString& folder) : m_folder(folder)
+    {
+#ifdef __linux__
+        if (::geteuid() == 0) {
+            m_active = setImmutable(true);
+            return;
+        }
+#endif
+        m_mode = QFile::permissions(folder);
+        m_active = QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    ~RemovalsRefused()
+    {
+        if (!m_active)
+            return;
+#ifdef __linux__
+        if (::geteuid() == 0) {
+            setImmutable(false);
+            return;
+        }
+#endif
+        QFile::setPermissions(m_folder, m_mode);
+    }
+    RemovalsRefused(const RemovalsRefused&) = delete;
+    RemovalsRefused& operator=(const RemovalsRefused&) = delete;
+    bool active() const { return m_active; }
+
+private:
+#ifdef __linux__
+    bool setImmutable(bool on) const
+    {
+        const int fd = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return ok;
+    }
+#endif
+    QString m_folder;
+    QFileDevice::Permissions m_mode;
+    bool m_active = false;
+};
+
+TEST(QDivFiles, DeleteTempFileLeavesTheModeOfWhatItDoesNotRemove)
+{
+    lv::test::TempDir dir;
+    const QString target = dir.file(u"target.bin"_s);
+    const QString link = dir.file(u"output.bin"_s);
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadUser;
+    const auto ownerMode = [&] {
+        return QFile::permissions(target) & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    ASSERT_TRUE(QFile::setPermissions(target, readOnly));
+
+    // A link goes; the file it points at keeps its mode.
+    ASSERT_TRUE(QFile::link(target, link));
+    gQDiv().DeleteTempFile(link);
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ownerMode(), QFileDevice::ReadOwner);
+
+    // A link that points nowhere goes too.
+    ASSERT_TRUE(QFile::link(dir.file(u"missing.bin"_s), link));
+    gQDiv().DeleteTempFile(link);
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+
+    // A read-only file that cannot be removed stays read-only.
+    const RemovalsRefused refused(dir.path());
+    if (!refused.active())
+        GTEST_SKIP() << "this file system cannot refuse removals here";
+    gQDiv().DeleteTempFile(target);
+    EXPECT_TRUE(QFile::exists(target));
+    EXPECT_EQ(ownerMode(), QFileDevice::ReadOwner);
 }
 
 } // namespace

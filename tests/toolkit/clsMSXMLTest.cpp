@@ -1,6 +1,7 @@
 #include "toolkit/clsMSXML.h"
 
 #include "TempDir.h"
+#include "toolkit/Money.h"
 
 #include <QFile>
 
@@ -68,6 +69,56 @@ TEST(clsMSXML, RefusesNamesAndAttributeValuesThatXmlCannotHold)
     xml.SetAttribute(u"ctl"_s, u"a\x01"_s, root);
     xml.SetAttribute(u"ok"_s, u"a\"b"_s, root);
     EXPECT_EQ(xml.XML(), u"<R ok=\"a&quot;b\"/>\r\n"_s);
+}
+
+TEST(clsMSXML, RefusesNamesThatNoReaderTakesBack)
+{
+    const struct {
+        QString name;
+        bool taken;
+    } cases[] = {
+        {u"µ"_s, false},        {u"º"_s, false},       {u"Nº"_s, false},      {u"ª"_s, false},
+        {u"a:"_s, false},       {u":x"_s, false},      {u"a:b"_s, false},     {u"Preço×2"_s, false},
+        {u"Descrição"_s, true}, {u"Código_1"_s, true}, {u"_x-y.z"_s, true},   {u"Ñandú·2"_s, true},
+        {u"Αθήνα"_s, true},     {u"A\u0301"_s, true},  {u"\u0301A"_s, false}, {u"1a"_s, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(lv::xml::isXmlName(c.name), c.taken);
+        clsMSXML xml;
+        QDomElement root = xml.AddElement(u"R"_s);
+        EXPECT_EQ(!xml.AddElement(c.name, u"v"_s, root).isNull(), c.taken);
+        xml.SetAttribute(c.name, u"v"_s, root);
+        // Whatever was taken reads back, with or without namespaces.
+        for (const bool namespaces : {false, true}) {
+            QDomDocument back;
+            ASSERT_TRUE(back.setContent(xml.XML(), namespaces)) << xml.XML().toStdString();
+            EXPECT_EQ(back.documentElement().firstChildElement().tagName(), c.taken ? c.name : QString());
+            EXPECT_EQ(back.documentElement().hasAttribute(c.name), c.taken);
+        }
+    }
+}
+
+TEST(clsMSXML, WritesMoneyAsItsDecimalText)
+{
+    const struct {
+        const char* units;
+        QString text;
+    } cases[] = {
+        {"12345000", u"1234.5"_s},
+        {"-2500", u"-0.25"_s},
+        {"0", u"0"_s},
+        {"9223372036854775807", u"922337203685477.5807"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.units);
+        const QVariant value = QVariant::fromValue(lv::Money::fromUnits(QByteArray(c.units).toLongLong()));
+        clsMSXML xml;
+        QDomElement root = xml.AddElement(u"R"_s);
+        EXPECT_EQ(xml.AddElement(u"Valor"_s, value, root).text(), c.text);
+        xml.SetAttribute(u"Total"_s, value, root);
+        EXPECT_EQ(root.attribute(u"Total"_s), c.text);
+    }
 }
 
 TEST(clsMSXML, SavesUtf8AndPassesOverAFolderThatDoesNotExist)

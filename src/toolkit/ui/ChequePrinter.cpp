@@ -1,10 +1,15 @@
 #include "toolkit/ui/ChequePrinter.h"
 
 #include "toolkit/RaisedError.h"
+#include "toolkit/WholeFile.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -20,11 +25,37 @@ constexpr int kErrPrinter = 482;
 constexpr double kMmPerInch = 25.4;
 constexpr double kTwipsPerCm = 567.0;
 constexpr double kTwipsPerPoint = 20.0;
+constexpr double kTwipsPerMm = kTwipsPerCm / 10.0;
+constexpr int kPdfResolution = 1200; // as the printers' high resolution
 
 RaisedError noPrinter(const QString& name)
 {
     return {kErrPrinter, name.isEmpty() ? u"Erro de impressora: não há impressora instalada."_s
                                         : u"Erro de impressora: a impressora %1 não existe."_s.arg(name)};
+}
+
+double widthTwips(double widthCm) { return std::round(widthCm * kTwipsPerCm); }
+
+double heightTwips(double heightCm) { return std::round(heightCm * kTwipsPerCm); }
+
+void setChequePage(QPagedPaintDevice& device, double heightCm, double widthCm)
+{
+    device.setPageLayout(
+        QPageLayout(QPageSize(QSizeF(widthTwips(widthCm) / kTwipsPerPoint, heightTwips(heightCm) / kTwipsPerPoint),
+                              QPageSize::Point, QString(), QPageSize::ExactMatch),
+                    QPageLayout::Portrait, QMarginsF()));
+}
+
+// False when the painter did not start or did not end the document.
+bool paintCopies(QPagedPaintDevice& device, const QList<PlacedText>& texts, int copies)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    painter.setFont(chequeFont());
+    PainterCanvas canvas(painter, [&device] { device.newPage(); });
+    printCopies(canvas, texts, copies);
+    return painter.end();
 }
 
 } // namespace
@@ -58,34 +89,52 @@ QFont chequeFont()
 
 std::unique_ptr<QPrinter> printerFor(const QString& name)
 {
-    if (name.endsWith(u".pdf"_s, Qt::CaseInsensitive)) {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(name);
-        return printer;
-    }
     const QPrinterInfo info = name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
     if (info.isNull())
         throw noPrinter(name);
     return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
 }
 
-void printCheques(QPrinter& printer, double heightCm, double widthCm, const QList<PlacedText>& texts, int copies)
+Room roomOn(const QPaintDevice& device, double heightCm, double widthCm, const QMarginsF& unprintableMm)
 {
-    const double heightTwips = std::round(heightCm * kTwipsPerCm);
-    const double widthTwips = std::round(widthCm * kTwipsPerCm);
+    const QFontMetricsF metrics(chequeFont(), &device);
+    return {widthTwips(widthCm) / kTwipsPerMm - unprintableMm.right(),
+            heightTwips(heightCm) / kTwipsPerMm - unprintableMm.bottom(),
+            metrics.horizontalAdvance(u'M') * kMmPerInch / device.logicalDpiX(),
+            metrics.height() * kMmPerInch / device.logicalDpiY()};
+}
+
+void printCheques(QPrinter& printer, double heightCm, double widthCm, const Cheque& cheque, const QString& words,
+                  int copies)
+{
     printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(
-        QPageSize(QSizeF(widthTwips / kTwipsPerPoint, heightTwips / kTwipsPerPoint), QPageSize::Point, QString(),
-                  QPageSize::ExactMatch),
-        QPageLayout::Portrait, QMarginsF()));
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw noPrinter(printer.printerName());
-    painter.setFont(chequeFont());
-    PainterCanvas canvas(painter, [&printer] { printer.newPage(); });
-    printCopies(canvas, texts, copies);
-    painter.end();
+    setChequePage(printer, heightCm, widthCm);
+    // The page is the whole sheet; the printer cannot print along its edges.
+    QPageLayout layout = printer.pageLayout();
+    layout.setUnits(QPageLayout::Millimeter);
+    const QList<PlacedText> texts = copyTexts(cheque, words,
+                                              roomOn(printer, heightCm, widthCm, layout.minimumMargins()));
+    if (!paintCopies(printer, texts, copies) || printer.printerState() == QPrinter::Error)
+        throw RaisedError(kErrPrinter,
+                          u"Erro de impressora: a impressora %1 não imprimiu o cheque."_s.arg(printer.printerName()));
+}
+
+void printChequesToPdf(const QString& path, double heightCm, double widthCm, const Cheque& cheque, const QString& words,
+                       int copies)
+{
+    QByteArray document;
+    {
+        QBuffer buffer(&document);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(kPdfResolution);
+        setChequePage(pdf, heightCm, widthCm);
+        const QList<PlacedText> texts = copyTexts(cheque, words, roomOn(pdf, heightCm, widthCm));
+        if (!paintCopies(pdf, texts, copies))
+            throw RaisedError(kErrPrinter, u"Erro de impressora: o cheque para %1 não foi feito."_s.arg(
+                                               QDir::toNativeSeparators(path)));
+    }
+    files::writeWhole(path, document);
 }
 
 } // namespace lv::cheque

@@ -3,11 +3,13 @@
 #include "toolkit/Cheque.h"
 
 #include <QFont>
+#include <QMarginsF>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
+class QPaintDevice;
 class QPainter;
 class QPrinter;
 
@@ -29,14 +31,27 @@ private:
     bool m_pageDone = false;
 };
 
-// The printer a name stands for: empty, the system's default printer; a name
-// ending in ".pdf", a PDF file at that path; otherwise the installed printer
-// of that name. Raises lv::RaisedError (482) when there is none.
+// The installed printer a name stands for: empty, the system's default
+// printer. Raises lv::RaisedError (482) when there is none.
 std::unique_ptr<QPrinter> printerFor(const QString& name);
 
-// Prints the copies on a page of the given size (centimetres, rounded to
-// whole twips as the page always was) and ends the document.
-void printCheques(QPrinter& printer, double heightCm, double widthCm, const QList<PlacedText>& texts, int copies);
+// The room the cheque font leaves for the words on a page of the given size
+// (centimetres) on this device, less the edges it cannot print on.
+Room roomOn(const QPaintDevice& device, double heightCm, double widthCm, const QMarginsF& unprintableMm = {});
+
+// Prints the copies on the printer, on a page of the given size
+// (centimetres, rounded to whole twips as the page always was), and ends the
+// document. The texts are laid out before the printer starts, so words that
+// do not fit (see copyTexts) print nothing. Raises lv::RaisedError (482)
+// when the printer does not start or does not end the document.
+void printCheques(QPrinter& printer, double heightCm, double widthCm, const Cheque& cheque, const QString& words,
+                  int copies);
+
+// The same into a PDF file: the document is made whole first, then written
+// beside the file and put in its place only when complete (see
+// lv::files::writeWhole), so a failure leaves the old file as it was.
+void printChequesToPdf(const QString& path, double heightCm, double widthCm, const Cheque& cheque, const QString& words,
+                       int copies);
 
 // The font the texts print in: a fixed-pitch 10-point face, so the figures
 // line up in their field.

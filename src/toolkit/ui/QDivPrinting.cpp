@@ -53,10 +53,14 @@ void QDiv::ImpCheques(float Alt_cm, float Comp_cm, lv::Money SValor, qint32 xVal
     cheque.wordsAt = {double(xExtenso), double(yExtenso)};
     cheque.payee = sOrdem;
     cheque.payeeAt = {double(xOrdem), double(yOrdem)};
-    // Every text is made before the printer opens: an amount too large for
-    // words or a date that cannot be read leaves no half-printed document.
-    const QList<lv::cheque::PlacedText> texts
-        = lv::cheque::copyTexts(cheque, Extenso(QVariant::fromValue(SValor), QString()).trimmed());
+    // The words, and every text with them, are made before the printer
+    // opens: an amount too large for words, or for the cheque, or a date that
+    // cannot be read leaves no half-printed document.
+    const QString words = lv::cheque::amountInWords(SValor);
+    if (Printer.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        lv::cheque::printChequesToPdf(Printer, Alt_cm, Comp_cm, cheque, words, nVias);
+        return;
+    }
     const std::unique_ptr<QPrinter> printer = lv::cheque::printerFor(Printer);
-    lv::cheque::printCheques(*printer, Alt_cm, Comp_cm, texts, nVias);
+    lv::cheque::printCheques(*printer, Alt_cm, Comp_cm, cheque, words, nVias);
 }
