@@ -29,8 +29,8 @@ std::optional<db::DbError> prepareMaster(db::Connection& master)
     if (!dBASE::ExisteTabela(master, kTable) && !master.execute(db::dialect::createVendedoresZqv()))
         return master.lastError();
     // A column that exists already makes its call fail quietly.
-    for (const QString& column : {u"Server"_s, u"Login"_s, u"Password"_s})
-        dBASE::CriaCampo(master, kTable, column, u" varchar (50) NULL"_s);
+    for (const auto& [column, type] : db::dialect::vendedoresZqvAddedColumns())
+        dBASE::CriaCampo(master, kTable, column, type);
     return std::nullopt;
 }
 

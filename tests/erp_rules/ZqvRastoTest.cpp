@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/EmbeddedServer.h"
 #include "platform/db/Recordset.h"
 #include "session/dBASE.h"
 
@@ -134,6 +135,40 @@ TEST_F(ZqvRasto, TheServerTablesOfMasterStayOutOfReach)
         SCOPED_TRACE(sql.toStdString());
         EXPECT_FALSE(master.execute(lv::db::Sql(sql, sql)));
     }
+}
+
+TEST_F(ZqvRasto, ALoginWithoutTheGrantNeitherReadsNorReplacesTheSavedSettings)
+{
+    const QString original = config();
+    ASSERT_TRUE(rasto(true).ok());
+    ASSERT_FALSE(lv::db::embedded::addLogin(fixture.folder(), u"intruso"_s, u"pw"_s).isError());
+    lv::db::Connection master;
+    ASSERT_TRUE(master.open({fixture.server(), u"master"_s, u"intruso"_s, lv::db::Authentication::Sql, 15, 15},
+                            u"pw"_s));
+
+    lv::db::Recordset rows = master.select(lv::db::Sql(u"Select * from VendedoresZQV"_s));
+    EXPECT_FALSE(rows.failed()) << rows.error().description.toStdString();
+    EXPECT_TRUE(rows.eof());
+    rows.close();
+    for (const QString& sql : {u"update VendedoresZQV set Password = 'x'"_s, u"delete from VendedoresZQV"_s}) {
+        SCOPED_TRACE(sql.toStdString());
+        int changed = -1;
+        EXPECT_TRUE(master.execute(lv::db::Sql(sql, sql), {}, &changed));
+        EXPECT_EQ(changed, 0);
+    }
+    for (const QString& sql :
+         {u"insert into VendedoresZQV (CodigoEmpresa, Password) values ('0001', 'x')"_s,
+          u"drop table VendedoresZQV"_s, u"alter table VendedoresZQV rename to Antiga"_s,
+          u"create temp table VendedoresZQV (CodigoEmpresa text, Password text)"_s}) {
+        SCOPED_TRACE(sql.toStdString());
+        EXPECT_FALSE(master.execute(lv::db::Sql(sql, sql)));
+    }
+
+    // The granted login still saves and restores through the table.
+    EXPECT_EQ(saved(u"0001"_s), QStringList{original});
+    changeConfig(u"update Talvoria_Config set Codigo = 'XXXX'"_s);
+    ASSERT_TRUE(rasto(false).ok());
+    EXPECT_EQ(config(), original);
 }
 
 // On SQL Server: master gets the table as written, then the company

@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include "platform/db/EmbeddedServer.h"
+#include "platform/db/LoginRules.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqliteFile.h"
 
@@ -112,7 +113,10 @@ bool Connection::openEmbedded(const QString& password)
     db.setConnectOptions(sqliteOptions(busyTimeoutMs(m_target.commandTimeout)));
     if (!db.open())
         return failFrom(db.lastError());
-    if (!restrictToLogin(db, master)) {
+    LoginScope scope{master, {}};
+    if (master)
+        scope.grantedDatabases = embedded::grantedDatabases(folder, m_target.login);
+    if (!restrictToLogin(db, scope)) {
         db.close();
         return fail({-1, u"The embedded server could not restrict the connection."_s});
     }
@@ -232,6 +236,13 @@ bool Connection::execute(const Sql& sql, const QVariantList& params, int* rowsAf
 {
     if (!ready())
         return false;
+    // The program's tables on master are made by the server, never by the login.
+    if (m_backend == Backend::Embedded && params.isEmpty() && isProgramTableStatement(database(), sql.embedded)) {
+        if (DbError e = runProgramTableStatement(database(), sql.embedded); e.isError())
+            return fail(e);
+        m_lastError = {};
+        return true;
+    }
     QSqlQuery query(database());
     if (!prepare(query, sql, params))
         return false;

@@ -155,6 +155,16 @@ Sql createVendedoresZqv()
             u"[CodigoEmpresa] varchar (4) NULL COLLATE NOCASE,[ZQV] varchar (4) NULL,[ZQV_Sede] varchar (4) NULL)"_s};
 }
 
+const QList<std::pair<QString, QString>>& vendedoresZqvAddedColumns()
+{
+    static const QList<std::pair<QString, QString>> columns{
+        {u"Server"_s, u" varchar (50) NULL"_s},
+        {u"Login"_s, u" varchar (50) NULL"_s},
+        {u"Password"_s, u" varchar (50) NULL"_s},
+    };
+    return columns;
+}
+
 Sql companyDatabases()
 {
     return {u"Select Name from SysDataBases where Name like 'Mestrano%' and Len(Name)=12"_s,

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace lv::db {
 
 // A statement in the two texts the backends need: SQL Server's, exactly as the
@@ -43,8 +45,10 @@ Sql columnExists(const QString& table, const QString& column);
 bool isPlainIdentifier(const QString& name);
 Sql quoteName(const QString& name);
 
-// The server-level table of the companion settings, on master.
+// The server-level table of the companion settings, on master, and the
+// columns (name, type text) added to it once it exists.
 Sql createVendedoresZqv();
+const QList<std::pair<QString, QString>>& vendedoresZqvAddedColumns();
 
 // The company databases listed on the master database.
 Sql companyDatabases();

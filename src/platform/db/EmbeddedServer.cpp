@@ -173,6 +173,19 @@ bool isPlainName(const QString& name)
     return true;
 }
 
+// A database must be a plain file of its own in the folder: a link to master
+// or to a file elsewhere would open that file under the company's rules.
+bool isOwnFile(const QString& folder, const QString& database)
+{
+    const QString path = databaseFile(folder, database);
+    const QFileInfo info(path);
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    if (info.isSymLink() || !info.isFile() || canonicalFolder.isEmpty() || info.canonicalPath() != canonicalFolder)
+        return false;
+    std::error_code error;
+    return std::filesystem::hard_link_count(std::filesystem::path(path.toStdU16String()), error) == 1 && !error;
+}
+
 template <typename Fn>
 DbError withMaster(const QString& folder, Fn&& fn)
 {
@@ -297,7 +310,7 @@ DbError checkLogin(const QString& folder, const QString& login, const QString& p
     // the next check a full one.
     const MasterStamp stamp = masterStamp(folder);
     if (verifiedLogins().grantedUnchanged(cacheKey, databaseKey, stamp, secret)
-        && (isMaster(database) || QFileInfo::exists(databaseFile(folder, database))))
+        && (isMaster(database) || isOwnFile(folder, database)))
         return {};
 
     return withMaster(folder, [&](QSqlDatabase& db) -> DbError {
@@ -338,6 +351,8 @@ DbError checkLogin(const QString& folder, const QString& login, const QString& p
                 return refused;
             if (!QFileInfo::exists(databaseFile(folder, database)))
                 return missingDatabase(database);
+            if (!isOwnFile(folder, database))
+                return refused;
         }
         verifiedLogins().remember(cacheKey, storedForm, secret, stamp, databaseKey);
         return {};
@@ -347,6 +362,23 @@ DbError checkLogin(const QString& folder, const QString& login, const QString& p
 } // namespace lv::db::embedded
 
 namespace lv::db::embedded {
+
+QStringList grantedDatabases(const QString& folder, const QString& login)
+{
+    QStringList databases;
+    const DbError e = withMaster(folder, [&](QSqlDatabase& db) -> DbError {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(u"select database from access where login = ?"_s);
+        q.addBindValue(login);
+        if (!q.exec())
+            return sqlError(q.lastError());
+        while (q.next())
+            databases << q.value(0).toString();
+        return {};
+    });
+    return e.isError() ? QStringList() : databases;
+}
 
 bool loginExists(const QString& folder, const QString& login)
 {

@@ -31,8 +31,9 @@ DbError addDatabase(const QString& folder, const QString& database);
 DbError grantAccess(const QString& folder, const QString& login, const QString& database);
 
 // Checks a login as a server does: 18456 for a wrong login or password,
-// 4060 for a database the login may not open or that does not exist, 911 for
-// a granted database whose file is missing. A login verified before in this
+// 4060 for a database the login may not open, that does not exist or whose
+// file is not a plain file of its own in the folder, 911 for a granted
+// database whose file is missing. A login verified before in this
 // process with the same password and an unchanged stored hash is not hashed
 // again.
 DbError checkLogin(const QString& folder, const QString& login, const QString& password,
@@ -41,6 +42,9 @@ DbError checkLogin(const QString& folder, const QString& login, const QString& p
 // True when the server has the login (names compare without regard to
 // case); false also when master cannot be read.
 bool loginExists(const QString& folder, const QString& login);
+
+// The databases the login may open; empty when master cannot be read.
+QStringList grantedDatabases(const QString& folder, const QString& login);
 
 // A granted database whose file is gone (911, as a server says of a database
 // that does not exist).

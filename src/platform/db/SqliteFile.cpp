@@ -21,9 +21,7 @@ QString uniqueConnectionName(const char* prefix)
     return QString::fromLatin1(prefix) + u'-' + QString::number(++counter);
 }
 
-namespace {
-
-sqlite3* handleOf(const QSqlDatabase& db)
+sqlite3* sqliteHandleOf(const QSqlDatabase& db)
 {
     if (!db.isOpen() || !db.driver())
         return nullptr;
@@ -32,52 +30,6 @@ sqlite3* handleOf(const QSqlDatabase& db)
         return nullptr;
     return *static_cast<sqlite3* const*>(v.constData());
 }
-
-bool isHiddenTable(const char* table)
-{
-    return table && (sqlite3_stricmp(table, "logins") == 0 || sqlite3_stricmp(table, "access") == 0);
-}
-
-// The server's own tables on master: logins and grants out of reach, the
-// database list readable only. Server-level tables of the program live
-// beside them.
-bool isServerTable(const char* table)
-{
-    return isHiddenTable(table) || (table && sqlite3_stricmp(table, "sysdatabases") == 0);
-}
-
-int loginAuthorizer(void* isMaster, int action, const char* first, const char* second, const char*, const char*)
-{
-    switch (action) {
-    case SQLITE_ATTACH:
-    case SQLITE_DETACH:
-        return SQLITE_DENY;
-    case SQLITE_READ:
-        return isMaster && isHiddenTable(first) ? SQLITE_DENY : SQLITE_OK;
-    case SQLITE_UPDATE:
-    case SQLITE_INSERT:
-    case SQLITE_DELETE:
-    case SQLITE_DROP_TABLE:
-        return isMaster && isServerTable(first) ? SQLITE_DENY : SQLITE_OK;
-    case SQLITE_ALTER_TABLE:
-    case SQLITE_CREATE_INDEX:
-    case SQLITE_DROP_INDEX:
-        return isMaster && isServerTable(second) ? SQLITE_DENY : SQLITE_OK;
-    // A trigger or a pragma could reach the server's tables behind the checks above.
-    case SQLITE_CREATE_TRIGGER:
-    case SQLITE_CREATE_TEMP_TRIGGER:
-    case SQLITE_DROP_TRIGGER:
-    case SQLITE_DROP_TEMP_TRIGGER:
-    case SQLITE_PRAGMA:
-        return isMaster ? SQLITE_DENY : SQLITE_OK;
-    default:
-        return SQLITE_OK;
-    }
-}
-
-int kMasterMarker = 1;
-
-} // namespace
 
 QString sqliteUri(const QString& path, bool mustExist, bool readOnly)
 {
@@ -88,17 +40,9 @@ QString sqliteUri(const QString& path, bool mustExist, bool readOnly)
     return uri;
 }
 
-bool restrictToLogin(const QSqlDatabase& db, bool isMaster)
-{
-    sqlite3* handle = handleOf(db);
-    if (!handle)
-        return false;
-    return sqlite3_set_authorizer(handle, loginAuthorizer, isMaster ? &kMasterMarker : nullptr) == SQLITE_OK;
-}
-
 bool fileHasMoved(const QSqlDatabase& db)
 {
-    sqlite3* handle = handleOf(db);
+    sqlite3* handle = sqliteHandleOf(db);
     if (!handle)
         return false;
     int moved = 0;
@@ -109,13 +53,13 @@ bool fileHasMoved(const QSqlDatabase& db)
 
 bool inAutocommit(const QSqlDatabase& db)
 {
-    sqlite3* handle = handleOf(db);
+    sqlite3* handle = sqliteHandleOf(db);
     return !handle || sqlite3_get_autocommit(handle) != 0;
 }
 
 SqliteBlob::SqliteBlob(const QSqlDatabase& db, const QString& table, const QString& column, qint64 rowid,
                        bool writable)
-    : m_db(handleOf(db))
+    : m_db(sqliteHandleOf(db))
 {
     if (!m_db) {
         m_error = u"The connection is not the embedded server's."_s;

@@ -33,12 +33,8 @@ private:
 QString sqliteUri(const QString& path, bool mustExist, bool readOnly = false);
 QString sqliteOptions(int busyTimeoutMs);
 
-// Limits a login's connection to what a server login may do: no ATTACH or
-// DETACH (a login could otherwise open files it was not granted), and, on the
-// master database, no reading of the login and access tables, no change to
-// them or to the database list, no triggers and no pragmas. Returns false
-// when the handle is not SQLite's.
-bool restrictToLogin(const QSqlDatabase& db, bool isMaster);
+// SQLite's handle of an open connection; null when it is not SQLite's.
+::sqlite3* sqliteHandleOf(const QSqlDatabase& db);
 
 // True when the main file of an open connection was removed or replaced since
 // it was opened: SQLite would go on writing to the lost file.

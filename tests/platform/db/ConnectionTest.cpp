@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QSqlQuery>
 
+#include <filesystem>
 #include <functional>
 #include <string_view>
 
@@ -231,13 +232,48 @@ TEST_F(EmbeddedServerTest, ServerDateAndTimeHaveTheirFixedForms)
     EXPECT_TRUE(QTime::fromString(rs.text(u"t"_s), u"HH:mm:ss"_s).isValid()) << rs.text(u"t"_s).toStdString();
 }
 
+// The rows of a program table on master that a connection sees, as "code/password".
+QStringList savedSettings(Connection& master)
+{
+    Recordset rs = master.select(Sql(u"select CodigoEmpresa, Password from VendedoresZQV order by CodigoEmpresa"_s));
+    EXPECT_FALSE(rs.failed()) << rs.error().description.toStdString();
+    QStringList rows;
+    for (; !rs.eof(); rs.moveNext())
+        rows << rs.text(u"CodigoEmpresa"_s) + u'/' + rs.text(u"Password"_s);
+    return rows;
+}
+
 TEST_F(EmbeddedServerTest, ALoginCannotReachTheLoginsWriteToMasterOrAttachFiles)
 {
+    // ana saves her company's settings in the program's table on master, as
+    // the program does; another company's row is there already.
+    {
+        Connection anaMaster;
+        ASSERT_TRUE(anaMaster.open(target(u"master"_s), u"s3cr;et'}"_s));
+        ASSERT_TRUE(anaMaster.execute(dialect::createVendedoresZqv())) << anaMaster.lastError().description.toStdString();
+        for (const auto& [column, type] : dialect::vendedoresZqvAddedColumns())
+            ASSERT_TRUE(anaMaster.execute(dialect::addColumn(u"VendedoresZQV"_s, column, type)))
+                << anaMaster.lastError().description.toStdString();
+        ASSERT_TRUE(anaMaster.insertRow(u"VendedoresZQV"_s, {{u"CodigoEmpresa"_s, u"0001"_s},
+                                                              {u"Password"_s, u"ana's"_s}}))
+            << anaMaster.lastError().description.toStdString();
+        SqliteFile server(embedded::databaseFile(folder, u"master"_s), true);
+        ASSERT_TRUE(QSqlQuery(server.db()).exec(
+            u"insert into VendedoresZQV (CodigoEmpresa, Password) values ('0009', 'other')"_s));
+    }
+
     // rui has no grants at all; master still lists the databases for him.
     ASSERT_FALSE(embedded::addLogin(folder, u"rui"_s, u"pw"_s).isError());
     Connection master;
     ASSERT_TRUE(master.open(target(u"master"_s, u"rui"_s), u"pw"_s)) << master.lastError().description.toStdString();
     EXPECT_FALSE(master.select(dialect::companyDatabases()).eof());
+    EXPECT_EQ(savedSettings(master), QStringList());
+    for (const char* change : {"update VendedoresZQV set Password = 'x'", "delete from VendedoresZQV"}) {
+        SCOPED_TRACE(change);
+        int rows = -1;
+        EXPECT_TRUE(master.execute(Sql(QString::fromLatin1(change)), {}, &rows));
+        EXPECT_EQ(rows, 0);
+    }
 
     const char* refused[] = {
         "select name, salt, hash from logins",
@@ -249,13 +285,40 @@ TEST_F(EmbeddedServerTest, ALoginCannotReachTheLoginsWriteToMasterOrAttachFiles)
         "delete from sysdatabases",
         "drop table sysdatabases",
         "create trigger t after insert on sysdatabases begin select 1; end",
+        // Page and index statistics count the logins and grants.
+        "select name, ncell from dbstat where name = 'logins'",
+        "ANALYZE",
+        "select * from sqlite_stat1",
+        // The program's table: other companies' rows, its shape and its name.
+        "select * from main.VendedoresZQV",
+        "select count(*) from main.VendedoresZQV",
+        "with VendedoresZQV as (select * from main.VendedoresZQV) select * from VendedoresZQV",
+        "insert into VendedoresZQV (CodigoEmpresa, Password) values ('0001', 'x')",
+        "update main.VendedoresZQV set Password = 'x'",
+        "delete from main.VendedoresZQV",
+        "drop table VendedoresZQV",
+        "drop table main.VendedoresZQV",
+        "alter table VendedoresZQV rename to Antiga",
+        "alter table main.VendedoresZQV add Extra text",
+        "create temp table VendedoresZQV (CodigoEmpresa text, Password text)",
+        "create temp view VendedoresZQV as select '0001' as CodigoEmpresa, 'x' as Password",
+        "create index IX_Codigo on VendedoresZQV (CodigoEmpresa)",
+        "create virtual table temp.Outra using lv_granted_rows(VendedoresZQV)",
     };
     for (const char* statement : refused) {
         SCOPED_TRACE(statement);
         Recordset rs = master.select(Sql(QString::fromLatin1(statement)));
         EXPECT_TRUE(rs.failed());
+        rs.close();
         EXPECT_FALSE(master.execute(Sql(QString::fromLatin1(statement))));
     }
+
+    // ana still sees her own row alone, as she saved it.
+    Connection anaMaster;
+    ASSERT_TRUE(anaMaster.open(target(u"master"_s), u"s3cr;et'}"_s));
+    EXPECT_EQ(savedSettings(anaMaster), QStringList{u"0001/ana's"_s});
+    EXPECT_FALSE(anaMaster.insertRow(u"VendedoresZQV"_s, {{u"CodigoEmpresa"_s, u"0009"_s}}));
+    EXPECT_FALSE(anaMaster.execute(Sql(u"drop table VendedoresZQV"_s)));
 
     // A company connection cannot attach the master file or a database it was not granted.
     Connection company;
@@ -268,11 +331,67 @@ TEST_F(EmbeddedServerTest, ALoginCannotReachTheLoginsWriteToMasterOrAttachFiles)
     }
     EXPECT_TRUE(company.select(Sql(u"select name from other.sqlite_master"_s)).failed());
 
+    // Nor call through a tokenizer pointer of its own (the process would
+    // crash), nor write the schema, nor run SQL from a schema it did not write.
+    ASSERT_TRUE(company.execute(u"create table T (N integer)"_s));
+    company.execute(u"PRAGMA writable_schema = ON"_s);
+    for (const char* statement : {"select fts3_tokenizer('simple', x'4141414141414141')",
+                                  "select fts3_tokenizer('simple')",
+                                  "update sqlite_master set sql = 'create table T (N text)' where name = 'T'"}) {
+        SCOPED_TRACE(statement);
+        EXPECT_FALSE(company.execute(Sql(QString::fromLatin1(statement))));
+    }
+    Recordset trusted = company.select(Sql(u"PRAGMA trusted_schema"_s));
+    ASSERT_FALSE(trusted.eof());
+    EXPECT_EQ(trusted.value(u"trusted_schema"_s).toInt(), 0);
+    trusted.close();
+
     // Nothing changed: the grants and the login stay as they were.
     Connection refusedNine;
     EXPECT_FALSE(refusedNine.open(target(u"Mestrano0009"_s, u"rui"_s), u"pw"_s));
     EXPECT_EQ(refusedNine.lastError().number, 4060);
     EXPECT_TRUE(openAna(company));
+}
+
+TEST_F(EmbeddedServerTest, ADatabaseFileThatIsNotAPlainFileOfItsOwnInTheFolderIsRefused)
+{
+    {
+        SqliteFile outside(dir.file(u"outside.sqlite"_s), false);
+        ASSERT_TRUE(outside.isOpen());
+    }
+    ASSERT_FALSE(embedded::addDatabase(folder, u"Mestrano0002"_s).isError());
+    ASSERT_FALSE(embedded::grantAccess(folder, u"ana"_s, u"Mestrano0002"_s).isError());
+    const QString file = embedded::databaseFile(folder, u"Mestrano0002"_s);
+    Connection plain;
+    ASSERT_TRUE(plain.open(target(u"Mestrano0002"_s), u"s3cr;et'}"_s)) << "a plain file opens (and is remembered)";
+    plain.close();
+
+    const auto link = [](const QString& to, const QString& from) { return QFile::link(to, from); };
+    const auto hardLink = [](const QString& to, const QString& from) {
+        std::error_code error;
+        std::filesystem::create_hard_link(to.toStdString(), from.toStdString(), error);
+        return !error;
+    };
+    const struct {
+        const char* what;
+        QString to;
+        std::function<bool(const QString&, const QString&)> make;
+    } cases[] = {
+        {"symbolic link to master", embedded::databaseFile(folder, u"master"_s), link},
+        {"symbolic link out of the folder", dir.file(u"outside.sqlite"_s), link},
+        {"symbolic link to another company", embedded::databaseFile(folder, u"Mestrano0009"_s), link},
+        {"hard link to master", embedded::databaseFile(folder, u"master"_s), hardLink},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& suffix : {u""_s, u"-wal"_s, u"-shm"_s})
+            QFile::remove(file + suffix);
+        ASSERT_TRUE(c.make(c.to, file));
+        Connection conn;
+        EXPECT_FALSE(conn.open(target(u"Mestrano0002"_s), u"s3cr;et'}"_s));
+        EXPECT_FALSE(conn.isOpen());
+        EXPECT_EQ(conn.lastError().number, 4060);
+    }
 }
 
 TEST_F(EmbeddedServerTest, TheServerFolderAndItsFilesBelongToTheOwnerAlone)

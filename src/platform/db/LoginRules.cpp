@@ -1,0 +1,566 @@
+#include "platform/db/LoginRules.h"
+
+#include "platform/db/Dialect.h"
+#include "platform/db/SqliteFile.h"
+
+#include <QSet>
+
+#include <sqlite3.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+using namespace Qt::StringLiterals;
+
+namespace lv::db {
+
+namespace {
+
+// A table the program keeps on master, one row per company: the row belongs
+// to the database kCompanyPrefix followed by the code in companyColumn.
+struct ProgramTable {
+    const char* name;
+    const char* companyColumn;
+};
+constexpr ProgramTable kProgramTables[] = {{"VendedoresZQV", "CodigoEmpresa"}};
+constexpr QStringView kCompanyPrefix = u"Mestrano";
+
+// The module that shows a login the rows of its companies.
+constexpr const char* kGrantedRows = "lv_granted_rows";
+
+const ProgramTable* programTable(const char* name)
+{
+    if (!name)
+        return nullptr;
+    for (const ProgramTable& table : kProgramTables) {
+        if (sqlite3_stricmp(name, table.name) == 0)
+            return &table;
+    }
+    return nullptr;
+}
+
+bool isNamed(const char* name, std::initializer_list<const char*> names)
+{
+    if (!name)
+        return false;
+    for (const char* n : names) {
+        if (sqlite3_stricmp(name, n) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool isHiddenTable(const char* table)
+{
+    return isNamed(table, {"logins", "access"});
+}
+
+// The server's own tables on master: logins and grants out of reach, the
+// database list readable only.
+bool isServerTable(const char* table)
+{
+    return isHiddenTable(table) || isNamed(table, {"sysdatabases"});
+}
+
+// Page and index statistics tell how many logins and grants there are.
+bool isStatistics(const char* table)
+{
+    return isNamed(table, {"dbstat", "sqlite_stat1", "sqlite_stat4"});
+}
+
+bool isTemp(const char* database)
+{
+    return database && sqlite3_stricmp(database, "temp") == 0;
+}
+
+struct LoginState {
+    sqlite3* db = nullptr;
+    bool master = false;
+    QSet<QString> grantedDatabases;  // case-folded
+    // Above zero while the server runs its own statements for the login.
+    int privileged = 0;
+
+    bool grants(sqlite3_value* code) const
+    {
+        if (sqlite3_value_type(code) == SQLITE_NULL)
+            return false;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(code));
+        return grantedDatabases.contains((kCompanyPrefix.toString() + QString::fromUtf8(text)).toCaseFolded());
+    }
+};
+
+class AsServer {
+public:
+    explicit AsServer(LoginState& state) : m_state(state) { ++m_state.privileged; }
+    ~AsServer() { --m_state.privileged; }
+    AsServer(const AsServer&) = delete;
+    AsServer& operator=(const AsServer&) = delete;
+
+private:
+    LoginState& m_state;
+};
+
+// The rules of each open login connection, found by its handle. An entry
+// lives as long as the handle: SQLite ends it when the connection closes.
+std::mutex gStatesMutex;
+std::map<sqlite3*, LoginState*> gStates;
+
+LoginState* stateOf(sqlite3* db)
+{
+    const std::lock_guard lock(gStatesMutex);
+    const auto it = gStates.find(db);
+    return it == gStates.end() ? nullptr : it->second;
+}
+
+void endState(void* data)
+{
+    auto* state = static_cast<LoginState*>(data);
+    {
+        const std::lock_guard lock(gStatesMutex);
+        const auto it = gStates.find(state->db);
+        if (it != gStates.end() && it->second == state)
+            gStates.erase(it);
+    }
+    delete state;
+}
+
+int loginAuthorizer(void* data, int action, const char* first, const char* second, const char* database,
+                    const char*)
+{
+    const auto* state = static_cast<const LoginState*>(data);
+    if (state->privileged > 0)
+        return SQLITE_OK;
+    const bool master = state->master;
+    switch (action) {
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+        return SQLITE_DENY;
+    // Even its one-argument form hands out a pointer into the process.
+    case SQLITE_FUNCTION:
+        return isNamed(second, {"fts3_tokenizer"}) ? SQLITE_DENY : SQLITE_OK;
+    // Only the server makes tables of the granted-rows module.
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_VTABLE:
+        return isNamed(second, {kGrantedRows}) || (master && programTable(first)) ? SQLITE_DENY : SQLITE_OK;
+    // The program's tables are reached through the granted rows in temp only.
+    case SQLITE_READ:
+        return master && (isHiddenTable(first) || isStatistics(first) || (programTable(first) && !isTemp(database)))
+                   ? SQLITE_DENY
+                   : SQLITE_OK;
+    case SQLITE_UPDATE:
+    case SQLITE_INSERT:
+    case SQLITE_DELETE:
+        return master && (isServerTable(first) || (programTable(first) && !isTemp(database))) ? SQLITE_DENY
+                                                                                             : SQLITE_OK;
+    // No table, view or index may take the place of a server or program table.
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_TEMP_VIEW:
+        return master && (isServerTable(first) || programTable(first)) ? SQLITE_DENY : SQLITE_OK;
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TEMP_INDEX:
+        return master && (isServerTable(second) || programTable(second)) ? SQLITE_DENY : SQLITE_OK;
+    // A renamed table could take a program table's name before the program makes it.
+    case SQLITE_ALTER_TABLE:
+    // A trigger or a pragma could reach the server's tables behind the checks above.
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_TEMP_TRIGGER:
+    case SQLITE_PRAGMA:
+    case SQLITE_ANALYZE:
+        return master ? SQLITE_DENY : SQLITE_OK;
+    default:
+        return SQLITE_OK;
+    }
+}
+
+QByteArray quotedName(const QByteArray& name)
+{
+    QByteArray quoted = name;
+    quoted.replace('"', "\"\"");
+    return '"' + quoted + '"';
+}
+
+// One statement of the server's own, run to its end.
+struct Statement {
+    explicit Statement(sqlite3* db, const QByteArray& sql) : handle(db)
+    {
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
+            stmt = nullptr;
+    }
+    ~Statement() { sqlite3_finalize(stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool run()
+    {
+        if (!stmt)
+            return false;
+        int rc = SQLITE_ROW;
+        while (rc == SQLITE_ROW)
+            rc = sqlite3_step(stmt);
+        return rc == SQLITE_DONE;
+    }
+
+    sqlite3* handle;
+    sqlite3_stmt* stmt = nullptr;
+};
+
+// ---- The granted rows: a temp table of the login's connection, named as the
+// program table, over the rows of the companies the login may open. ----
+
+struct GrantedRows : sqlite3_vtab {
+    sqlite3* db = nullptr;
+    LoginState* state = nullptr;
+    const ProgramTable* table = nullptr;
+    QList<QByteArray> columns;
+    int companyColumn = -1;
+};
+
+struct GrantedCursor : sqlite3_vtab_cursor {
+    sqlite3_stmt* stmt = nullptr;
+    bool eof = true;
+};
+
+int refuse(GrantedRows* rows, const char* what)
+{
+    sqlite3_free(rows->zErrMsg);
+    rows->zErrMsg = sqlite3_mprintf("%s: %s", rows->table->name, what);
+    return SQLITE_AUTH;
+}
+
+int grantedConnect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_vtab** out, char** error)
+{
+    auto* state = static_cast<LoginState*>(aux);
+    const ProgramTable* table = argc > 3 ? programTable(argv[3]) : nullptr;
+    if (!table) {
+        *error = sqlite3_mprintf("no program table named");
+        return SQLITE_ERROR;
+    }
+    AsServer asServer(*state);
+    auto rows = std::make_unique<GrantedRows>();
+    rows->db = db;
+    rows->state = state;
+    rows->table = table;
+    QByteArray schema = "create table x(";
+    {
+        Statement names(db, "select * from main." + quotedName(table->name));
+        if (!names.stmt) {
+            *error = sqlite3_mprintf("%s", sqlite3_errmsg(db));
+            return SQLITE_ERROR;
+        }
+        for (int i = 0; i < sqlite3_column_count(names.stmt); ++i) {
+            const QByteArray name = sqlite3_column_name(names.stmt, i);
+            const char* type = nullptr;
+            const char* collation = nullptr;
+            sqlite3_table_column_metadata(db, "main", table->name, name.constData(), &type, &collation, nullptr,
+                                          nullptr, nullptr);
+            schema += (i ? "," : "") + quotedName(name);
+            if (type && *type)
+                schema += ' ' + QByteArray(type);
+            if (collation)
+                schema += " collate " + quotedName(collation);
+            if (sqlite3_stricmp(name.constData(), table->companyColumn) == 0)
+                rows->companyColumn = i;
+            rows->columns.append(name);
+        }
+    }
+    schema += ')';
+    if (rows->companyColumn < 0) {
+        *error = sqlite3_mprintf("%s has no column %s", table->name, table->companyColumn);
+        return SQLITE_ERROR;
+    }
+    if (const int rc = sqlite3_declare_vtab(db, schema.constData()); rc != SQLITE_OK)
+        return rc;
+    *out = rows.release();
+    return SQLITE_OK;
+}
+
+int grantedDisconnect(sqlite3_vtab* vtab)
+{
+    auto* rows = static_cast<GrantedRows*>(vtab);
+    sqlite3_free(rows->zErrMsg);
+    delete rows;
+    return SQLITE_OK;
+}
+
+int grantedBestIndex(sqlite3_vtab*, sqlite3_index_info* info)
+{
+    // A handful of rows: every search reads them all.
+    info->estimatedCost = 100;
+    info->estimatedRows = 100;
+    return SQLITE_OK;
+}
+
+int grantedOpen(sqlite3_vtab*, sqlite3_vtab_cursor** out)
+{
+    *out = new GrantedCursor();
+    return SQLITE_OK;
+}
+
+int grantedClose(sqlite3_vtab_cursor* base)
+{
+    auto* cursor = static_cast<GrantedCursor*>(base);
+    sqlite3_finalize(cursor->stmt);
+    delete cursor;
+    return SQLITE_OK;
+}
+
+int grantedNext(sqlite3_vtab_cursor* base)
+{
+    auto* cursor = static_cast<GrantedCursor*>(base);
+    auto* rows = static_cast<GrantedRows*>(cursor->pVtab);
+    AsServer asServer(*rows->state);
+    for (;;) {
+        const int rc = sqlite3_step(cursor->stmt);
+        if (rc == SQLITE_DONE) {
+            cursor->eof = true;
+            return SQLITE_OK;
+        }
+        if (rc != SQLITE_ROW) {
+            sqlite3_free(rows->zErrMsg);
+            rows->zErrMsg = sqlite3_mprintf("%s", sqlite3_errmsg(rows->db));
+            return rc;
+        }
+        if (rows->state->grants(sqlite3_column_value(cursor->stmt, rows->companyColumn + 1))) {
+            cursor->eof = false;
+            return SQLITE_OK;
+        }
+    }
+}
+
+int grantedFilter(sqlite3_vtab_cursor* base, int, const char*, int, sqlite3_value**)
+{
+    auto* cursor = static_cast<GrantedCursor*>(base);
+    auto* rows = static_cast<GrantedRows*>(cursor->pVtab);
+    sqlite3_finalize(cursor->stmt);
+    cursor->stmt = nullptr;
+    AsServer asServer(*rows->state);
+    const QByteArray sql = "select rowid, * from main." + quotedName(rows->table->name);
+    if (const int rc = sqlite3_prepare_v2(rows->db, sql.constData(), -1, &cursor->stmt, nullptr); rc != SQLITE_OK) {
+        sqlite3_free(rows->zErrMsg);
+        rows->zErrMsg = sqlite3_mprintf("%s", sqlite3_errmsg(rows->db));
+        return rc;
+    }
+    return grantedNext(base);
+}
+
+int grantedEof(sqlite3_vtab_cursor* base)
+{
+    return static_cast<GrantedCursor*>(base)->eof ? 1 : 0;
+}
+
+int grantedColumn(sqlite3_vtab_cursor* base, sqlite3_context* context, int column)
+{
+    sqlite3_result_value(context, sqlite3_column_value(static_cast<GrantedCursor*>(base)->stmt, column + 1));
+    return SQLITE_OK;
+}
+
+int grantedRowid(sqlite3_vtab_cursor* base, sqlite3_int64* rowid)
+{
+    *rowid = sqlite3_column_int64(static_cast<GrantedCursor*>(base)->stmt, 0);
+    return SQLITE_OK;
+}
+
+bool rowGranted(GrantedRows* rows, sqlite3_int64 rowid)
+{
+    Statement row(rows->db, "select " + quotedName(rows->columns[rows->companyColumn]) + " from main."
+                                + quotedName(rows->table->name) + " where rowid = ?");
+    if (!row.stmt)
+        return false;
+    sqlite3_bind_int64(row.stmt, 1, rowid);
+    return sqlite3_step(row.stmt) == SQLITE_ROW && rows->state->grants(sqlite3_column_value(row.stmt, 0));
+}
+
+// argc 1: delete argv[0]; argv[0] Null: insert argv[2...]; else update row argv[0].
+int grantedUpdate(sqlite3_vtab* vtab, int argc, sqlite3_value** argv, sqlite3_int64* rowid)
+{
+    auto* rows = static_cast<GrantedRows*>(vtab);
+    AsServer asServer(*rows->state);
+    const bool removing = argc == 1;
+    const bool inserting = !removing && sqlite3_value_type(argv[0]) == SQLITE_NULL;
+    if (!inserting && !rowGranted(rows, sqlite3_value_int64(argv[0])))
+        return refuse(rows, "the row belongs to a company the login may not open");
+    if (!removing && !rows->state->grants(argv[2 + rows->companyColumn]))
+        return refuse(rows, "the login may not open the company of the row");
+
+    const QByteArray table = "main." + quotedName(rows->table->name);
+    QByteArray sql;
+    if (removing) {
+        sql = "delete from " + table + " where rowid = ?";
+    } else if (inserting) {
+        QByteArrayList names;
+        for (const QByteArray& column : rows->columns)
+            names << quotedName(column);
+        sql = "insert into " + table + " (" + names.join(',') + ") values ("
+              + QByteArrayList(rows->columns.size(), "?").join(',') + ")";
+    } else {
+        QByteArrayList sets;
+        for (const QByteArray& column : rows->columns)
+            sets << quotedName(column) + " = ?";
+        sql = "update " + table + " set " + sets.join(',') + " where rowid = ?";
+    }
+    Statement change(rows->db, sql);
+    if (!change.stmt)
+        return refuse(rows, sqlite3_errmsg(rows->db));
+    int n = 0;
+    if (!removing) {
+        for (int i = 0; i < rows->columns.size(); ++i)
+            sqlite3_bind_value(change.stmt, ++n, argv[2 + i]);
+    }
+    if (!inserting)
+        sqlite3_bind_value(change.stmt, ++n, argv[0]);
+    if (!change.run()) {
+        sqlite3_free(rows->zErrMsg);
+        rows->zErrMsg = sqlite3_mprintf("%s", sqlite3_errmsg(rows->db));
+        return sqlite3_errcode(rows->db);
+    }
+    if (inserting)
+        *rowid = sqlite3_last_insert_rowid(rows->db);
+    return SQLITE_OK;
+}
+
+const sqlite3_module& grantedRowsModule()
+{
+    static const sqlite3_module module = [] {
+        sqlite3_module m{};
+        m.xCreate = grantedConnect;
+        m.xConnect = grantedConnect;
+        m.xBestIndex = grantedBestIndex;
+        m.xDisconnect = grantedDisconnect;
+        m.xDestroy = grantedDisconnect;
+        m.xOpen = grantedOpen;
+        m.xClose = grantedClose;
+        m.xFilter = grantedFilter;
+        m.xNext = grantedNext;
+        m.xEof = grantedEof;
+        m.xColumn = grantedColumn;
+        m.xRowid = grantedRowid;
+        m.xUpdate = grantedUpdate;
+        return m;
+    }();
+    return module;
+}
+
+// Takes the granted rows away, so that a statement on a program table's name
+// reaches the table itself.
+bool hideGrantedRows(LoginState& state)
+{
+    AsServer asServer(state);
+    for (const ProgramTable& table : kProgramTables) {
+        Statement drop(state.db, "drop table if exists temp." + quotedName(table.name));
+        if (!drop.run())
+            return false;
+    }
+    return true;
+}
+
+// Puts the granted rows in temp in front of each program table that exists,
+// after the table was made or changed.
+bool showGrantedRows(LoginState& state)
+{
+    if (!hideGrantedRows(state))
+        return false;
+    AsServer asServer(state);
+    for (const ProgramTable& table : kProgramTables) {
+        const QByteArray name = quotedName(table.name);
+        Statement exists(state.db, "select 1 from main.sqlite_master where type = 'table' and name = ?");
+        if (!exists.stmt)
+            return false;
+        sqlite3_bind_text(exists.stmt, 1, table.name, -1, SQLITE_STATIC);
+        if (sqlite3_step(exists.stmt) != SQLITE_ROW)
+            continue;
+        Statement create(state.db, "create virtual table temp." + name + " using " + kGrantedRows + "(" + table.name
+                                       + ")");
+        if (!create.run())
+            return false;
+    }
+    return true;
+}
+
+const QStringList& programStatements()
+{
+    static const QStringList texts = [] {
+        QStringList t{dialect::createVendedoresZqv().embedded};
+        for (const auto& [column, type] : dialect::vendedoresZqvAddedColumns())
+            t << dialect::addColumn(u"VendedoresZQV"_s, column, type).embedded;
+        return t;
+    }();
+    return texts;
+}
+
+} // namespace
+
+bool restrictToLogin(const QSqlDatabase& db, const LoginScope& scope)
+{
+    sqlite3* handle = sqliteHandleOf(db);
+    if (!handle)
+        return false;
+    // fts3_tokenizer() would let SQL call through a pointer it supplies.
+    int fts3Tokenizer = 1;
+    int defensive = 0;
+    int trustedSchema = 1;
+    if (sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, &fts3Tokenizer) != SQLITE_OK
+        || sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, &defensive) != SQLITE_OK
+        || sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &trustedSchema) != SQLITE_OK
+        || fts3Tokenizer != 0 || defensive != 1 || trustedSchema != 0)
+        return false;
+
+    auto state = std::make_unique<LoginState>();
+    state->db = handle;
+    state->master = scope.master;
+    for (const QString& database : scope.grantedDatabases)
+        state->grantedDatabases.insert(database.toCaseFolded());
+    LoginState* rules = state.release();
+    // SQLite owns the rules from here: it ends them when the connection closes.
+    if (sqlite3_create_module_v2(handle, kGrantedRows, &grantedRowsModule(), rules, endState) != SQLITE_OK)
+        return false;
+    {
+        const std::lock_guard lock(gStatesMutex);
+        gStates[handle] = rules;
+    }
+    if (rules->master && !showGrantedRows(*rules))
+        return false;
+    return sqlite3_set_authorizer(handle, loginAuthorizer, rules) == SQLITE_OK;
+}
+
+bool isProgramTableStatement(const QSqlDatabase& db, const QString& text)
+{
+    const LoginState* state = stateOf(sqliteHandleOf(db));
+    return state && state->master && programStatements().contains(text);
+}
+
+DbError runProgramTableStatement(const QSqlDatabase& db, const QString& text)
+{
+    sqlite3* handle = sqliteHandleOf(db);
+    LoginState* state = stateOf(handle);
+    if (!state || !state->master || !programStatements().contains(text))
+        return {SQLITE_AUTH, u"Only the program's own statements change its tables on master."_s};
+    const auto lastError = [handle] {
+        return DbError{sqlite3_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle))};
+    };
+    if (!hideGrantedRows(*state))
+        return lastError();
+    DbError result;
+    {
+        AsServer asServer(*state);
+        Statement statement(handle, text.toUtf8());
+        if (!statement.run())
+            result = lastError();
+    }
+    // Shown again also after a failure (a column that exists already).
+    if (!showGrantedRows(*state) && !result.isError())
+        return lastError();
+    return result;
+}
+
+} // namespace lv::db

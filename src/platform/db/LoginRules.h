@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/db/DbError.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace lv::db {
+
+// What a login's connection to the embedded server may reach.
+struct LoginScope {
+    bool master = false;
+    // The databases the login may open. On master it sees and changes only
+    // the rows of the program's tables that belong to these companies.
+    QStringList grantedDatabases;
+};
+
+// Limits a login's connection to what a server login may do: no ATTACH or
+// DETACH, no fts3_tokenizer(), no writable schema, no SQL from the schema
+// that the connection did not write itself. On master: no reading of the
+// logins and grants, no change to them or to the database list, no triggers,
+// pragmas, statistics (dbstat, ANALYZE) or ALTER, and the program's tables
+// only through rows of granted companies; only the program's own statements
+// create or extend those tables. Returns false when the handle is not
+// SQLite's or a rule could not be set.
+bool restrictToLogin(const QSqlDatabase& db, const LoginScope& scope);
+
+// True when the connection is a login's master connection and the text is
+// one of the program's own statements that create or extend its tables there.
+bool isProgramTableStatement(const QSqlDatabase& db, const QString& text);
+
+// Runs such a statement for the login, as the server runs it for the program
+// (a statement with another text is refused).
+DbError runProgramTableStatement(const QSqlDatabase& db, const QString& text);
+
+} // namespace lv::db
