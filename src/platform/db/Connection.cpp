@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 
+#include "platform/CodePage.h"
 #include "platform/db/EmbeddedServer.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqliteFile.h"
@@ -36,6 +37,27 @@ QString braced(const QString& value)
 const DbError kBraceRefused{
     -1, u"O carácter } não é suportado no servidor, no login, na base de dados nem na password de uma ligação "
         u"SQL Server."_s};
+
+// SQL Server's clients read "(local)" and "." as this machine; FreeTDS does not.
+QString hostName(const QString& host)
+{
+    const qsizetype slash = host.indexOf(u'\\');
+    const QString machine = slash < 0 ? host : host.left(slash);
+    if (machine.compare(u"(local)"_s, Qt::CaseInsensitive) != 0 && machine != u"."_s)
+        return host;
+    return u"127.0.0.1"_s + (slash < 0 ? QString() : host.mid(slash));
+}
+
+// FreeTDS sends bound texts as varchar and converts them to the database's
+// code page; a character outside it breaks the request halfway.
+DbError outsideCodePage(const QString& text, qsizetype at)
+{
+    const char32_t code = QChar::surrogateToUcs4(text[at], at + 1 < text.size() ? text[at + 1] : QChar());
+    const bool pair = text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+    const QString character = pair ? text.mid(at, 2) : text.mid(at, 1);
+    return {-1, u"O carácter \"%1\" (U+%2) não é suportado pela base de dados: o texto não foi gravado."_s.arg(
+                    character, QString::number(pair ? code : text[at].unicode(), 16).toUpper().rightJustified(4, u'0'))};
+}
 
 int busyTimeoutMs(int commandTimeoutSeconds)
 {
@@ -87,15 +109,51 @@ bool Connection::open(const ConnectionSpec& target, const QString& password)
     m_target = target;
     m_lastError = {};
     m_backend = backendOf(target.server);
+    bool opened = false;
     switch (m_backend) {
     case Backend::Embedded:
-        return openEmbedded(password);
+        opened = openEmbedded(password);
+        break;
     case Backend::SqlServer:
-        return openSqlServer(password);
+        opened = openSqlServer(password);
+        break;
     case Backend::None:
+        fail({kErrNoServer, u"No server was given."_s});
         break;
     }
-    return fail({kErrNoServer, u"No server was given."_s});
+    if (opened)
+        m_password = password;
+    return opened;
+}
+
+bool Connection::reopen()
+{
+    const ConnectionSpec target = m_target;
+    const QString password = m_password;
+    const DbError cause = m_lastError;
+    const bool opened = open(target, password);
+    // The caller reports what failed; a failed reopen is added to it, so a
+    // connection never ends up closed without a word.
+    DbError reported = cause;
+    if (!opened)
+        reported.description += u"\n"_s + m_lastError.description;
+    m_lastError = reported;
+    return opened;
+}
+
+void Connection::reopenWhenUnusable()
+{
+    if (m_backend != Backend::SqlServer || !isOpen())
+        return;
+    {
+        QSqlQuery probe(database());
+        probe.setForwardOnly(true);
+        if (probe.exec(u"select 1"_s)) {
+            probe.finish();
+            return;
+        }
+    }
+    reopen();
 }
 
 bool Connection::openEmbedded(const QString& password)
@@ -136,6 +194,7 @@ bool Connection::openSqlServer(const QString& password)
         port = host.mid(comma + 1).trimmed();
         host = host.left(comma).trimmed();
     }
+    host = hostName(host);
     QString base = u"DRIVER={FreeTDS};SERVER="_s + braced(host);
     if (!port.isEmpty())
         base += u";PORT="_s + braced(port);
@@ -174,6 +233,7 @@ void Connection::close()
         db.close();
     }
     m_open = false;
+    m_password.clear();
 }
 
 bool Connection::isOpen() const
@@ -207,8 +267,24 @@ bool Connection::ready()
     return true;
 }
 
+bool Connection::holdsTexts(const QVariantList& params)
+{
+    if (m_backend != Backend::SqlServer)
+        return true;
+    for (const QVariant& p : params) {
+        if (p.metaType().id() != QMetaType::QString)
+            continue;
+        const QString text = p.toString();
+        if (const qsizetype at = codepage::firstOutside(text); at >= 0)
+            return fail(outsideCodePage(text, at));
+    }
+    return true;
+}
+
 bool Connection::prepare(QSqlQuery& query, const Sql& sql, const QVariantList& params)
 {
+    if (!holdsTexts(params))
+        return false;
     const QString& text = m_backend == Backend::Embedded ? sql.embedded : sql.sqlServer;
     query.setForwardOnly(true);
     if (!query.prepare(text))
@@ -232,16 +308,21 @@ bool Connection::execute(const Sql& sql, const QVariantList& params, int* rowsAf
 {
     if (!ready())
         return false;
-    QSqlQuery query(database());
-    if (!prepare(query, sql, params))
-        return false;
-    if (!query.exec())
-        return failFrom(query.lastError());
-    if (rowsAffected)
-        *rowsAffected = query.numRowsAffected();
-    query.finish();
-    m_lastError = {};
-    return true;
+    {
+        QSqlQuery query(database());
+        if (!prepare(query, sql, params))
+            return false;
+        if (query.exec()) {
+            if (rowsAffected)
+                *rowsAffected = query.numRowsAffected();
+            query.finish();
+            m_lastError = {};
+            return true;
+        }
+        failFrom(query.lastError());
+    }
+    reopenWhenUnusable();
+    return false;
 }
 
 Recordset Connection::select(const Sql& sql, const QVariantList& params)
@@ -253,6 +334,8 @@ Recordset Connection::select(const Sql& sql, const QVariantList& params)
         return Recordset(m_lastError);
     if (!query->exec()) {
         failFrom(query->lastError());
+        query.reset();
+        reopenWhenUnusable();
         return Recordset(m_lastError);
     }
     m_lastError = {};
@@ -317,10 +400,12 @@ bool Connection::commit()
 {
     if (!ready())
         return false;
-    QSqlDatabase db = database();
-    if (db.commit())
-        return true;
-    failFrom(db.lastError());
+    {
+        QSqlDatabase db = database();
+        if (db.commit())
+            return true;
+        failFrom(db.lastError());
+    }
     leaveTransaction();
     return false;
 }
@@ -329,10 +414,12 @@ bool Connection::rollback()
 {
     if (!isOpen())
         return fail({kErrClosed, QString::fromLatin1(kClosedText)});
-    QSqlDatabase db = database();
-    if (db.rollback())
-        return true;
-    failFrom(db.lastError());
+    {
+        QSqlDatabase db = database();
+        if (db.rollback())
+            return true;
+        failFrom(db.lastError());
+    }
     leaveTransaction();
     return false;
 }
@@ -342,8 +429,17 @@ void Connection::leaveTransaction()
     // After a failed commit or rollback the connection may still be inside a
     // transaction (the server ended it itself, a commit was refused): later
     // writes would then report success and vanish when the connection closes.
-    // Whatever is still open is rolled back and autocommit is restored; a
-    // connection that cannot get there is closed, so later writes fail.
+    // Whatever is still open is rolled back and autocommit is restored. The
+    // driver may refuse to leave manual commit (FreeTDS asks the server for a
+    // rollback that a server whose transaction is gone refuses): reopening
+    // then gives the same target in autocommit, with nothing of the
+    // transaction kept. Only when that fails too is the connection closed.
+    if (!backInAutocommit())
+        reopen();
+}
+
+bool Connection::backInAutocommit()
+{
     QSqlDatabase db = database();
     bool back = false;
     if (m_backend == Backend::Embedded) {
@@ -365,8 +461,7 @@ void Connection::leaveTransaction()
                                                           reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0));
         }
     }
-    if (!back)
-        close();
+    return back;
 }
 
 } // namespace lv::db
