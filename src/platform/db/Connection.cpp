@@ -34,6 +34,9 @@ QString braced(const QString& value)
     return u'{' + value + u'}';
 }
 
+const DbError kTransactionLost{
+    -1, u"A ligação ao servidor foi reaberta e a transação em curso perdeu-se: nada dela foi gravado."_s};
+
 const DbError kBraceRefused{
     -1, u"O carácter } não é suportado no servidor, no login, na base de dados nem na password de uma ligação "
         u"SQL Server."_s};
@@ -52,11 +55,11 @@ QString hostName(const QString& host)
 // code page; a character outside it breaks the request halfway.
 DbError outsideCodePage(const QString& text, qsizetype at)
 {
-    const char32_t code = QChar::surrogateToUcs4(text[at], at + 1 < text.size() ? text[at + 1] : QChar());
     const bool pair = text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
-    const QString character = pair ? text.mid(at, 2) : text.mid(at, 1);
-    return {-1, u"O carácter \"%1\" (U+%2) não é suportado pela base de dados: o texto não foi gravado."_s.arg(
-                    character, QString::number(pair ? code : text[at].unicode(), 16).toUpper().rightJustified(4, u'0'))};
+    const char32_t code = pair ? QChar::surrogateToUcs4(text[at], text[at + 1]) : text[at].unicode();
+    const QString hex = QString::number(code, 16).toUpper().rightJustified(4, u'0');
+    return {-1, u"O carácter \"%1\" (U+%2) não existe na página de código da base de dados (1252): o texto não "
+                u"foi enviado."_s.arg(text.mid(at, pair ? 2 : 1), hex)};
 }
 
 int busyTimeoutMs(int commandTimeoutSeconds)
@@ -131,7 +134,11 @@ bool Connection::reopen()
     const ConnectionSpec target = m_target;
     const QString password = m_password;
     const DbError cause = m_lastError;
+    const bool lost = m_inTransaction;
     const bool opened = open(target, password);
+    // The rest of a transaction must not run in autocommit on the new
+    // connection: its statements fail until the caller ends it.
+    m_transactionLost = opened && lost;
     // The caller reports what failed; a failed reopen is added to it, so a
     // connection never ends up closed without a word.
     DbError reported = cause;
@@ -233,6 +240,8 @@ void Connection::close()
         db.close();
     }
     m_open = false;
+    m_inTransaction = false;
+    m_transactionLost = false;
     m_password.clear();
 }
 
@@ -261,6 +270,8 @@ bool Connection::ready()
 {
     if (!isOpen())
         return fail({kErrClosed, QString::fromLatin1(kClosedText)});
+    if (m_transactionLost)
+        return fail(kTransactionLost);
     // SQLite would go on writing to a removed file, and the change would be lost.
     if (m_backend == Backend::Embedded && fileHasMoved(database()))
         return fail(embedded::missingDatabase(m_target.database));
@@ -393,13 +404,21 @@ bool Connection::beginTransaction()
     if (!ready())
         return false;
     QSqlDatabase db = database();
-    return db.transaction() || failFrom(db.lastError());
+    if (!db.transaction())
+        return failFrom(db.lastError());
+    m_inTransaction = true;
+    return true;
 }
 
 bool Connection::commit()
 {
+    if (m_transactionLost) {
+        m_transactionLost = false;
+        return fail(kTransactionLost);
+    }
     if (!ready())
         return false;
+    m_inTransaction = false;
     {
         QSqlDatabase db = database();
         if (db.commit())
@@ -412,8 +431,14 @@ bool Connection::commit()
 
 bool Connection::rollback()
 {
+    // Nothing of a lost transaction was kept: it is rolled back already.
+    if (m_transactionLost) {
+        m_transactionLost = false;
+        return true;
+    }
     if (!isOpen())
         return fail({kErrClosed, QString::fromLatin1(kClosedText)});
+    m_inTransaction = false;
     {
         QSqlDatabase db = database();
         if (db.rollback())

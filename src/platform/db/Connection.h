@@ -60,7 +60,9 @@ public:
     // embedded server gets its dialect form. Values are bound in order to "?".
     // On SQL Server a text the database's code page (1252) cannot hold is
     // refused before anything is sent, and a failure that leaves the
-    // connection unusable reopens it, so the next statement runs.
+    // connection unusable reopens it, so the next statement runs. Inside a
+    // transaction the reopened connection refuses statements until commit
+    // (which then fails) or rollback ends the lost transaction.
     bool execute(const Sql& sql, const QVariantList& params = {}, int* rowsAffected = nullptr);
 
     // Opens a forward-only, read-only result positioned on its first row.
@@ -123,6 +125,8 @@ private:
     DbError m_lastError;
     QString m_password;
     bool m_open = false;
+    bool m_inTransaction = false;
+    bool m_transactionLost = false;  // reopened inside a transaction
 };
 
 } // namespace lv::db

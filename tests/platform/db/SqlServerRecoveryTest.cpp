@@ -148,6 +148,40 @@ TEST(SqlServerRecovery, AConnectionTheServerDroppedIsReopenedForTheNextStatement
     EXPECT_TRUE(arrived(listener, u"update paramgeral"_s));
 }
 
+// A transaction the reopen lost is not half kept: the rest of it fails
+// until the caller ends it, and then the connection is usable again.
+TEST(SqlServerRecovery, StatementsOfATransactionLostWithTheConnectionFailUntilItEnds)
+{
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "commit" : "rollback");
+        TdsListener listener(noRows());
+        std::atomic<int> drops{0};
+        listener.setRefusal([&](const TdsRequest& r) -> std::optional<TdsRefusal> {
+            if (r.statement.startsWith(u"select Perdido"_s) && drops++ == 0)
+                return TdsRefusal{0, {}, false, true};
+            return std::nullopt;
+        });
+        Connection conn;
+        ASSERT_TRUE(conn.open(onListener(listener), u"pw"_s)) << conn.lastError().description.toStdString();
+        ASSERT_TRUE(conn.beginTransaction());
+        ASSERT_TRUE(conn.execute(Sql(u"insert into LogGeral (Evento) values (?)"_s), {u"A"_s}));
+        EXPECT_FALSE(conn.execute(Sql(u"select Perdido from paramgeral"_s)));
+        EXPECT_FALSE(conn.execute(Sql(u"insert into LogGeral (Evento) values (?)"_s), {u"B"_s}));
+        EXPECT_EQ(conn.lastError().description.left(41), u"A ligação ao servidor foi reaberta e a tr"_s);
+        EXPECT_EQ(commit ? conn.commit() : conn.rollback(), !commit);
+        EXPECT_TRUE(conn.execute(Sql(u"insert into LogGeral (Evento) values (?)"_s), {u"C"_s}))
+            << conn.lastError().description.toStdString();
+        conn.close();
+        listener.stop();
+        QStringList inserted;
+        for (const TdsRequest& r : listener.requests()) {
+            if (r.statement.startsWith(u"insert into LogGeral"_s))
+                inserted << r.values.value(0);
+        }
+        EXPECT_EQ(inserted, (QStringList{u"A"_s, u"C"_s}));
+    }
+}
+
 // With an instance the port still decides where the driver goes.
 TEST(SqlServerRecovery, TheLocalMachineIsReachedUnderItsUsualNames)
 {
