@@ -1,8 +1,11 @@
 #include "erp_rules/CompanionOpener.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Dialect.h"
 #include "session/PelkSession.h"
 #include "toolkit/SessionState.h"
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +29,20 @@ QString resolvedServer(const QString& server)
 }
 
 } // namespace
+
+QString refusedDatabaseName(const QString& server, const QString& database)
+{
+    if (db::backendOf(resolvedServer(server)) == db::Backend::SqlServer) {
+        const bool accepted = !database.trimmed().isEmpty() && database.size() <= 128 && !database.contains(u'}')
+                              && std::none_of(database.begin(), database.end(), [](QChar c) { return c < u' '; });
+        return accepted ? QString()
+                        : u"O nome da base de dados \"%1\" não é válido: não pode estar em branco, passar de 128 "
+                          u"caracteres nem ter o carácter }."_s.arg(database);
+    }
+    return db::dialect::isPlainIdentifier(database)
+               ? QString()
+               : u"O nome da base de dados \"%1\" não é válido: só pode ter letras, algarismos e _."_s.arg(database);
+}
 
 bool CompanionOpener::Abre_Connexao(InOut<db::Connection*> Connecxao, const QString& strServer,
                                     const QString& strEmpresa, const QString& strLogin,

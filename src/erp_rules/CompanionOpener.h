@@ -29,6 +29,12 @@ public:
     virtual bool open(db::Connection& connection, const db::ConnectionSpec& target, const QString& password);
 };
 
+// Why a database name from stored settings cannot be opened on that server,
+// empty when it can: the embedded server's names are file names (letters,
+// digits and "_"); SQL Server takes any name of up to 128 characters, but
+// "}" cannot go into the connection string.
+QString refusedDatabaseName(const QString& server, const QString& database);
+
 // The opener in force: the installed one, else the plain one above.
 CompanionOpener& companionOpener();
 

@@ -55,12 +55,13 @@ void refuse(const QString& message)
 }
 
 // A database name built from stored values names a database, nothing more.
-bool plainDatabaseName(const QString& database, bool showMessage)
+bool acceptedDatabaseName(const QString& server, const QString& database, bool showMessage)
 {
-    if (db::dialect::isPlainIdentifier(database))
+    const QString refusal = refusedDatabaseName(server, database);
+    if (refusal.isEmpty())
         return true;
     if (showMessage)
-        refuse(u"O nome da base de dados \"%1\" não é válido: só pode ter letras, algarismos e _."_s.arg(database));
+        refuse(refusal);
     return false;
 }
 
@@ -177,7 +178,7 @@ bool openSibling(const SiblingProduct& product, InOut<db::Connection*> Connecxao
     if (password.null)
         return failQuietly();
     const QString database = blnConfig ? product.configDatabase : product.companyPrefix + company.value;
-    if (!blnConfig && !plainDatabaseName(database, true))
+    if (!blnConfig && !acceptedDatabaseName(server.value, database, true))
         return false;
 
     QString plainPassword = gQDiv().Decrypt(password.value);
@@ -224,7 +225,7 @@ QString PelkErp::Abre_Conn_Contab_string_NAO_USAR(bool blnConfig) const
     if (password.null)
         return failed();
     const QString database = blnConfig ? u"VostraloConfig"_s : company.value;
-    if (!blnConfig && !plainDatabaseName(database, true))
+    if (!blnConfig && !acceptedDatabaseName(server.value, database, true))
         return failed();
 
     const db::ConnectionSpec target{server.value, database, login.value, db::Authentication::Sql, 0,
@@ -315,7 +316,7 @@ bool PelkErp::Abre_Connexao_Contabilidade(InOut<db::Connection*> Connecxao, bool
     if (password.null || authentication.null)
         return false;
     const QString database = blnConfig ? u"VostraloConfig"_s : company.value;
-    if (!blnConfig && !plainDatabaseName(database, blnMostraMensagem))
+    if (!blnConfig && !acceptedDatabaseName(server.value, database, blnMostraMensagem))
         return false;
 
     QString plainPassword = password.value;

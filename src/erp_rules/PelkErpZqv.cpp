@@ -100,9 +100,8 @@ db::DbResult<> PelkErp::ZQV_Rasto(bool blnGravarNoMaster, const QString& strServ
                                   const QString& strCodigoEmprisa) const
 {
     const QString companyDatabase = u"Mestrano"_s + strCodigoEmprisa;
-    if (!db::dialect::isPlainIdentifier(companyDatabase))
-        return db::DbError{-1, u"O nome da base de dados \"%1\" não é válido: só pode ter letras, algarismos e _."_s.arg(
-                                   companyDatabase)};
+    if (const QString refusal = refusedDatabaseName(strServerr, companyDatabase); !refusal.isEmpty())
+        return db::DbError{-1, refusal};
 
     // A connection time-out of 0 would let an unreachable server freeze the window.
     const auto openOn = [&](db::Connection& connection, const QString& database) {

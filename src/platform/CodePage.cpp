@@ -73,6 +73,16 @@ std::uint8_t fromUnicode(char16_t ch)
     return kFromUnicode.bytes[ch];
 }
 
+qsizetype firstOutside(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t ch = text[i].unicode();
+        if (ch != u'?' && kFromUnicode.bytes[ch] == '?')
+            return i;
+    }
+    return -1;
+}
+
 void toUnicode(const std::uint8_t* bytes, std::size_t count, char16_t* out)
 {
     for (std::size_t i = 0; i < count; ++i)

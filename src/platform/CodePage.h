@@ -18,6 +18,10 @@ char16_t toUnicode(std::uint8_t byte);
 // Characters outside the code page become "?".
 std::uint8_t fromUnicode(char16_t ch);
 
+// The position of the first character the code page cannot hold, -1 when
+// it holds them all.
+qsizetype firstOutside(const QString& text);
+
 // Whole runs, for callers that write straight into a buffer of their own.
 void toUnicode(const std::uint8_t* bytes, std::size_t count, char16_t* out);
 void fromUnicode(const char16_t* text, std::size_t count, std::uint8_t* out);

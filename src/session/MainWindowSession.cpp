@@ -25,7 +25,7 @@ QString clockPanelText(const QDateTime& now)
     return now.toString(u"dd-MM-yyyy HH:mm:ss"_s);
 }
 
-bool prepareCompany()
+db::DbResult<bool> prepareCompany()
 {
     dBASE::CriaTabelas();
     MainMod::LeParametrosGerais();
@@ -34,8 +34,8 @@ bool prepareCompany()
         const bool configured = !MainMod::RecordsetVazio(rs);
         rs.close();
         return configured;
-    } catch (const RaisedError&) {
-        return false;
+    } catch (const RaisedError& e) {
+        return db::DbError{e.number(), e.description()};
     }
 }
 

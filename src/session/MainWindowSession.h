@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/DbResult.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -15,9 +17,10 @@ QString userPanelText(const SessaoValues& session);
 QString clockPanelText(const QDateTime& now);
 
 // The load of the main window: creates and extends the own tables, reads
-// the ERP parameters and tells whether the company's paramgeral has a row.
-// A paramgeral that cannot be read counts as empty.
-bool prepareCompany();
+// the ERP parameters and tells whether the company's paramgeral has a row,
+// or why it could not be read (a company that cannot be read is not one
+// without parameters).
+db::DbResult<bool> prepareCompany();
 
 // The end of a session: closes gConnLocal, gConnContab, gConnAux1 and
 // gConnAux2 in that order and logs "Saida do Aplicativo". The session values

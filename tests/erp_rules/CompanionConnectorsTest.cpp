@@ -307,6 +307,48 @@ TEST_F(Companions, TheDemoSettingsNameTheSessionsOwnServer)
     EXPECT_EQ(gConnContab().target().server, fixture.server());
 }
 
+// A company name from the settings: SQL Server takes any name it accepts
+// (the connection string keeps it one value); the embedded server's names
+// are file names.
+TEST_F(Companions, StoredDatabaseNamesAreTakenAsTheirServerTakesThem)
+{
+    lv::test::TdsListener listener([](const lv::test::TdsRequest&) { return std::optional<lv::test::TdsResult>(); });
+    const QString sqlServer = lv::test::listenerServer(listener);
+    const struct {
+        QString server;
+        QString company;
+        bool opened;
+        QString message;
+    } cases[] = {
+        {sqlServer, u"Arquivo-2019 Loja B"_s, true, {}},
+        {sqlServer, u"Arquivo}2019"_s, false,
+         u"O nome da base de dados \"Arquivo}2019\" não é válido: não pode estar em branco, passar de 128 caracteres "
+         u"nem ter o carácter }."_s},
+        {fixture.server(), u"Arquivo-2019"_s, false,
+         u"O nome da base de dados \"Arquivo-2019\" não é válido: só pode ter letras, algarismos e _."_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.company.toStdString());
+        change(u"update ParamGeral set Server = ?, empresa = ?"_s, {c.server, c.company});
+        sink.clear();
+        connection.close();
+        variable = &connection;
+        EXPECT_EQ(erp.Abre_Connexao_Contabilidade(variable, false), c.opened)
+            << (sink.empty() ? "" : sink.last().text.toStdString());
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(sink.empty()) << (sink.empty() ? "" : sink.last().text.toStdString());
+            EXPECT_EQ(connection.target().database, c.company);
+        } else {
+            ASSERT_EQ(sink.count(), 1);
+            EXPECT_EQ(sink.last().text, c.message);
+        }
+    }
+    connection.close();
+    listener.stop();
+    ASSERT_TRUE(listener.login().has_value());
+    EXPECT_EQ(listener.login()->database, u"Arquivo-2019 Loja B"_s);
+}
+
 // On SQL Server the login and the database name go to the system procedures
 // as bound values, through the ODBC driver.
 TEST_F(Companions, SystemProceduresTakeTheirNamesAsValues)

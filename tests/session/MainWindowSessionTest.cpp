@@ -39,11 +39,16 @@ TEST_F(MainWindowSession, OnlyACompanyWithParametersIsConfigured)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code.toStdString());
         ASSERT_TRUE(openMain(c.code));
-        EXPECT_EQ(lv::session::prepareCompany(), c.configured);
+        const lv::db::DbResult<bool> configured = lv::session::prepareCompany();
+        ASSERT_TRUE(configured.ok()) << configured.error().description.toStdString();
+        EXPECT_EQ(*configured, c.configured);
         gConnLocal().close();
     }
-    // Without a main connection nothing can be read: not configured.
-    EXPECT_FALSE(lv::session::prepareCompany());
+    // Without a main connection nothing can be read: that is an error, not
+    // a company without parameters.
+    const lv::db::DbResult<bool> unread = lv::session::prepareCompany();
+    ASSERT_FALSE(unread.ok());
+    EXPECT_EQ(unread.error().number, 3704);
     EXPECT_TRUE(sink.empty());
 }
 

@@ -1,6 +1,7 @@
 #include "session/dBASE.h"
 
 #include "FixtureServer.h"
+#include "TdsListener.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "session/OwnTables.h"
@@ -177,6 +178,33 @@ TEST_F(OwnTables, ClosedConnectionAnswersFalse)
     dBASE::CriaTabelas();
     EXPECT_FALSE(dBASE::ExisteTabela(check, u"LUMIVART_Log"_s));
     EXPECT_TRUE(dBASE::ExisteTabela(check, u"KelEquivalenPro"_s));
+}
+
+// The server ends the equivalence table's transaction on its DDL error and
+// then refuses every rollback, as a real one did at login: the main
+// connection goes on working for the rest of the load.
+TEST(OwnTablesOnSqlServer, ATransactionTheServerEndedLeavesTheMainConnectionWorking)
+{
+    lv::test::TdsListener listener([](const lv::test::TdsRequest&) { return std::optional<lv::test::TdsResult>(); });
+    listener.setRefusal([](const lv::test::TdsRequest& r) -> std::optional<lv::test::TdsRefusal> {
+        if (r.statement.contains(u"create table LUMIVART_Equivalencias"_s))
+            return lv::test::TdsRefusal{
+                2714, u"There is already an object named 'LUMIVART_Equivalencias' in the database."_s, true};
+        return std::nullopt;
+    });
+    ASSERT_TRUE(gConnLocal().open({lv::test::listenerServer(listener), u"Mestrano0001"_s, u"lumivart"_s,
+                                   lv::db::Authentication::Sql, 5, 5},
+                                  u"pw"_s));
+    dBASE::CriaTabelas();
+    EXPECT_TRUE(gConnLocal().isOpen());
+    EXPECT_TRUE(gConnLocal().execute(lv::db::Sql(u"select * from paramgeral With (NoLock) "_s)))
+        << gConnLocal().lastError().description.toStdString();
+    gConnLocal().close();
+    listener.stop();
+    bool read = false;
+    for (const lv::test::TdsRequest& r : listener.requests())
+        read = read || r.statement.startsWith(u"select * from paramgeral"_s);
+    EXPECT_TRUE(read);
 }
 
 } // namespace

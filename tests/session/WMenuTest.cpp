@@ -1,7 +1,9 @@
 #include "session/ui/WMenu.h"
 
 #include "SessionUiTestSupport.h"
+#include "TdsListener.h"
 #include "platform/Clock.h"
+#include "platform/MessageSink.h"
 #include "platform/Settings.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DialogSeam.h"
@@ -344,6 +346,37 @@ TEST_F(MainWindow, LogOffEndsTheSessionAndAnotherLoginFollows)
     log = lv::test::logRows(fixture, u"Mestrano0001"_s);
     ASSERT_EQ(log.size(), 3);
     EXPECT_EQ(log[2].evento, u"Entrada no Aplicativo "_s);
+}
+
+// The server drops the main connection at every read of the parameters: the
+// user learns why the company cannot be entered instead of being told that
+// it is not configured.
+TEST_F(MainWindow, AMainConnectionThatDropsShowsTheDatabaseErrorNotAnUnconfiguredCompany)
+{
+    lv::test::TdsListener listener([](const lv::test::TdsRequest&) { return std::optional<lv::test::TdsResult>(); });
+    listener.setRefusal([](const lv::test::TdsRequest& r) -> std::optional<lv::test::TdsRefusal> {
+        if (r.statement.contains(u"from paramgeral"_s, Qt::CaseInsensitive))
+            return lv::test::TdsRefusal{0, {}, false, true};
+        return std::nullopt;
+    });
+    setSession(u"0001"_s);
+    Sessao().gstrNomeEmpresa = kCentral;
+    ASSERT_TRUE(gConnLocal().open({lv::test::listenerServer(listener), u"Mestrano0001"_s, u"lumivart"_s,
+                                   lv::db::Authentication::Sql, 5, 5},
+                                  u"pw"_s))
+        << gConnLocal().lastError().description.toStdString();
+    sink.clear();
+
+    QPointer<WMenu> menu(WMenu::open());
+    settle();
+    EXPECT_TRUE(menu.isNull());
+    ASSERT_EQ(sink.count(), 1);
+    const lv::db::DbError error = gConnLocal().lastError();
+    EXPECT_NE(error.number, 0);
+    EXPECT_EQ(sink.last().text, lv::errorText(error.number, error.description));
+    EXPECT_EQ(sink.last().icon, lv::MsgIcon::Critical);
+    EXPECT_EQ(programEnds, 1);
+    gConnLocal().close();
 }
 
 } // namespace

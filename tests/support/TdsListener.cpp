@@ -21,6 +21,10 @@ constexpr char kLogin = 0x10;
 constexpr char kBatch = 0x01;
 constexpr char kRpc = 0x03;
 constexpr char kAttention = 0x06;
+constexpr char kTransaction = 0x0E;
+constexpr quint16 kBeginXact = 5;
+constexpr quint16 kCommitXact = 7;
+constexpr quint16 kRollbackXact = 8;
 constexpr quint16 kExecuteSql = 10;
 constexpr quint16 kPrepExec = 13;
 // Latin1_General, case-blind, code page 1252.
@@ -90,6 +94,54 @@ QByteArray loginAnswer(const QString& database)
     out += ack;
     done(out, 0xFD, 0, 0);
     return out;
+}
+
+void errorMessage(QByteArray& out, const TdsRefusal& refusal)
+{
+    QByteArray body;
+    u32(body, quint32(refusal.number));
+    u8(body, 1);   // state
+    u8(body, 16);  // severity: the statement failed
+    u16(body, quint16(refusal.text.size()));
+    body += utf16(refusal.text);
+    bVarchar(body, u"Listener"_s);
+    bVarchar(body, QString());
+    u32(body, 1);  // line
+    u8(out, 0xAA);
+    u16(out, quint16(body.size()));
+    out += body;
+}
+
+// Begin (8) carries the new descriptor; commit (9) and rollback (10) the old one.
+void transactionChange(QByteArray& out, quint8 type, quint64 descriptor)
+{
+    QByteArray value;
+    u8(value, 8);
+    u64(value, descriptor);
+    u8(out, 0xE3);
+    u16(out, quint16(1 + value.size() + 1));
+    u8(out, type);
+    if (type == 8) {
+        out += value;
+        u8(out, 0);
+    } else {
+        u8(out, 0);
+        out += value;
+    }
+}
+
+QString transactionName(quint16 kind)
+{
+    switch (kind) {
+    case kBeginXact:
+        return u"TM_BEGIN_XACT"_s;
+    case kCommitXact:
+        return u"TM_COMMIT_XACT"_s;
+    case kRollbackXact:
+        return u"TM_ROLLBACK_XACT"_s;
+    default:
+        return u"TM_"_s + QString::number(kind);
+    }
 }
 
 void resultSet(QByteArray& out, const TdsResult& result)
@@ -293,6 +345,12 @@ TdsListener::~TdsListener()
     stop();
 }
 
+void TdsListener::setRefusal(Refuse refuse)
+{
+    const std::lock_guard lock(m_mutex);
+    m_refuse = std::move(refuse);
+}
+
 bool TdsListener::stop()
 {
     m_stop = true;
@@ -396,6 +454,8 @@ void TdsListener::serve(QTcpSocket& socket)
         return;
     reply(loginAnswer(parsed->database));
 
+    bool inTransaction = false;
+    quint64 descriptor = 0;
     while (const std::optional<QByteArray> message = readMessage(socket, type)) {
         QByteArray tokens;
         if (type == kAttention) {
@@ -405,9 +465,11 @@ void TdsListener::serve(QTcpSocket& socket)
         }
         TdsRequest request;
         std::optional<quint16> procedure;
+        quint16 transaction = 0;
+        bool beginsAgain = false;
+        const QByteArray& p = *message;
+        const qsizetype headers = p.size() >= 4 ? qFromLittleEndian<quint32>(p.constData()) : p.size();
         if (type == kBatch) {
-            const QByteArray& p = *message;
-            const qsizetype headers = p.size() >= 4 ? qFromLittleEndian<quint32>(p.constData()) : p.size();
             const QByteArray text = p.mid(headers);
             request.statement =
                 QString::fromUtf16(reinterpret_cast<const char16_t*>(text.constData()), text.size() / 2);
@@ -421,21 +483,58 @@ void TdsListener::serve(QTcpSocket& socket)
                 request.statement = texts.value(at);
                 request.values = texts.mid(2);
             }
+        } else if (type == kTransaction) {
+            if (headers + 2 > p.size())
+                return;
+            transaction = qFromLittleEndian<quint16>(p.constData() + headers);
+            // Commit and rollback: the transaction's name, then the flag that begins a new one.
+            const qsizetype nameAt = headers + 2;
+            const qsizetype flagsAt = nameAt + 1 + (nameAt < p.size() ? quint8(p[nameAt]) * 2 : 0);
+            beginsAgain = flagsAt < p.size() && (quint8(p[flagsAt]) & 0x01);
+            request.statement = transactionName(transaction);
         } else {
             return;
         }
         std::optional<TdsResult> result;
+        std::optional<TdsRefusal> refusal;
         {
             const std::lock_guard lock(m_mutex);
             m_requests.append(request);
-            result = m_answer(request);
+            if (m_refuse)
+                refusal = m_refuse(request);
+            if (!refusal && m_answer && type != kTransaction)
+                result = m_answer(request);
         }
+        if (refusal && refusal->hangsUp)
+            return;
+        if (type == kTransaction && !refusal) {
+            if (transaction == kBeginXact) {
+                inTransaction = true;
+                transactionChange(tokens, 8, ++descriptor);
+            } else if (!inTransaction && transaction == kCommitXact) {
+                refusal = TdsRefusal{3902, u"The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."_s};
+            } else if (!inTransaction && transaction == kRollbackXact) {
+                refusal = TdsRefusal{3903, u"ROLLBACK can only be used in transaction blocks"_s};
+            } else if (transaction == kCommitXact || transaction == kRollbackXact) {
+                transactionChange(tokens, transaction == kCommitXact ? 9 : 10, descriptor);
+                inTransaction = beginsAgain;
+                if (beginsAgain)
+                    transactionChange(tokens, 8, ++descriptor);
+            }
+        }
+        if (refusal) {
+            if (refusal->endsTransaction)
+                inTransaction = false;
+            if (refusal->number != 0)
+                errorMessage(tokens, *refusal);
+        }
+        const quint16 failed = refusal ? 0x0002 : 0;
         if (result)
             resultSet(tokens, *result);
-        if (type == kBatch) {
-            done(tokens, 0xFD, 0x0010, result ? 1 : 0);
+        if (type != kRpc) {
+            done(tokens, 0xFD, quint16((type == kBatch ? 0x0010 : 0) | failed), result ? 1 : 0);
         } else {
-            done(tokens, 0xFF, 0x0011, result ? 1 : 0);
+            done(tokens, 0xFF, quint16(0x0011 | failed), result ? 1 : 0);
             u8(tokens, 0x79);
             u32(tokens, 0);
             if (procedure == kPrepExec) {

@@ -39,15 +39,30 @@ struct TdsResult {
     QByteArray cp1252;
 };
 
+// How the listener refuses a request, as a server would: an error message
+// (the number 0 sends none), the open transaction ended with it, or the
+// connection dropped instead of any answer.
+struct TdsRefusal {
+    int number = 0;
+    QString text;
+    bool endsTransaction = false;
+    bool hangsUp = false;
+};
+
 // A server on a loopback port that speaks just enough of the wire protocol to
 // see what the ODBC driver sends. Without an answer it reads the login packet
 // and hangs up; with one it accepts the login and answers each request whose
 // text the function accepts with its result, every other request with "done".
 // Bounded in time: it gives up
 // after a few seconds or when told to stop.
+// Transactions follow the transaction manager requests: begin, commit and
+// rollback, and a commit or rollback without an open transaction is refused
+// (3902, 3903) as the server did. They are kept as requests named
+// "TM_BEGIN_XACT", "TM_COMMIT_XACT" and "TM_ROLLBACK_XACT".
 class TdsListener {
 public:
     using Answer = std::function<std::optional<TdsResult>(const TdsRequest&)>;
+    using Refuse = std::function<std::optional<TdsRefusal>(const TdsRequest&)>;
 
     explicit TdsListener(Answer answer = {});
     ~TdsListener();
@@ -55,6 +70,9 @@ public:
     TdsListener& operator=(const TdsListener&) = delete;
 
     quint16 port() const { return m_port; }
+
+    // Refuses the requests the function picks (set before the client connects).
+    void setRefusal(Refuse refuse);
 
     // Stops listening; true when a client connected at all. Read the login
     // and the requests only after this.
@@ -69,6 +87,7 @@ private:
     QByteArray readExactly(QTcpSocket& socket, qsizetype count);
 
     Answer m_answer;
+    Refuse m_refuse;
     std::chrono::steady_clock::time_point m_deadline;
     std::thread m_thread;
     quint16 m_port = 0;

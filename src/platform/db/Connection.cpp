@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 
+#include "platform/CodePage.h"
 #include "platform/db/EmbeddedServer.h"
 #include "platform/db/LoginRules.h"
 #include "platform/db/Recordset.h"
@@ -34,9 +35,33 @@ QString braced(const QString& value)
     return u'{' + value + u'}';
 }
 
+const DbError kTransactionLost{
+    -1, u"A ligação ao servidor foi reaberta e a transação em curso perdeu-se: nada dela foi gravado."_s};
+
 const DbError kBraceRefused{
     -1, u"O carácter } não é suportado no servidor, no login, na base de dados nem na password de uma ligação "
         u"SQL Server."_s};
+
+// SQL Server's clients read "(local)" and "." as this machine; FreeTDS does not.
+QString hostName(const QString& host)
+{
+    const qsizetype slash = host.indexOf(u'\\');
+    const QString machine = slash < 0 ? host : host.left(slash);
+    if (machine.compare(u"(local)"_s, Qt::CaseInsensitive) != 0 && machine != u"."_s)
+        return host;
+    return u"127.0.0.1"_s + (slash < 0 ? QString() : host.mid(slash));
+}
+
+// FreeTDS sends bound texts as varchar and converts them to the database's
+// code page; a character outside it breaks the request halfway.
+DbError outsideCodePage(const QString& text, qsizetype at)
+{
+    const bool pair = text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+    const char32_t code = pair ? QChar::surrogateToUcs4(text[at], text[at + 1]) : text[at].unicode();
+    const QString hex = QString::number(code, 16).toUpper().rightJustified(4, u'0');
+    return {-1, u"O carácter \"%1\" (U+%2) não existe na página de código da base de dados (1252): o texto não "
+                u"foi enviado."_s.arg(text.mid(at, pair ? 2 : 1), hex)};
+}
 
 int busyTimeoutMs(int commandTimeoutSeconds)
 {
@@ -88,15 +113,55 @@ bool Connection::open(const ConnectionSpec& target, const QString& password)
     m_target = target;
     m_lastError = {};
     m_backend = backendOf(target.server);
+    bool opened = false;
     switch (m_backend) {
     case Backend::Embedded:
-        return openEmbedded(password);
+        opened = openEmbedded(password);
+        break;
     case Backend::SqlServer:
-        return openSqlServer(password);
+        opened = openSqlServer(password);
+        break;
     case Backend::None:
+        fail({kErrNoServer, u"No server was given."_s});
         break;
     }
-    return fail({kErrNoServer, u"No server was given."_s});
+    if (opened)
+        m_password = password;
+    return opened;
+}
+
+bool Connection::reopen()
+{
+    const ConnectionSpec target = m_target;
+    const QString password = m_password;
+    const DbError cause = m_lastError;
+    const bool lost = m_inTransaction;
+    const bool opened = open(target, password);
+    // The rest of a transaction must not run in autocommit on the new
+    // connection: its statements fail until the caller ends it.
+    m_transactionLost = opened && lost;
+    // The caller reports what failed; a failed reopen is added to it, so a
+    // connection never ends up closed without a word.
+    DbError reported = cause;
+    if (!opened)
+        reported.description += u"\n"_s + m_lastError.description;
+    m_lastError = reported;
+    return opened;
+}
+
+void Connection::reopenWhenUnusable()
+{
+    if (m_backend != Backend::SqlServer || !isOpen())
+        return;
+    {
+        QSqlQuery probe(database());
+        probe.setForwardOnly(true);
+        if (probe.exec(u"select 1"_s)) {
+            probe.finish();
+            return;
+        }
+    }
+    reopen();
 }
 
 bool Connection::openEmbedded(const QString& password)
@@ -140,6 +205,7 @@ bool Connection::openSqlServer(const QString& password)
         port = host.mid(comma + 1).trimmed();
         host = host.left(comma).trimmed();
     }
+    host = hostName(host);
     QString base = u"DRIVER={FreeTDS};SERVER="_s + braced(host);
     if (!port.isEmpty())
         base += u";PORT="_s + braced(port);
@@ -178,6 +244,9 @@ void Connection::close()
         db.close();
     }
     m_open = false;
+    m_inTransaction = false;
+    m_transactionLost = false;
+    m_password.clear();
 }
 
 bool Connection::isOpen() const
@@ -205,14 +274,32 @@ bool Connection::ready()
 {
     if (!isOpen())
         return fail({kErrClosed, QString::fromLatin1(kClosedText)});
+    if (m_transactionLost)
+        return fail(kTransactionLost);
     // SQLite would go on writing to a removed file, and the change would be lost.
     if (m_backend == Backend::Embedded && fileHasMoved(database()))
         return fail(embedded::missingDatabase(m_target.database));
     return true;
 }
 
+bool Connection::holdsTexts(const QVariantList& params)
+{
+    if (m_backend != Backend::SqlServer)
+        return true;
+    for (const QVariant& p : params) {
+        if (p.metaType().id() != QMetaType::QString)
+            continue;
+        const QString text = p.toString();
+        if (const qsizetype at = codepage::firstOutside(text); at >= 0)
+            return fail(outsideCodePage(text, at));
+    }
+    return true;
+}
+
 bool Connection::prepare(QSqlQuery& query, const Sql& sql, const QVariantList& params)
 {
+    if (!holdsTexts(params))
+        return false;
     const QString& text = m_backend == Backend::Embedded ? sql.embedded : sql.sqlServer;
     query.setForwardOnly(true);
     if (!query.prepare(text))
@@ -243,16 +330,21 @@ bool Connection::execute(const Sql& sql, const QVariantList& params, int* rowsAf
         m_lastError = {};
         return true;
     }
-    QSqlQuery query(database());
-    if (!prepare(query, sql, params))
-        return false;
-    if (!query.exec())
-        return failFrom(query.lastError());
-    if (rowsAffected)
-        *rowsAffected = query.numRowsAffected();
-    query.finish();
-    m_lastError = {};
-    return true;
+    {
+        QSqlQuery query(database());
+        if (!prepare(query, sql, params))
+            return false;
+        if (query.exec()) {
+            if (rowsAffected)
+                *rowsAffected = query.numRowsAffected();
+            query.finish();
+            m_lastError = {};
+            return true;
+        }
+        failFrom(query.lastError());
+    }
+    reopenWhenUnusable();
+    return false;
 }
 
 Recordset Connection::select(const Sql& sql, const QVariantList& params)
@@ -264,6 +356,8 @@ Recordset Connection::select(const Sql& sql, const QVariantList& params)
         return Recordset(m_lastError);
     if (!query->exec()) {
         failFrom(query->lastError());
+        query.reset();
+        reopenWhenUnusable();
         return Recordset(m_lastError);
     }
     m_lastError = {};
@@ -321,29 +415,47 @@ bool Connection::beginTransaction()
     if (!ready())
         return false;
     QSqlDatabase db = database();
-    return db.transaction() || failFrom(db.lastError());
+    if (!db.transaction())
+        return failFrom(db.lastError());
+    m_inTransaction = true;
+    return true;
 }
 
 bool Connection::commit()
 {
+    if (m_transactionLost) {
+        m_transactionLost = false;
+        return fail(kTransactionLost);
+    }
     if (!ready())
         return false;
-    QSqlDatabase db = database();
-    if (db.commit())
-        return true;
-    failFrom(db.lastError());
+    m_inTransaction = false;
+    {
+        QSqlDatabase db = database();
+        if (db.commit())
+            return true;
+        failFrom(db.lastError());
+    }
     leaveTransaction();
     return false;
 }
 
 bool Connection::rollback()
 {
+    // Nothing of a lost transaction was kept: it is rolled back already.
+    if (m_transactionLost) {
+        m_transactionLost = false;
+        return true;
+    }
     if (!isOpen())
         return fail({kErrClosed, QString::fromLatin1(kClosedText)});
-    QSqlDatabase db = database();
-    if (db.rollback())
-        return true;
-    failFrom(db.lastError());
+    m_inTransaction = false;
+    {
+        QSqlDatabase db = database();
+        if (db.rollback())
+            return true;
+        failFrom(db.lastError());
+    }
     leaveTransaction();
     return false;
 }
@@ -353,8 +465,17 @@ void Connection::leaveTransaction()
     // After a failed commit or rollback the connection may still be inside a
     // transaction (the server ended it itself, a commit was refused): later
     // writes would then report success and vanish when the connection closes.
-    // Whatever is still open is rolled back and autocommit is restored; a
-    // connection that cannot get there is closed, so later writes fail.
+    // Whatever is still open is rolled back and autocommit is restored. The
+    // driver may refuse to leave manual commit (FreeTDS asks the server for a
+    // rollback that a server whose transaction is gone refuses): reopening
+    // then gives the same target in autocommit, with nothing of the
+    // transaction kept. Only when that fails too is the connection closed.
+    if (!backInAutocommit())
+        reopen();
+}
+
+bool Connection::backInAutocommit()
+{
     QSqlDatabase db = database();
     bool back = false;
     if (m_backend == Backend::Embedded) {
@@ -376,8 +497,7 @@ void Connection::leaveTransaction()
                                                           reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0));
         }
     }
-    if (!back)
-        close();
+    return back;
 }
 
 } // namespace lv::db

@@ -46,7 +46,8 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // The password goes to the open call only and is not kept.
+    // The password is kept in this object only, to reopen the connection
+    // after a failure that left it unusable; it never goes into its name.
     bool open(const ConnectionSpec& target, const QString& password);
     void close();
     bool isOpen() const;
@@ -57,6 +58,11 @@ public:
 
     // Runs a statement that returns no rows. The text is SQL Server's; the
     // embedded server gets its dialect form. Values are bound in order to "?".
+    // On SQL Server a text the database's code page (1252) cannot hold is
+    // refused before anything is sent, and a failure that leaves the
+    // connection unusable reopens it, so the next statement runs. Inside a
+    // transaction the reopened connection refuses statements until commit
+    // (which then fails) or rollback ends the lost transaction.
     bool execute(const Sql& sql, const QVariantList& params = {}, int* rowsAffected = nullptr);
 
     // Opens a forward-only, read-only result positioned on its first row.
@@ -71,7 +77,8 @@ public:
 
     bool beginTransaction();
     // A failed commit or rollback leaves the connection in autocommit, with
-    // nothing of the transaction kept (or closed when that cannot be done).
+    // nothing of the transaction kept: reopened when the driver cannot get
+    // back there (closed only when even the reopen fails).
     bool commit();
     bool rollback();
 
@@ -102,8 +109,12 @@ private:
     bool openSqlServer(const QString& password);
     bool prepare(class QSqlQuery& query, const Sql& sql, const QVariantList& params);
     bool ready();
+    bool holdsTexts(const QVariantList& params);
+    bool reopen();
+    void reopenWhenUnusable();
     bool plainNames(const QString& table, const ColumnValues& values);
     void leaveTransaction();
+    bool backInAutocommit();
     DbResult<void> storeEmbeddedInChunks(QFile& file, const RowColumn& field, LongKind kind);
     DbResult<void> readEmbeddedInChunks(const RowColumn& field, LongKind kind, qint32 fieldSize,
                                         const QString& fileName);
@@ -112,7 +123,10 @@ private:
     ConnectionSpec m_target;
     Backend m_backend = Backend::None;
     DbError m_lastError;
+    QString m_password;
     bool m_open = false;
+    bool m_inTransaction = false;
+    bool m_transactionLost = false;  // reopened inside a transaction
 };
 
 } // namespace lv::db

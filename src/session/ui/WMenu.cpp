@@ -176,9 +176,13 @@ bool WMenu::load()
     const SessaoValues& session = Sessao();
     m_panels[0]->setText(session.gstrNomeEmpresa);
     m_panels[2]->setText(lv::session::userPanelText(session));
-    if (lv::session::prepareCompany())
+    const lv::db::DbResult<bool> configured = lv::session::prepareCompany();
+    if (configured.ok() && *configured)
         return true;
-    lv::msgBox(u"Empresa não está devidamente configurada!"_s, lv::MsgIcon::Critical);
+    if (configured.ok())
+        lv::msgBox(u"Empresa não está devidamente configurada!"_s, lv::MsgIcon::Critical);
+    else
+        lv::msgBox(lv::errorText(configured.error().number, configured.error().description), lv::MsgIcon::Critical);
     return false;
 }
 

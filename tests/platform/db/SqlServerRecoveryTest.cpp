@@ -1,0 +1,199 @@
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+
+#include "TdsListener.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+using namespace Qt::StringLiterals;
+using namespace lv::db;
+
+namespace {
+
+using lv::test::TdsListener;
+using lv::test::TdsRefusal;
+using lv::test::TdsRequest;
+
+// Any answer at all makes the listener accept the login and run statements.
+TdsListener::Answer noRows()
+{
+    return [](const TdsRequest&) { return std::optional<lv::test::TdsResult>(); };
+}
+
+ConnectionSpec onListener(const TdsListener& listener, const QString& server = {})
+{
+    const QString address = server.isEmpty() ? u"127.0.0.1"_s : server;
+    return {address + u',' + QString::number(listener.port()), u"Mestrano0001"_s, u"lumivart"_s, Authentication::Sql, 5,
+            5};
+}
+
+bool arrived(const TdsListener& listener, const QString& statement)
+{
+    for (const TdsRequest& r : listener.requests()) {
+        if (r.statement.startsWith(statement))
+            return true;
+    }
+    return false;
+}
+
+// The server ends the open transaction on the DDL error, as the TDS server
+// did: Qt's commit or rollback is refused (3902, 3903), and so is the
+// rollback FreeTDS sends to go back to autocommit.
+TEST(SqlServerRecovery, AfterTheServerEndsTheTransactionTheSameConnectionGoesOn)
+{
+    const struct {
+        const char* what;
+        bool commit;
+    } cases[] = {{"rollback", false}, {"commit", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TdsListener listener(noRows());
+        listener.setRefusal([](const TdsRequest& r) -> std::optional<TdsRefusal> {
+            if (r.statement.startsWith(u"create table"_s))
+                return TdsRefusal{2714, u"There is already an object named 'Lv_Config' in the database."_s, true};
+            return std::nullopt;
+        });
+        Connection conn;
+        ASSERT_TRUE(conn.open(onListener(listener), u"pw;1"_s)) << conn.lastError().description.toStdString();
+        ASSERT_TRUE(conn.beginTransaction()) << conn.lastError().description.toStdString();
+        EXPECT_FALSE(conn.execute(Sql(u"create table Lv_Config (N int)"_s)));
+        EXPECT_EQ(conn.lastError().number, 2714);
+        EXPECT_FALSE(c.commit ? conn.commit() : conn.rollback());
+        EXPECT_EQ(conn.lastError().number, c.commit ? 3902 : 3903) << conn.lastError().description.toStdString();
+
+        EXPECT_TRUE(conn.isOpen());
+        EXPECT_TRUE(conn.execute(Sql(u"insert into LogGeral (Evento) values (?)"_s), {u"depois"_s}))
+            << conn.lastError().description.toStdString();
+        EXPECT_EQ(conn.target().database, u"Mestrano0001"_s);
+        conn.close();
+        listener.stop();
+        EXPECT_TRUE(arrived(listener, u"insert into LogGeral"_s));
+        ASSERT_TRUE(listener.login().has_value());
+        EXPECT_EQ(listener.login()->database, u"Mestrano0001"_s);
+        EXPECT_EQ(listener.login()->password, u"pw;1"_s) << "the same login opened it again";
+
+        // The insert ran in autocommit: no transaction was begun after the failure.
+        const QList<TdsRequest>& requests = listener.requests();
+        qsizetype insertAt = -1;
+        qsizetype lastBegin = -1;
+        for (qsizetype i = 0; i < requests.size(); ++i) {
+            if (requests[i].statement.startsWith(u"insert into LogGeral"_s))
+                insertAt = i;
+            if (requests[i].statement == u"TM_BEGIN_XACT"_s)
+                lastBegin = i;
+        }
+        EXPECT_LT(lastBegin, insertAt);
+        qsizetype refusedAt = -1;
+        for (qsizetype i = 0; i < requests.size(); ++i) {
+            if (requests[i].statement == (c.commit ? u"TM_COMMIT_XACT"_s : u"TM_ROLLBACK_XACT"_s))
+                refusedAt = i;
+        }
+        EXPECT_GT(refusedAt, lastBegin) << "no transaction was begun again after the refusal";
+    }
+}
+
+// A bound text goes as varchar in the database's code page: a character
+// outside it would break the request halfway and the connection with it.
+TEST(SqlServerRecovery, ATextOutsideTheCodePageIsRefusedBeforeSendingAndTheNextStatementArrives)
+{
+    const struct {
+        QString text;
+        QString named;
+    } cases[] = {
+        {u"Loja 中央"_s, u"\"中\" (U+4E2D)"_s},
+        {u"Ωmega"_s, u"\"Ω\" (U+03A9)"_s},
+        {u"ok 😀"_s, u"\"😀\" (U+1F600)"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        TdsListener listener(noRows());
+        Connection conn;
+        ASSERT_TRUE(conn.open(onListener(listener), u"pw"_s)) << conn.lastError().description.toStdString();
+        EXPECT_FALSE(conn.execute(Sql(u"update armazens set Descricao=? where armazem=?"_s), {c.text, u"1"_s}));
+        EXPECT_TRUE(conn.lastError().description.contains(c.named)) << conn.lastError().description.toStdString();
+        // "£", "€" and "ç" are in the code page and go through.
+        EXPECT_TRUE(conn.execute(Sql(u"update armazens set Descricao=? where armazem=?"_s), {u"£€ç"_s, u"2"_s}))
+            << conn.lastError().description.toStdString();
+        conn.close();
+        listener.stop();
+        QStringList sent;
+        for (const TdsRequest& r : listener.requests()) {
+            if (!r.statement.isEmpty())
+                sent << r.values.value(0);
+        }
+        EXPECT_EQ(sent, QStringList{u"£€ç"_s});
+    }
+}
+
+TEST(SqlServerRecovery, AConnectionTheServerDroppedIsReopenedForTheNextStatement)
+{
+    TdsListener listener(noRows());
+    std::atomic<int> drops{0};
+    listener.setRefusal([&](const TdsRequest& r) -> std::optional<TdsRefusal> {
+        if (r.statement.startsWith(u"select Perdido"_s) && drops++ == 0)
+            return TdsRefusal{0, {}, false, true};
+        return std::nullopt;
+    });
+    Connection conn;
+    ASSERT_TRUE(conn.open(onListener(listener), u"pw"_s)) << conn.lastError().description.toStdString();
+    Recordset lost = conn.select(Sql(u"select Perdido from paramgeral"_s));
+    EXPECT_TRUE(lost.failed());
+    EXPECT_NE(conn.lastError().number, 0);
+    EXPECT_TRUE(conn.execute(Sql(u"update paramgeral set Perdido=?"_s), {u"1"_s}))
+        << conn.lastError().description.toStdString();
+    conn.close();
+    listener.stop();
+    EXPECT_TRUE(arrived(listener, u"update paramgeral"_s));
+}
+
+// A transaction the reopen lost is not half kept: the rest of it fails
+// until the caller ends it, and then the connection is usable again.
+TEST(SqlServerRecovery, StatementsOfATransactionLostWithTheConnectionFailUntilItEnds)
+{
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "commit" : "rollback");
+        TdsListener listener(noRows());
+        std::atomic<int> drops{0};
+        listener.setRefusal([&](const TdsRequest& r) -> std::optional<TdsRefusal> {
+            if (r.statement.startsWith(u"select Perdido"_s) && drops++ == 0)
+                return TdsRefusal{0, {}, false, true};
+            return std::nullopt;
+        });
+        Connection conn;
+        ASSERT_TRUE(conn.open(onListener(listener), u"pw"_s)) << conn.lastError().description.toStdString();
+        ASSERT_TRUE(conn.beginTransaction());
+        ASSERT_TRUE(conn.execute(Sql(u"insert into LogGeral (Evento) values (?)"_s), {u"A"_s}));
+        EXPECT_FALSE(conn.execute(Sql(u"select Perdido from paramgeral"_s)));
+        EXPECT_FALSE(conn.execute(Sql(u"insert into LogGeral (Evento) values (?)"_s), {u"B"_s}));
+        EXPECT_EQ(conn.lastError().description.left(41), u"A ligação ao servidor foi reaberta e a tr"_s);
+        EXPECT_EQ(commit ? conn.commit() : conn.rollback(), !commit);
+        EXPECT_TRUE(conn.execute(Sql(u"insert into LogGeral (Evento) values (?)"_s), {u"C"_s}))
+            << conn.lastError().description.toStdString();
+        conn.close();
+        listener.stop();
+        QStringList inserted;
+        for (const TdsRequest& r : listener.requests()) {
+            if (r.statement.startsWith(u"insert into LogGeral"_s))
+                inserted << r.values.value(0);
+        }
+        EXPECT_EQ(inserted, (QStringList{u"A"_s, u"C"_s}));
+    }
+}
+
+// With an instance the port still decides where the driver goes.
+TEST(SqlServerRecovery, TheLocalMachineIsReachedUnderItsUsualNames)
+{
+    for (const QString& name : {u"(local)"_s, u"(LOCAL)"_s, u"."_s, u"(local)\\LUMI"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        TdsListener listener(noRows());
+        Connection conn;
+        EXPECT_TRUE(conn.open(onListener(listener, name), u"pw"_s)) << conn.lastError().description.toStdString();
+        EXPECT_EQ(conn.target().server, name + u',' + QString::number(listener.port()));
+        conn.close();
+        EXPECT_TRUE(listener.stop());
+    }
+}
+
+} // namespace
