@@ -279,9 +279,10 @@ void BM_FillOnScreenAndFirstPaint(benchmark::State& state) { fillOnScreen(state,
 void BM_ReloadWhileShowingRows(benchmark::State& state) { fillOnScreen(state, true); }
 
 // Sorting through Pelk.OrdenaLista, the list in its ListView on screen,
-// against std::stable_sort of the column's texts in the same starting order:
-// time_ratio with plain binary order (the figure held against the bound),
-// time_ratio_nocase with the list's own rule (letter case ignored).
+// against the floor: std::stable_sort of the same keys (the column's texts
+// with their letter case folded, as the list compares them) already in a
+// vector, in the same starting order and direction. time_ratio is the list's
+// time over the floor's.
 void sortAgainstStableSort(benchmark::State& state, qint16 clicked, int keyColumn)
 {
     server();
@@ -295,17 +296,16 @@ void sortAgainstStableSort(benchmark::State& state, qint16 clicked, int keyColum
     shown.paint();
 
     double listSeconds = 0;
-    double keysSeconds = 0;
-    double binarySeconds = 0;
+    double floorSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        list.setSorting(true, 0, lv::ListSortOrder::Ascending);  // back to code order
+        // Back to a starting order other than the one sorted to.
+        list.setSorting(true, keyColumn == 1 ? 0 : 1, lv::ListSortOrder::Ascending);
         shown.paint();
         std::vector<QString> keys;
         keys.reserve(kRows);
         for (int row = 0; row < list.itemCount(); ++row)
-            keys.push_back(list.text(row, keyColumn));
-        std::vector<QString> binaryKeys = keys;
+            keys.push_back(list.text(row, keyColumn).toCaseFolded());
         state.ResumeTiming();
 
         Clock::time_point start = Clock::now();
@@ -317,35 +317,26 @@ void sortAgainstStableSort(benchmark::State& state, qint16 clicked, int keyColum
 
         start = Clock::now();
         if (descending)
-            std::stable_sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) {
-                return QString::compare(b, a, Qt::CaseInsensitive) < 0;
-            });
+            std::stable_sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) { return b < a; });
         else
-            std::stable_sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) {
-                return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-            });
-        const double keysTime = secondsSince(start);
+            std::stable_sort(keys.begin(), keys.end());
+        const double floorTime = secondsSince(start);
 
-        start = Clock::now();
-        std::stable_sort(binaryKeys.begin(), binaryKeys.end());
-        const double binaryTime = secondsSince(start);
-
-        if (list.text(0, keyColumn) != keys.front())
+        if (list.text(0, keyColumn).toCaseFolded() != keys.front())
             state.SkipWithError("the list and the keys disagree");
         state.SetIterationTime(listTime);
         listSeconds += listTime;
-        keysSeconds += keysTime;
-        binarySeconds += binaryTime;
+        floorSeconds += floorTime;
     }
     state.counters["list_ms"] = listSeconds / double(state.iterations()) * 1000;
-    state.counters["stable_sort_ms"] = binarySeconds / double(state.iterations()) * 1000;
-    state.counters["time_ratio"] = listSeconds / binarySeconds;
-    state.counters["time_ratio_nocase"] = listSeconds / keysSeconds;
+    state.counters["stable_sort_ms"] = floorSeconds / double(state.iterations()) * 1000;
+    state.counters["time_ratio"] = listSeconds / floorSeconds;
 }
 
 void BM_SortByText(benchmark::State& state) { sortAgainstStableSort(state, 2, 1); }
 // A click on Data sorts by its hidden twin DATA_Data (column 4).
 void BM_SortByHiddenDate(benchmark::State& state) { sortAgainstStableSort(state, 3, 4); }
+void BM_SortByCode(benchmark::State& state) { sortAgainstStableSort(state, 1, 0); }
 
 BENCHMARK(BM_FillPlainColumns)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FillDateAndValueColumns)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -353,5 +344,6 @@ BENCHMARK(BM_FillOnScreenAndFirstPaint)->UseManualTime()->Unit(benchmark::kMilli
 BENCHMARK(BM_ReloadWhileShowingRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SortByText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SortByHiddenDate)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SortByCode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

@@ -119,6 +119,7 @@ void TextSource::read(std::size_t first, std::size_t count, std::uint8_t* out) c
 
 void TextSink::open(std::size_t byteCount)
 {
+    m_job.setSize(byteCount);
     m_text = newText(m_hex ? 2 * byteCount : byteCount);
     m_out = reinterpret_cast<char16_t*>(m_text.data());
 }
@@ -132,6 +133,13 @@ void TextSink::write(const std::uint8_t* bytes, std::size_t count)
         codepage::toUnicode(bytes, count, m_out);
         m_out += count;
     }
+}
+
+std::optional<PlainText> PlainText::of(const TextSource& source, const TextSink& sink)
+{
+    if (source.m_hex || sink.m_hex || !sink.m_out)
+        return std::nullopt;
+    return PlainText{reinterpret_cast<const char16_t*>(source.m_text.constData()), sink.m_out};
 }
 
 void copyText(const TextSource& source, TextSink& sink)
@@ -156,8 +164,11 @@ bool transformFile(const QString& inFile, const QString& outFile, bool overwrite
             return false;
         if (fileExists(out) && !overwrite)
             return false;
+        memory::LargeJob job;  // ends after the bytes are freed
         ByteArray bytes;
-        if (!readWhole(in, bytes) || bytes.empty())
+        const bool read = readWhole(in, bytes);
+        job.setSize(bytes.size());
+        if (!read || bytes.empty())
             return false;
         if (!transform(bytes))
             return false;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/FreshMemory.h"
+
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -32,6 +35,7 @@ public:
     void read(std::size_t first, std::size_t count, std::uint8_t* out) const;
 
 private:
+    friend struct PlainText;
     const QString& m_text;
     bool m_hex;
     std::size_t m_size;
@@ -50,9 +54,22 @@ public:
     QString take() { return std::move(m_text); }
 
 private:
+    friend struct PlainText;
     bool m_hex;
     QString m_text;
     char16_t* m_out = nullptr;
+    // Ends with the member that made the text, once the result is taken.
+    memory::LargeJob m_job;
+};
+
+// Both sides as code-page characters (neither in hex): the characters of the
+// source and the place of the open sink's first character, for a member that
+// converts as it goes and writes the whole result there itself.
+struct PlainText {
+    const char16_t* in;
+    char16_t* out;
+
+    static std::optional<PlainText> of(const TextSource& source, const TextSink& sink);
 };
 
 // Copies every byte of `source` to `sink` unchanged.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <utility>
 
 using lv::ciphers::ByteArray;
@@ -40,6 +41,24 @@ public:
 
     void apply(std::uint8_t* data, std::size_t n)
     {
+        run(n, [data](std::size_t p, std::uint8_t k) { data[p] ^= k; });
+    }
+
+    // Code-page text to code-page text in one pass: the table look-ups run
+    // alongside the keystream's chain of dependent steps instead of in
+    // passes of their own.
+    void applyToText(const char16_t* in, char16_t* out, std::size_t n)
+    {
+        const std::uint8_t* toByte = lv::codepage::fromUnicodeTable();
+        const char16_t* toChar = lv::codepage::toUnicodeTable();
+        run(n, [=](std::size_t p, std::uint8_t k) { out[p] = toChar[toByte[in[p]] ^ k]; });
+    }
+
+private:
+    // Calls step(p, keystream byte) for p = 0 .. n-1, reporting progress.
+    template <typename Step>
+    void run(std::size_t n, Step step)
+    {
         std::uint8_t i = m_i;
         std::uint8_t j = m_j;
         std::size_t p = 0;
@@ -51,7 +70,7 @@ public:
                 i = static_cast<std::uint8_t>(i + 1);
                 j = static_cast<std::uint8_t>(j + m_w[i]);
                 std::swap(m_w[i], m_w[j]);
-                data[p] ^= m_w[static_cast<std::uint8_t>(m_w[i] + m_w[j])];
+                step(p, m_w[static_cast<std::uint8_t>(m_w[i] + m_w[j])]);
             }
             if (m_done + last >= threshold)
                 m_progress.report(m_done + last);
@@ -61,7 +80,6 @@ public:
         m_done += n;
     }
 
-private:
     std::array<std::uint8_t, 256> m_w;
     lv::ciphers::ProgressTracker& m_progress;
     std::uint8_t m_i = 0;
@@ -76,6 +94,11 @@ QString transformText(const std::array<std::uint8_t, 256>& state, const lv::ciph
     sink.open(n);
     lv::ciphers::ProgressTracker progress(n, event);
     Keystream keystream(state, progress);
+    if (const std::optional<lv::ciphers::PlainText> plain = lv::ciphers::PlainText::of(source, sink)) {
+        keystream.applyToText(plain->in, plain->out, n);
+        progress.finish();
+        return sink.take();
+    }
     std::uint8_t piece[lv::ciphers::kTextPiece];
     for (std::size_t o = 0; o < n; o += sizeof(piece)) {
         const std::size_t count = std::min(sizeof(piece), n - o);

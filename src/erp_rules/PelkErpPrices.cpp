@@ -13,6 +13,9 @@
 #include "toolkit/TextTools.h"
 
 #include <QRegularExpression>
+#include <QSet>
+
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -41,13 +44,50 @@ bool isCostList(const QString& list)
            || list.compare(u"UltPrecoCusto"_s, Qt::CaseInsensitive) == 0;
 }
 
+// The price columns found in Produtos, per connection, database and name:
+// a price lookup asks the catalogue once, not at every call. A column not
+// found is asked again next time (the ERP may add price lists).
+class KnownPriceColumns {
+public:
+    bool contains(const QString& key) const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_keys.contains(key);
+    }
+    void insert(const QString& key)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_keys.insert(key);
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QSet<QString> m_keys;
+};
+
+KnownPriceColumns& knownPriceColumns()
+{
+    static KnownPriceColumns known;
+    return known;
+}
+
 // Only the price columns that the company's Produtos has may name the
 // column read: a list name comes from data rows.
 bool isPriceColumn(db::Connection& conn, const QString& list)
 {
     static const QRegularExpression pattern(u"\\A(PrecoVenda[0-9]{1,3}|PrecoMedioCusto|UltPrecoCusto|UltPrecoCompra)\\z"_s,
                                             QRegularExpression::CaseInsensitiveOption);
-    return pattern.match(list).hasMatch() && dBASE::ExisteCampo(conn, u"Produtos"_s, list);
+    if (!pattern.match(list).hasMatch())
+        return false;
+    const db::ConnectionSpec& target = conn.target();
+    const QString key = conn.database().connectionName() + u'\n' + target.server + u'\n' + target.database + u'\n'
+                        + list.toLower();
+    if (knownPriceColumns().contains(key))
+        return true;
+    if (!dBASE::ExisteCampo(conn, u"Produtos"_s, list))
+        return false;
+    knownPriceColumns().insert(key);
+    return true;
 }
 
 Money priceOf(db::Connection& conn, const QString& list, const QString& product)
@@ -55,6 +95,32 @@ Money priceOf(db::Connection& conn, const QString& list, const QString& product)
     if (!isPriceColumn(conn, list))
         return Money();
     return moneyOf(lookup(conn, u"Produtos"_s, list, u"Codigo"_s, product));
+}
+
+// The user's price setting (`Precario`, `PVP`) and the client's sale list
+// (`PrecoStock`) in one statement, so that a price costs this and the read
+// of the price itself.
+struct PriceSetting {
+    QString precario;
+    QString pvp;
+    QString clientList;
+};
+
+PriceSetting priceSetting(db::Connection& conn, const QString& user, const QString& client)
+{
+    db::Recordset rs = conn.select(u"Select U.Precario,U.PVP,C.PrecoStock from UtilConfGeral U With (NoLock) "
+                                   u"left join Clientes C With (NoLock) on C.Codigo=? where U.Utilizador=?"_s,
+                                   {client, user});
+    if (rs.isOpen()) {
+        PriceSetting setting;
+        if (!rs.eof())
+            setting = {rs.text(u"Precario"_s), rs.text(u"PVP"_s), rs.text(u"PrecoStock"_s)};
+        return setting;
+    }
+    // A step that fails is skipped: each value on its own, as far as it reads.
+    return {lookup(conn, u"UtilConfGeral"_s, u"Precario"_s, u"Utilizador"_s, user),
+            lookup(conn, u"UtilConfGeral"_s, u"PVP"_s, u"Utilizador"_s, user),
+            lookup(conn, u"Clientes"_s, u"PrecoStock"_s, u"Codigo"_s, client)};
 }
 
 } // namespace
@@ -69,16 +135,15 @@ Money PelkErp::GET_PrecosProdutos_cur(const QString& strCliFor, const QString& s
     if (strCliFor != u"C"_s)
         return Money();
 
-    const QString user = Sessao().gstrUtilizador;
-    const QString setting = lookup(conn, u"UtilConfGeral"_s, u"Precario"_s, u"Utilizador"_s, user);
-    if (setting == u"P"_s) {
-        const QString pvp = lookup(conn, u"UtilConfGeral"_s, u"PVP"_s, u"Utilizador"_s, user);
-        if (const std::optional<qint16> list = session::leadingInt16(pvp))
+    const bool forClient = !text::trimBlanks(strEntidade).isEmpty();
+    const PriceSetting setting = priceSetting(conn, Sessao().gstrUtilizador, strEntidade);
+    if (setting.precario == u"P"_s) {
+        if (const std::optional<qint16> list = session::leadingInt16(setting.pvp))
             *intRetPrecario = *list;
         return priceOf(conn, kSaleList + QString::number(*intRetPrecario), strProduto);
     }
-    if (setting == u"C"_s && !text::trimBlanks(strEntidade).isEmpty()) {
-        const QString list = lookup(conn, u"Clientes"_s, u"PrecoStock"_s, u"Codigo"_s, strEntidade);
+    if (setting.precario == u"C"_s && forClient) {
+        const QString& list = setting.clientList;
         if (const std::optional<Decimal> number = decimal::readWhole(list)) {
             const std::optional<qint64> whole = session::roundHalfEven(*number);
             if (whole && *whole >= std::numeric_limits<qint16>::min() && *whole <= std::numeric_limits<qint16>::max())
@@ -86,7 +151,7 @@ Money PelkErp::GET_PrecosProdutos_cur(const QString& strCliFor, const QString& s
         }
         return priceOf(conn, kSaleList + list, strProduto);
     }
-    if (setting == u"C"_s) {
+    if (setting.precario == u"C"_s) {
         *intRetPrecario = 1;
         return priceOf(conn, kSaleList + u"1"_s, strProduto);
     }

@@ -95,6 +95,16 @@ void fromUnicode(const char16_t* text, std::size_t count, std::uint8_t* out)
         out[i] = kFromUnicode.bytes[text[i]];
 }
 
+const std::uint8_t* fromUnicodeTable()
+{
+    return kFromUnicode.bytes.data();
+}
+
+const char16_t* toUnicodeTable()
+{
+    return kToUnicode.data();
+}
+
 QString toText(const QByteArray& bytes)
 {
     return bytesToText(bytes.constData(), bytes.size());

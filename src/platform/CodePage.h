@@ -26,6 +26,11 @@ qsizetype firstOutside(const QString& text);
 void toUnicode(const std::uint8_t* bytes, std::size_t count, char16_t* out);
 void fromUnicode(const char16_t* text, std::size_t count, std::uint8_t* out);
 
+// The tables behind them, for loops that convert one character at a time
+// amid other work: 65536 bytes by character, 256 characters by byte.
+const std::uint8_t* fromUnicodeTable();
+const char16_t* toUnicodeTable();
+
 QString toText(const QByteArray& bytes);
 QString toText(const std::vector<std::uint8_t>& bytes);
 QByteArray toBytes(const QString& text);

@@ -30,12 +30,26 @@ void prepareForWholeWrite(void* data, std::size_t size)
 void keepFreedMemory()
 {
 #if defined(__GLIBC__)
-    constexpr int kKeptBytes = 256 << 20;
-    // Large blocks come from the heap, where a freed one is reused, and the
-    // heap's free top goes back to the system only beyond kKeptBytes.
-    static_cast<void>(mallopt(M_MMAP_MAX, 0));
-    static_cast<void>(mallopt(M_TRIM_THRESHOLD, kKeptBytes));
+    // A fixed threshold also stops the C library from raising it after a
+    // large block is freed, which would keep the next large block in the heap.
+    static_cast<void>(mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargeBlock)));
+    // The heap's free top stays up to this size between jobs; large jobs
+    // release the rest when they end (LargeJob).
+    static_cast<void>(mallopt(M_TRIM_THRESHOLD, static_cast<int>(kLargeBlock)));
 #endif
+}
+
+void releaseFreedMemory()
+{
+#if defined(__GLIBC__)
+    static_cast<void>(malloc_trim(0));
+#endif
+}
+
+LargeJob::~LargeJob()
+{
+    if (m_bytes >= kLargeJob)
+        releaseFreedMemory();
 }
 
 } // namespace lv::memory

@@ -11,12 +11,38 @@ namespace lv::memory {
 void prepareForWholeWrite(void* data, std::size_t size);
 
 // Called once at start, before anything large is allocated. By default the
-// C library maps every large block fresh from the system and unmaps it when
-// freed, so each large result (a cipher or hex text of a few MiB) pays for
-// fresh pages again, several times the work that fills them. Kept in the
-// process, freed blocks serve the next large result warm; up to 256 MiB of
-// freed memory stays with the process instead of going back to the system.
-// Nothing happens where the C library has no such settings.
+// C library maps every block from 128 KiB up fresh from the system and unmaps
+// it when freed, so each result of a few MiB (a cipher or hex text) pays for
+// fresh pages again, several times the work that fills them. Blocks below
+// kLargeBlock come from the heap instead, where a freed one serves the next
+// result warm; blocks from kLargeBlock up are still mapped and go back to the
+// system when freed, so one large job does not leave the process holding its
+// memory. Nothing happens where the C library has no such settings.
+inline constexpr std::size_t kLargeBlock = std::size_t{32} << 20;
 void keepFreedMemory();
+
+// A job over `bytes` of data (a text or file a cipher works whole). When a
+// large one ends (kLargeJob and up), the heap's free memory goes back to the
+// system, wherever it lies: what such a job freed would otherwise stay with
+// the process until it exits. Smaller jobs keep it for the next one.
+inline constexpr std::size_t kLargeJob = std::size_t{16} << 20;
+class LargeJob {
+public:
+    explicit LargeJob(std::size_t bytes = 0)
+        : m_bytes(bytes)
+    {
+    }
+    ~LargeJob();
+    LargeJob(const LargeJob&) = delete;
+    LargeJob& operator=(const LargeJob&) = delete;
+
+    void setSize(std::size_t bytes) { m_bytes = bytes; }
+
+private:
+    std::size_t m_bytes;
+};
+
+// Gives the heap's free memory back to the system now.
+void releaseFreedMemory();
 
 } // namespace lv::memory

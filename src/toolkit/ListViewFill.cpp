@@ -22,7 +22,10 @@ using namespace Qt::StringLiterals;
 namespace lv::listview {
 namespace {
 
-constexpr int kSortTextWidth = 12;
+// The hidden form of an amount: 16 whole places (the money type's largest
+// magnitude has 15 digits, the sixteenth takes a negative's "-"), the point
+// and four decimals.
+constexpr int kSortTextWidth = 21;
 
 // How the filler writes a column from the second on.
 enum class CellKind {

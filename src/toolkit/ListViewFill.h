@@ -26,10 +26,11 @@ enum class FillMode { Reload, Update, New, Append };
 // "" exactly, "A" and "N" in either case; any other text appends.
 FillMode fillModeOf(const QString& strAcciones);
 
-// The hidden sort text of an amount: four decimals, no digit before the point
-// below 1, padded with "0" to 12 characters (1234.5 -> 0001234.5000). A
-// negative amount is written as "-" and the nines' complement of its digits
-// (-12 -> -999987.9999), so that texts sort as the amounts do.
+// The hidden sort text of an amount, 21 characters for every amount the
+// money type holds: four decimals, padded with "0" to 16 whole places
+// (1234.5 -> 0000000000001234.5000). A negative amount is written as "-" and
+// the nines' complement of its 15 whole digits and decimals
+// (-12 -> -999999999999987.9999), so that texts sort as the amounts do.
 QString sortableValueText(Money value);
 
 // The cells of a value column: the field's money value (lv::RaisedError 13

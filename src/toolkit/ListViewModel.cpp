@@ -5,6 +5,9 @@
 #include <QAnyStringView>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -318,36 +321,122 @@ void ListViewModel::setSorting(bool sorted, int sortKey, ListSortOrder order)
 
 namespace {
 
-// True when folding case cannot change the text: ASCII without letters.
-bool hasNoCase(QAnyStringView text)
-{
-    return text.visit([](auto chars) {
-        for (const auto c : chars) {
-            char32_t u = 0;
-            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(c)>, QChar>)
-                u = c.unicode();
-            else
-                u = static_cast<unsigned char>(c);
-            if (u >= 0x80 || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z'))
-                return false;
-        }
-        return true;
-    });
-}
+// Latin-1 in lower case: the fold letter case is ignored by, one byte to one.
+constexpr std::array<std::uint8_t, 256> kLatin1Lower = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (unsigned c = 0; c < 256; ++c) {
+        const bool upper = (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+        table[c] = static_cast<std::uint8_t>(upper ? c + 0x20 : c);
+    }
+    return table;
+}();
 
-// Code-unit order; two one-byte texts compare as bytes without a call into Qt.
-bool plainLess(QAnyStringView a, QAnyStringView b)
-{
-    return a.visit([b](auto x) {
-        return b.visit([x](auto y) {
-            if constexpr (std::is_same_v<decltype(x), QLatin1StringView> && std::is_same_v<decltype(y), QLatin1StringView>)
-                return std::string_view(x.data(), static_cast<std::size_t>(x.size()))
-                       < std::string_view(y.data(), static_cast<std::size_t>(y.size()));
-            else
-                return QAnyStringView::compare(x, y, Qt::CaseSensitive) < 0;
+// The sort keys of one sort: every text with its letter case folded once,
+// in one block, so that the comparisons are plain code-unit comparisons
+// (what comparing without regard to case does character by character).
+// Latin-1 keys take a byte per character, others two.
+class SortKeys {
+public:
+    explicit SortKeys(const std::vector<QAnyStringView>& texts)
+    {
+        m_wide = std::any_of(texts.begin(), texts.end(), [](QAnyStringView t) { return foldsBeyondLatin1(t); });
+        std::size_t total = 0;
+        for (const QAnyStringView t : texts)
+            total += static_cast<std::size_t>(t.size());
+        m_offsets.reserve(texts.size() + 1);
+        if (m_wide)
+            m_utf16.reserve(total);
+        else
+            m_latin1.reserve(total);
+        for (const QAnyStringView t : texts) {
+            m_offsets.push_back(m_wide ? m_utf16.size() : m_latin1.size());
+            t.visit([this](auto chars) { append(chars); });
+        }
+        m_offsets.push_back(m_wide ? m_utf16.size() : m_latin1.size());
+    }
+
+    // Orders rows 0 .. n-1 by their keys, equal keys keeping their order.
+    std::vector<int> order(bool descending) const
+    {
+        return m_wide ? sorted<char16_t>(m_utf16, descending) : sorted<char>(m_latin1, descending);
+    }
+
+private:
+    static bool foldsBeyondLatin1(QAnyStringView text)
+    {
+        return text.visit([](auto chars) {
+            if constexpr (std::is_same_v<decltype(chars), QStringView>) {
+                for (const QChar c : chars) {
+                    if (c.unicode() > 0xFF && (c.isSurrogate() || c.toCaseFolded().unicode() > 0xFF))
+                        return true;
+                }
+            } else if constexpr (std::is_same_v<decltype(chars), QUtf8StringView>) {
+                return foldsBeyondLatin1(chars.toString());
+            }
+            return false;
         });
-    });
-}
+    }
+
+    void append(QLatin1StringView chars)
+    {
+        for (const char c : chars)
+            push(kLatin1Lower[static_cast<std::uint8_t>(c)]);
+    }
+    void append(QUtf8StringView chars) { append(QStringView(chars.toString())); }
+    void append(QStringView chars)
+    {
+        const qsizetype n = chars.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = chars[i].unicode();
+            if (c < 0x100) {
+                push(kLatin1Lower[c]);
+            } else if (QChar::isHighSurrogate(c) && i + 1 < n && chars[i + 1].isLowSurrogate()) {
+                const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(c, chars[i + 1].unicode()));
+                push(QChar::highSurrogate(folded));
+                push(QChar::lowSurrogate(folded));
+                ++i;
+            } else {
+                push(QChar(c).toCaseFolded().unicode());
+            }
+        }
+    }
+    void push(char16_t c)
+    {
+        if (m_wide)
+            m_utf16.push_back(c);
+        else
+            m_latin1.push_back(static_cast<char>(c));
+    }
+
+    template <typename Char>
+    std::vector<int> sorted(const std::basic_string<Char>& block, bool descending) const
+    {
+        struct Key {
+            std::basic_string_view<Char> text;
+            int row;
+        };
+        const std::size_t n = m_offsets.size() - 1;
+        std::vector<Key> keys;
+        keys.reserve(n);
+        for (std::size_t r = 0; r < n; ++r)
+            keys.push_back({std::basic_string_view<Char>(block.data() + m_offsets[r], m_offsets[r + 1] - m_offsets[r]),
+                            static_cast<int>(r)});
+        if (descending)
+            std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return b.text < a.text; });
+        else
+            std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.text < b.text; });
+        std::vector<int> rows;
+        rows.reserve(n);
+        for (const Key& k : keys)
+            rows.push_back(k.row);
+        return rows;
+    }
+
+    bool m_wide = false;
+    std::string m_latin1;
+    std::u16string m_utf16;
+    std::vector<std::size_t> m_offsets;
+};
 
 } // namespace
 
@@ -358,35 +447,19 @@ void ListViewModel::sortRows()
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
 
-    struct Key {
-        QAnyStringView text;
-        int row;
-    };
-    std::vector<Key> keys;
-    keys.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        keys.push_back({m_rows[static_cast<std::size_t>(i)].cells.view(m_sortKey), i});
-    // Letter case is ignored. A column without letters (the hidden date and
-    // value twins, codes made of digits) orders the same by plain comparison,
-    // which is several times cheaper.
-    const bool caseless = std::all_of(keys.begin(), keys.end(), [](const Key& k) { return hasNoCase(k.text); });
-    // Equal texts keep the order they had, in both directions.
-    const auto sortBy = [&keys, this](auto less) {
-        if (m_sortOrder == ListSortOrder::Ascending)
-            std::stable_sort(keys.begin(), keys.end(), [&less](const Key& a, const Key& b) { return less(a.text, b.text); });
-        else
-            std::stable_sort(keys.begin(), keys.end(), [&less](const Key& a, const Key& b) { return less(b.text, a.text); });
-    };
-    if (caseless)
-        sortBy(plainLess);
-    else
-        sortBy([](QAnyStringView a, QAnyStringView b) { return QAnyStringView::compare(a, b, Qt::CaseInsensitive) < 0; });
+    // Letter case is ignored; equal texts keep the order they had, in both
+    // directions.
+    std::vector<QAnyStringView> texts;
+    texts.reserve(static_cast<std::size_t>(n));
+    for (const Row& row : m_rows)
+        texts.push_back(row.cells.view(m_sortKey));
+    const std::vector<int> order = SortKeys(texts).order(m_sortOrder == ListSortOrder::Descending);
 
     std::vector<int> newRowOf(static_cast<std::size_t>(n));
     std::vector<Row> sorted;
     sorted.reserve(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) {
-        const int old = keys[static_cast<std::size_t>(k)].row;
+        const int old = order[static_cast<std::size_t>(k)];
         newRowOf[static_cast<std::size_t>(old)] = k;
         sorted.push_back(std::move(m_rows[static_cast<std::size_t>(old)]));
     }

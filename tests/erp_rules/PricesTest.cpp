@@ -5,6 +5,12 @@
 #include "toolkit/RaisedError.h"
 #include "toolkit/SessionState.h"
 
+#include <QSqlDriver>
+
+#include <cstring>
+
+#include <sqlite3.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -65,6 +71,68 @@ TEST_F(Prices, ByTheUsersPriceSetting)
         qint16 list = 7;
         EXPECT_EQ(pelk.GET_PrecosProdutos_cur(q(c.kind), q(c.client), q(c.product), list), m(c.price));
         EXPECT_EQ(list, c.list);
+    }
+}
+
+// The statements an embedded connection runs while it lives.
+class StatementCounter {
+public:
+    explicit StatementCounter(lv::db::Connection& conn)
+    {
+        const QVariant handle = conn.database().driver()->handle();
+        if (handle.isValid() && std::strcmp(handle.typeName(), "sqlite3*") == 0)
+            m_db = *static_cast<sqlite3* const*>(handle.constData());
+        if (m_db)
+            sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &StatementCounter::seen, this);
+    }
+    ~StatementCounter()
+    {
+        if (m_db)
+            sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+    }
+    StatementCounter(const StatementCounter&) = delete;
+    StatementCounter& operator=(const StatementCounter&) = delete;
+
+    bool attached() const { return m_db != nullptr; }
+    QStringList statements;
+
+private:
+    static int seen(unsigned, void* self, void*, void* text)
+    {
+        static_cast<StatementCounter*>(self)->statements.append(QString::fromUtf8(static_cast<const char*>(text)));
+        return 0;
+    }
+    sqlite3* m_db = nullptr;
+};
+
+// The column check is made once per connection and name: a price costs the
+// price setting and the price itself, every way it is asked.
+TEST_F(Prices, APriceTakesAtMostTwoStatementsOnceItsColumnIsKnown)
+{
+    const struct {
+        const char* what;
+        const char* user;
+        const char* kind;
+        const char* client;
+        const char* price;
+    } cases[] = {
+        {"the user's own list", "UP", "C", "K2", "9"},
+        {"the client's list", "UC", "C", "K2", "9.5"},
+        {"no client: list 1", "UC", "C", "", "10"},
+        {"supplier", "UC", "F", "K2", "6.25"},
+    };
+    const lv::PelkErp pelk;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sessao().gstrUtilizador = q(c.user);
+        qint16 list = 0;
+        EXPECT_EQ(pelk.GET_PrecosProdutos_cur(q(c.kind), q(c.client), u"PX"_s, list), m(c.price));
+        StatementCounter counter(gConnLocal());
+        ASSERT_TRUE(counter.attached());
+        for (int call = 0; call < 3; ++call)
+            EXPECT_EQ(pelk.GET_PrecosProdutos_cur(q(c.kind), q(c.client), u"PX"_s, list), m(c.price));
+        EXPECT_GE(counter.statements.size(), 3) << "every call reads the price";
+        EXPECT_LE(counter.statements.size(), 3 * 2) << counter.statements.join(u"\n"_s).toStdString();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "toolkit/PelkToolkit.h"
 
 #include "ListViewTestSupport.h"
+#include "MoneyLiteral.h"
 #include "platform/RecordingMessageSink.h"
 #include "platform/db/Connection.h"
 #include "toolkit/DateText.h"
@@ -149,8 +150,8 @@ TEST_F(ListFill, WritesEachColumnByItsKeyWithHiddenSortCells)
 
     ASSERT_TRUE(m_sink.empty()) << m_sink.last().text.toStdString();
     const QStringList expected[] = {
-        {u"01"_s, u"Alfa"_s, u"05-03-2024"_s, u"1234.50"_s, {}, u"05-03-2024"_s, {}, u"2024-03-05"_s, u"0001234.5000"_s},
-        {u"02"_s, u"Beta"_s, u"31-12-2023"_s, u"0.50"_s, {}, u"31-12-2023"_s, {}, u"2023-12-31"_s, u"0000000.5000"_s},
+        {u"01"_s, u"Alfa"_s, u"05-03-2024"_s, u"1234.50"_s, {}, u"05-03-2024"_s, {}, u"2024-03-05"_s, u"0000000000001234.5000"_s},
+        {u"02"_s, u"Beta"_s, u"31-12-2023"_s, u"0.50"_s, {}, u"31-12-2023"_s, {}, u"2023-12-31"_s, u"0000000000000000.5000"_s},
         // Nulls give empty cells, hidden ones included.
         {u"03"_s, {}, {}, {}, {}, {}, {}, {}, {}},
     };
@@ -159,32 +160,35 @@ TEST_F(ListFill, WritesEachColumnByItsKeyWithHiddenSortCells)
         EXPECT_EQ(rowTexts(m_list, row), expected[row]) << "row " << row;
 }
 
-TEST(ListFillText, SortableValueTextsSortAsTheAmounts)
+TEST(ListFillText, SortableValueTextsSortAsTheAmountsOverTheWholeMoneyRange)
 {
+    // In ascending order of amount; every text has the same width.
     const struct {
-        const char16_t* value;
+        lv::Money value;
         QString text;
     } cases[] = {
-        {u"1234.5", u"0001234.5000"_s},
-        {u"0.5", u"0000000.5000"_s},
-        {u"0", u"0000000.0000"_s},
-        {u"9999999.9999", u"9999999.9999"_s},
-        {u"-12", u"-999987.9999"_s},
-        {u"-0.0001", u"-999999.9998"_s},
+        {lv::Money::min(), u"-077662796314522.4191"_s},
+        {lv::test::money(u"-12345678"), u"-999999987654321.9999"_s},
+        {lv::test::money(u"-12"), u"-999999999999987.9999"_s},
+        {lv::test::money(u"-0.0001"), u"-999999999999999.9998"_s},
+        {lv::Money(), u"0000000000000000.0000"_s},
+        {lv::test::money(u"0.5"), u"0000000000000000.5000"_s},
+        {lv::test::money(u"1234.5"), u"0000000000001234.5000"_s},
+        {lv::test::money(u"9999999.9999"), u"0000000009999999.9999"_s},
+        {lv::test::money(u"12345678"), u"0000000012345678.0000"_s},
+        {lv::Money::max(), u"0922337203685477.5807"_s},
     };
     QStringList texts;
     for (const auto& c : cases) {
-        SCOPED_TRACE(QString::fromUtf16(c.value).toStdString());
-        const QString text = lv::listview::sortableValueText(*lv::Money::parse(c.value));
+        SCOPED_TRACE(c.text.toStdString());
+        const QString text = lv::listview::sortableValueText(c.value);
         EXPECT_EQ(text, c.text);
-        EXPECT_EQ(text.size(), 12);
+        EXPECT_EQ(text.size(), 21);
         texts.append(text);
     }
-    // Ascending amounts give ascending texts.
-    const QStringList ordered = {u"-999987.9999"_s, u"-999999.9998"_s, u"0000000.0000"_s,
-                                 u"0000000.5000"_s, u"0001234.5000"_s, u"9999999.9999"_s};
-    texts.sort();
-    EXPECT_EQ(texts, ordered);
+    QStringList sorted = texts;
+    sorted.sort();
+    EXPECT_EQ(sorted, texts);
 }
 
 // The filler writes dates and amounts without the general routines' texts;

@@ -65,7 +65,7 @@ protected:
 
 TEST_F(Rework, WritesTheHiddenFormsTheListFillerWritesSoReworkedAndFilledRowsSortTogether)
 {
-    // The filler's form (four decimals, 12 characters, negatives as nines'
+    // The filler's form (four decimals, 21 characters, negatives as nines'
     // complement) is kept, not a second one: a column holding two forms
     // would sort by form first and amount second.
     add(u"filled"_s, u"31-12-2023"_s, u"10.00"_s, u"2023-12-31"_s, lv::listview::sortableValueText(lv::test::money(u"10")));
@@ -79,9 +79,27 @@ TEST_F(Rework, WritesTheHiddenFormsTheListFillerWritesSoReworkedAndFilledRowsSor
     EXPECT_TRUE(list.Sorted());
     EXPECT_EQ(columnTexts(list, 0), (QStringList{u"negative"_s, u"no date"_s, u"filled"_s, u"typed"_s}));
     EXPECT_EQ(columnTexts(list, 4),
-              (QStringList{u"-999987.9999"_s, u"0000009.5000"_s, u"0000010.0000"_s, u"0001234.5000"_s}));
+              (QStringList{u"-999999999999987.9999"_s, u"0000000000000009.5000"_s, u"0000000000000010.0000"_s,
+                           u"0000000000001234.5000"_s}));
     EXPECT_EQ(columnTexts(list, 3), (QStringList{u"2023-02-01"_s, u"kept"_s, u"2023-12-31"_s, u"2024-01-05"_s}))
         << "a text that is no date leaves its hidden cell as it was";
+}
+
+TEST_F(Rework, AmountsOfTenMillionAndMoreSortAfterSmallerOnes)
+{
+    add(u"big"_s, u"01-01-2024"_s, u"12,345,678.00"_s);
+    add(u"filled"_s, u"01-01-2024"_s, u"10,000,000.00"_s, u"2024-01-01"_s,
+        lv::listview::sortableValueText(lv::test::money(u"10000000")));
+    add(u"small"_s, u"01-01-2024"_s, u"9,999,999.00"_s);
+    add(u"largest"_s, u"01-01-2024"_s, u"922,337,203,685,477.58"_s);
+    add(u"most negative"_s, u"01-01-2024"_s, u"-922,337,203,685,477.58"_s);
+    add(u"negative"_s, u"01-01-2024"_s, u"-10,000,000.00"_s);
+    list.setSorting(false, 4, lv::ListSortOrder::Ascending);
+
+    pelk.Carrega_Lista_CamposESPCIAL(list);
+
+    EXPECT_EQ(columnTexts(list, 0), (QStringList{u"most negative"_s, u"negative"_s, u"small"_s, u"filled"_s,
+                                                 u"big"_s, u"largest"_s}));
 }
 
 TEST_F(Rework, OneRowOnlyWithoutTheProgressBar)
@@ -102,7 +120,7 @@ TEST_F(Rework, OneRowOnlyWithoutTheProgressBar)
     add(u"c"_s, u"03-01-2020"_s, u"3"_s);
 
     pelk.Carrega_Lista_CamposESPCIAL(list, 2);
-    EXPECT_EQ(columnTexts(list, 4), (QStringList{{}, u"0000002.0000"_s, {}}));
+    EXPECT_EQ(columnTexts(list, 4), (QStringList{{}, u"0000000000000002.0000"_s, {}}));
     EXPECT_FALSE(bar.everShown);
 
     pelk.Carrega_Lista_CamposESPCIAL(list, 0);

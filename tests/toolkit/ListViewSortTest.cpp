@@ -93,6 +93,38 @@ TEST(ListSortCase, OneLetterInTheColumnMeansCaseIsIgnored)
     }
 }
 
+// Rows held as Latin-1 and rows held wide, accents and letters whose other
+// case lies outside Latin-1 (Ÿ, Ω): the list orders them as comparing the
+// texts without regard to case does, equal texts in their first order.
+TEST(ListSortCase, OrdersAsCaselessComparisonInBothDirections)
+{
+    const QStringList sets[] = {
+        {u"éclair"_s, u"Zé"_s, u"ÉCLAIR"_s, u"Ÿ"_s, u"zebra"_s, u"ÿa"_s, u"Ámbar"_s, u"ámbar"_s, u"ze"_s, u""_s,
+         u"Ab"_s, u"aB"_s, u"a"_s, u"Straße"_s, u"STRASSE"_s, u"Ö1"_s, u"ö0"_s},
+        {u"ωmega"_s, u"Ωmega"_s, u"omega"_s, u"Ωa"_s, u"éclair"_s, u"ÉCLAIR"_s, u"\U0001D400"_s, u"Ÿ"_s, u"ÿ"_s,
+         u"€1"_s, u"e1"_s, u"E1"_s, u"Σσς"_s, u"σΣ"_s},
+    };
+    for (const QStringList& keys : sets) {
+        SCOPED_TRACE(keys.join(u' ').toStdString());
+        for (const auto order : {lv::ListSortOrder::Ascending, lv::ListSortOrder::Descending}) {
+            lv::ListViewModel list;
+            lv::PelkToolkit().Cria_lvwLISTA(list, u"Chave,1000,,,k/Linha,500,,,l/"_s);
+            for (int i = 0; i < keys.size(); ++i)
+                list.addItem(std::vector<QString>{keys.at(i), QString::number(i)});
+            list.setSorting(true, 0, order);
+
+            QStringList expected;
+            for (int i = 0; i < keys.size(); ++i)
+                expected.append(QString::number(i));
+            std::stable_sort(expected.begin(), expected.end(), [&](const QString& a, const QString& b) {
+                const int c = QString::compare(keys.at(a.toInt()), keys.at(b.toInt()), Qt::CaseInsensitive);
+                return order == lv::ListSortOrder::Ascending ? c < 0 : c > 0;
+            });
+            EXPECT_EQ(columnTexts(list, 1), expected) << (order == lv::ListSortOrder::Ascending ? "ascending" : "descending");
+        }
+    }
+}
+
 TEST_F(ListSort, OneDirectionForTheWholeRunAndTheMarkMovesWithTheClick)
 {
     lv::ListViewModel other;

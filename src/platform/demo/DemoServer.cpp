@@ -60,11 +60,23 @@ QString insertSql(const Table& table)
     return u"insert into [%1] (%2) values (%3)"_s.arg(table.name, names.join(u", "_s), markers.join(u", "_s));
 }
 
+QString uniqueKeySql(const Table& table, const UniqueKey& key)
+{
+    QStringList columns;
+    for (const QString& c : key.columns)
+        columns.append(u'[' + c + u']');
+    return u"create unique index [%1] on [%2] (%3)"_s.arg(key.name, table.name, columns.join(u", "_s));
+}
+
 db::DbError writeTable(QSqlDatabase& sqlite, const Table& table)
 {
     QSqlQuery query(sqlite);
     if (!query.exec(createTableSql(table)))
         return fromSql(query.lastError(), table.name);
+    for (const UniqueKey& key : uniqueKeysOf(table.name)) {
+        if (!query.exec(uniqueKeySql(table, key)))
+            return fromSql(query.lastError(), table.name);
+    }
     if (table.rows.isEmpty())
         return {};
     if (!query.prepare(insertSql(table)))

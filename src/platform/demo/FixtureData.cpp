@@ -805,4 +805,12 @@ ServerContent demoContent(const DemoOptions& options)
     return content;
 }
 
+QList<UniqueKey> uniqueKeysOf(const QString& table)
+{
+    // The ERP looks products up by code, one row per code.
+    if (table == u"Produtos"_s)
+        return {{u"IX_Produtos_Codigo"_s, {u"Codigo"_s}}};
+    return {};
+}
+
 } // namespace lv::demo

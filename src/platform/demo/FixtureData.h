@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace lv::demo {
@@ -42,6 +43,14 @@ struct ServerContent {
 };
 
 ServerContent demoContent(const DemoOptions& options);
+
+// The unique indexes the ERP's tables have (on their codes), by table name;
+// both writers create them after the table.
+struct UniqueKey {
+    QString name;
+    QStringList columns;
+};
+QList<UniqueKey> uniqueKeysOf(const QString& table);
 
 // Adds the VAT, currency, price, rounding and works-order tables and columns
 // that the ERP rules read to a company's tables.

@@ -70,6 +70,13 @@ void appendTable(QString& out, const Table& table)
     for (const Column& c : table.columns)
         definitions.append(u"    "_s + name(c.name) + u' ' + tsqlType(c));
     out += definitions.join(u",\n"_s) + u"\n);\n"_s;
+    for (const UniqueKey& key : uniqueKeysOf(table.name)) {
+        QStringList keyColumns;
+        for (const QString& c : key.columns)
+            keyColumns.append(name(c));
+        out += u"CREATE UNIQUE INDEX "_s + name(key.name) + u" ON "_s + name(table.name) + u" ("_s
+               + keyColumns.join(u", "_s) + u");\n"_s;
+    }
 
     const QList<Column> columns = table.insertColumns();
     QStringList names;

@@ -251,6 +251,27 @@ TEST(TsqlScript, CreatesTheDatabasesAndGrantsAsTheEmbeddedServerDoes)
     }
 }
 
+// Products are looked up by code: both builds carry the ERP's unique key.
+TEST(TsqlScript, ProductsHaveTheErpsUniqueKeyOnTheCodeInBothBuilds)
+{
+    test::FixtureServer fixture;
+    const QMap<QString, Section> sections = ScriptReader(demo::demoTsqlScript()).sections();
+    for (const QString& database : kDatabases) {
+        SCOPED_TRACE(database.toStdString());
+        db::SqliteFile sqlite(db::embedded::databaseFile(fixture.folder(), database), true);
+        ASSERT_TRUE(sqlite.isOpen());
+        QSqlQuery q(sqlite.db());
+        ASSERT_TRUE(q.exec(u"select count(*) from sqlite_master where name = 'Produtos'"_s) && q.next());
+        if (q.value(0).toInt() == 0)
+            continue;
+        ASSERT_TRUE(q.exec(u"select il.name from pragma_index_list('Produtos') il where il.[unique] = 1 and "
+                           u"(select group_concat(name) from pragma_index_info(il.name)) = 'Codigo'"_s));
+        EXPECT_TRUE(q.next()) << "no unique index on Produtos (Codigo)";
+        EXPECT_TRUE(sections.value(database).statements.contains(
+            u"CREATE UNIQUE INDEX [IX_Produtos_Codigo] ON [Produtos] ([Codigo]);"_s));
+    }
+}
+
 // The script and the SQLite files come from one description: every table and
 // row of the fixture must come back out of the script, quotes and all.
 TEST(TsqlScript, HoldsTheSameTablesAndRowsAsTheFixture)

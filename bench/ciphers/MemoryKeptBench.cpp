@@ -1,0 +1,71 @@
+// What a cipher job leaves resident, with the program's memory settings (the
+// benchmarks' main sets them as the program does): the process's resident
+// memory before a job and after it, once its texts are gone. Each size runs
+// in a fresh process when the benchmark is filtered to it; in one run the
+// sizes follow each other, the smaller first. Counters in MB, and
+// after_vs_before.
+#include "ciphers/clsEncripta.h"
+#include "platform/CodePage.h"
+
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+double residentMB()
+{
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f)
+        return 0;
+    unsigned long size = 0;
+    unsigned long resident = 0;
+    const int read = std::fscanf(f, "%lu %lu", &size, &resident);
+    std::fclose(f);
+    return read == 2 ? double(resident) * double(sysconf(_SC_PAGESIZE)) / 1e6 : 0;
+}
+
+// Encrypts a text of `bytes` characters to hex through the selector and
+// decrypts it back, as a caller of the program does; every text is freed.
+void cipherJob(std::size_t bytes)
+{
+    QString plain;
+    {
+        std::mt19937 rng(static_cast<unsigned>(bytes));
+        std::vector<std::uint8_t> data(bytes);
+        for (auto& b : data)
+            b = static_cast<std::uint8_t>(rng());
+        plain = lv::codepage::toText(data);
+    }
+    clsEncripta selector;
+    const QString key = QStringLiteral("chave-de-ensaio!");
+    const QString hex = selector.Encripta(0, key, plain);
+    const QString back = selector.Desencripta(0, key, hex);
+    if (back != plain)
+        std::fprintf(stderr, "the text did not come back\n");
+}
+
+void BM_ResidentAfterACipherJob(benchmark::State& state)
+{
+    const auto bytes = static_cast<std::size_t>(state.range(0)) << 20;
+    double before = 0;
+    double after = 0;
+    for (auto _ : state) {
+        before = residentMB();
+        cipherJob(bytes);
+        after = residentMB();
+    }
+    state.counters["before_MB"] = before;
+    state.counters["after_MB"] = after;
+    state.counters["after_vs_before"] = after / before;
+}
+
+BENCHMARK(BM_ResidentAfterACipherJob)->Arg(1)->Arg(8)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,113 @@
+// What the program's memory settings leave resident after large jobs. Built
+// without the sanitizers: their allocator would stand in for the C library's.
+#include "platform/FreshMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+std::size_t residentBytes()
+{
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f)
+        return 0;
+    unsigned long size = 0;
+    unsigned long resident = 0;
+    const int read = std::fscanf(f, "%lu %lu", &size, &resident);
+    std::fclose(f);
+    return read == 2 ? resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+struct Freer {
+    void operator()(char* p) const { std::free(p); }
+};
+using Block = std::unique_ptr<char, Freer>;
+
+// A block written whole, as a cipher result is.
+Block written(std::size_t bytes)
+{
+    Block block(static_cast<char*>(std::malloc(bytes)));
+    if (block)
+        std::memset(block.get(), 'x', bytes);
+    return block;
+}
+
+constexpr std::size_t MiB = std::size_t{1} << 20;
+
+// Each case runs in a fresh process with the program's settings, so that
+// what an earlier case left in the heap cannot hide or fake a result. The
+// child exits 0 when the check holds and prints the figures otherwise.
+template <typename Job, typename Check>
+[[noreturn]] void inFreshProcess(Job job, Check check)
+{
+    lv::memory::keepFreedMemory();
+    const std::size_t before = residentBytes();
+    job();
+    const std::size_t after = residentBytes();
+    const bool ok = before > 0 && check(before, after);
+    if (!ok)
+        std::fprintf(stderr, "before %zu KiB, after %zu KiB\n", before / 1024, after / 1024);
+    std::exit(ok ? 0 : 1);
+}
+
+bool nearBefore(std::size_t before, std::size_t after)
+{
+    return after <= 2 * before + 8 * MiB;
+}
+
+class MemoryKept : public ::testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(MemoryKept, ALargeBlockGoesBackWhenFreedEvenWithALiveBlockAfterIt)
+{
+    EXPECT_EXIT(inFreshProcess(
+                    [] {
+                        static Block small;
+                        Block large = written(96 * MiB);
+                        small = written(64);
+                    },
+                    nearBefore),
+                ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(MemoryKept, ALargeJobLeavesResidentMemoryNearWhatItWasBefore)
+{
+    // A 24 MiB text job: its texts, a whole byte buffer, pieces below the
+    // large-block size, and a small block made during the job that lives on.
+    EXPECT_EXIT(inFreshProcess(
+                    [] {
+                        static Block survivor;
+                        lv::memory::LargeJob job(24 * MiB);
+                        std::vector<Block> blocks;
+                        for (const std::size_t size : {48 * MiB, 24 * MiB, 16 * MiB, 8 * MiB, 24 * MiB, 4 * MiB})
+                            blocks.push_back(written(size));
+                        survivor = written(64);
+                        for (const std::size_t size : {12 * MiB, 20 * MiB})
+                            blocks.push_back(written(size));
+                    },
+                    nearBefore),
+                ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(MemoryKept, ASmallJobKeepsWhatItFreedForTheNext)
+{
+    EXPECT_EXIT(inFreshProcess(
+                    [] {
+                        lv::memory::LargeJob job(1 * MiB);
+                        const Block block = written(8 * MiB);
+                    },
+                    [](std::size_t before, std::size_t after) { return after >= before + 6 * MiB; }),
+                ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
