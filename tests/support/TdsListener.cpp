@@ -21,6 +21,7 @@ constexpr char kLogin = 0x10;
 constexpr char kBatch = 0x01;
 constexpr char kRpc = 0x03;
 constexpr char kAttention = 0x06;
+constexpr char kTransaction = 0x0E;
 constexpr quint16 kExecuteSql = 10;
 constexpr quint16 kPrepExec = 13;
 // Latin1_General, case-blind, code page 1252.
@@ -92,19 +93,60 @@ QByteArray loginAnswer(const QString& database)
     return out;
 }
 
-void resultSet(QByteArray& out, const TdsResult& result)
+void varcharColumn(QByteArray& out, const QString& name)
 {
-    u8(out, 0x81);
-    u16(out, 1);
     u32(out, 0);      // user type
     u16(out, 0x0001); // nullable
     u8(out, 0xA7);    // varchar
     u16(out, 8000);
     out += kCollation;
-    bVarchar(out, result.column);
+    bVarchar(out, name);
+}
+
+void resultSet(QByteArray& out, const TdsResult& result)
+{
+    u8(out, 0x81);
+    u16(out, quint16(1 + result.more.size()));
+    switch (result.kind) {
+    case TdsResult::Kind::Varchar:
+        varcharColumn(out, result.column);
+        break;
+    case TdsResult::Kind::Varbinary:
+        u32(out, 0);
+        u16(out, 0x0001);
+        u8(out, 0xA5);  // varbinary
+        u16(out, 8000);
+        bVarchar(out, result.column);
+        break;
+    case TdsResult::Kind::VarcharMax:
+        u32(out, 0);
+        u16(out, 0x0001);
+        u8(out, 0xA7);
+        u16(out, 0xFFFF);  // max: the value comes in pieces
+        out += kCollation;
+        bVarchar(out, result.column);
+        break;
+    }
+    for (const auto& [name, value] : result.more)
+        varcharColumn(out, name);
+
     u8(out, 0xD1);
-    u16(out, quint16(result.cp1252.size()));
-    out += result.cp1252;
+    if (result.kind == TdsResult::Kind::VarcharMax) {
+        u64(out, quint64(result.cp1252.size()));
+        for (qsizetype at = 0; at < result.cp1252.size(); at += 1000) {
+            const QByteArray piece = result.cp1252.mid(at, 1000);
+            u32(out, quint32(piece.size()));
+            out += piece;
+        }
+        u32(out, 0);
+    } else {
+        u16(out, quint16(result.cp1252.size()));
+        out += result.cp1252;
+    }
+    for (const auto& [name, value] : result.more) {
+        u16(out, quint16(value.size()));
+        out += value;
+    }
 }
 
 // Splits a token stream into reply packets.
@@ -403,6 +445,12 @@ void TdsListener::serve(QTcpSocket& socket)
             reply(tokens);
             continue;
         }
+        if (type == kTransaction) {
+            // Begin, commit or rollback (autocommit off and on): accepted.
+            done(tokens, 0xFD, 0, 0);
+            reply(tokens);
+            continue;
+        }
         TdsRequest request;
         std::optional<quint16> procedure;
         if (type == kBatch) {
@@ -430,7 +478,7 @@ void TdsListener::serve(QTcpSocket& socket)
             m_requests.append(request);
             result = m_answer(request);
         }
-        if (result)
+        if (result && !result->column.isEmpty())
             resultSet(tokens, *result);
         if (type == kBatch) {
             done(tokens, 0xFD, 0x0010, result ? 1 : 0);
