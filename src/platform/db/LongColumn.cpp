@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSqlQuery>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -256,6 +257,34 @@ DbError lengthMismatch(const RowColumn& field, qint64 written, qint64 stored)
                     .arg(stored)
                     .arg(written)};
 }
+
+// Keeps SQLite from spilling dirty pages to the log part way through a
+// transaction: the value's pages would be written there, read back and
+// written again. They stay in SQLite's memory until the commit, as a value
+// bound whole would.
+class NoCacheSpill {
+public:
+    explicit NoCacheSpill(const QSqlDatabase& db) : m_db(db)
+    {
+        QSqlQuery read(m_db);
+        if (read.exec(u"PRAGMA cache_spill"_s) && read.next())
+            m_before = read.value(0).toLongLong();
+        read.finish();
+        if (m_before && !QSqlQuery(m_db).exec(u"PRAGMA cache_spill=OFF"_s))
+            m_before.reset();
+    }
+    ~NoCacheSpill()
+    {
+        if (m_before)
+            QSqlQuery(m_db).exec(u"PRAGMA cache_spill=%1"_s.arg(*m_before));
+    }
+    NoCacheSpill(const NoCacheSpill&) = delete;
+    NoCacheSpill& operator=(const NoCacheSpill&) = delete;
+
+private:
+    QSqlDatabase m_db;
+    std::optional<qint64> m_before;
+};
 
 } // namespace
 
@@ -533,6 +562,7 @@ DbResult<void> Connection::storeEmbeddedInChunks(QFile& file, const RowColumn& f
         rowid = rs.value(0).toLongLong();
     }
 
+    const NoCacheSpill inMemory(database());
     if (!beginTransaction())
         return m_lastError;
     const auto undo = [&](DbError error) -> DbResult<void> {
