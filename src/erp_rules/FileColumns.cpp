@@ -31,26 +31,26 @@ bool holdsFiles(db::Connection& connection, const QString& table, const QString&
     return *kind != db::LongKind::Other;
 }
 
-// The row a row number names, or (0 or less) the first row of the table,
-// pinned by its NumRegisto so that a store changes that row alone; nullopt
-// when there is no such row.
+// The row a row number names, or (0 or less) the first row the server gives
+// for the table, whatever numbers its rows; nullopt when there is no such
+// row. The transfer itself takes the first row of the same condition.
 std::optional<db::RowColumn> rowColumn(db::Connection& connection, const QString& table, const QString& column,
                                        qint32 lngNumRegisto)
 {
-    const db::Sql head = db::Sql(u"Select "_s, u"Select "_s) + db::dialect::quoteName(u"NumRegisto"_s)
-                         + db::Sql(u" from "_s, u" from "_s) + db::dialect::quoteName(table);
-    db::Recordset rs = lngNumRegisto > 0
-                           ? connection.select(head + db::Sql(u" With (NoLock)  Where NumRegisto=?"_s,
-                                                              u" Where NumRegisto=?"_s),
-                                               {lngNumRegisto})
-                           : connection.select(head + db::Sql(u" With (NoLock) "_s, u" "_s));
+    const db::Sql head = db::Sql(u"Select TOP (1) 1 from "_s, u"Select 1 from "_s) + db::dialect::quoteName(table);
+    const bool numbered = lngNumRegisto > 0;
+    db::Recordset rs = numbered ? connection.select(head + db::Sql(u" With (NoLock)  Where NumRegisto=?"_s,
+                                                                   u" Where NumRegisto=? limit 1"_s),
+                                                    {lngNumRegisto})
+                                : connection.select(head + db::Sql(u" With (NoLock) "_s, u" limit 1"_s));
     if (!rs.isOpen())
         raise(rs.error());
     if (rs.eof())
         return std::nullopt;
-    const QVariant number = rs.value(0);
     rs.close();
-    return db::RowColumn{table, column, u"NumRegisto=?"_s, {number}};
+    if (!numbered)
+        return db::RowColumn{table, column, {}, {}};
+    return db::RowColumn{table, column, u"NumRegisto=?"_s, {lngNumRegisto}};
 }
 
 } // namespace

@@ -177,7 +177,7 @@ public:
     QVariant GetImagemFromTable(QLabel& ctrlPicture, lv::db::Connection& ConnDB, const QString& strTable,
                                 const QString& strField, const QString& sqlWHERE,
                                 const QVariantList& whereParams = {}) const;
-    // Stores the picture file in the column of the rows the condition picks
+    // Stores the picture file in the column of the first row the condition picks
     // and shows it in the control; an empty path stores two zero bytes and
     // leaves the control alone. A failure shows its description and number.
     // Always false.

@@ -104,6 +104,39 @@ TEST_F(FileColumns, RowNumberZeroMeansTheFirstRowAndOnlyIt)
     EXPECT_EQ(readFile(out), QByteArray("\xff"));
 }
 
+TEST_F(FileColumns, AnyTableTakesOneRowOnly)
+{
+    // Row 0 on a table numbered by ID, and a row number two rows share.
+    run(QStringList{
+        u"create table Anexos (ID integer primary key autoincrement, Dados image)"_s,
+        u"insert into Anexos (Dados) values (x'01'), (x'02'), (x'03')"_s,
+        u"create table Repetidos (NumRegisto integer, Dados image)"_s,
+        u"insert into Repetidos values (1, x'01'), (2, x'02'), (2, x'03')"_s,
+    });
+    const struct {
+        const char* what;
+        QString table;
+        qint32 row;
+        QVariantList after;
+    } cases[] = {
+        {"row 0 of a table numbered by ID", u"Anexos"_s, 0, {u"FF"_s, u"02"_s, u"03"_s}},
+        {"a row number two rows share", u"Repetidos"_s, 2, {u"01"_s, u"FF"_s, u"03"_s}},
+    };
+    const QByteArray bytes("\xff");
+    const QString in = writeFile(u"in.bin"_s, bytes);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A file over the threshold goes in chunks, a small one whole.
+        const QString big = writeFile(u"big.bin"_s, pattern(db::kBlobThreshold + 1));
+        ASSERT_TRUE(gPelk().FicheiroDiskToSql({}, big, c.table, u"Dados"_s, c.row));
+        ASSERT_TRUE(gPelk().FicheiroDiskToSql({}, in, c.table, u"Dados"_s, c.row));
+        EXPECT_EQ(column(u"select hex(Dados) from "_s + c.table + u" order by rowid"_s), c.after);
+        const QString out = dir.file(u"out.bin"_s);
+        ASSERT_TRUE(gPelk().FicheiroSqlToDisk({}, out, c.table, u"Dados"_s, c.row));
+        EXPECT_EQ(readFile(out), bytes);
+    }
+}
+
 TEST_F(FileColumns, NothingIsErasedWhenThereIsNoRowNoFileOrNoRoomForAFile)
 {
     const QString in = writeFile(u"in.bin"_s, "abc");

@@ -144,19 +144,60 @@ QString transactionName(quint16 kind)
     }
 }
 
-void resultSet(QByteArray& out, const TdsResult& result)
+void varcharColumn(QByteArray& out, const QString& name)
 {
-    u8(out, 0x81);
-    u16(out, 1);
     u32(out, 0);      // user type
     u16(out, 0x0001); // nullable
     u8(out, 0xA7);    // varchar
     u16(out, 8000);
     out += kCollation;
-    bVarchar(out, result.column);
+    bVarchar(out, name);
+}
+
+void resultSet(QByteArray& out, const TdsResult& result)
+{
+    u8(out, 0x81);
+    u16(out, quint16(1 + result.more.size()));
+    switch (result.kind) {
+    case TdsResult::Kind::Varchar:
+        varcharColumn(out, result.column);
+        break;
+    case TdsResult::Kind::Varbinary:
+        u32(out, 0);
+        u16(out, 0x0001);
+        u8(out, 0xA5);  // varbinary
+        u16(out, 8000);
+        bVarchar(out, result.column);
+        break;
+    case TdsResult::Kind::VarcharMax:
+        u32(out, 0);
+        u16(out, 0x0001);
+        u8(out, 0xA7);
+        u16(out, 0xFFFF);  // max: the value comes in pieces
+        out += kCollation;
+        bVarchar(out, result.column);
+        break;
+    }
+    for (const auto& [name, value] : result.more)
+        varcharColumn(out, name);
+
     u8(out, 0xD1);
-    u16(out, quint16(result.cp1252.size()));
-    out += result.cp1252;
+    if (result.kind == TdsResult::Kind::VarcharMax) {
+        u64(out, quint64(result.cp1252.size()));
+        for (qsizetype at = 0; at < result.cp1252.size(); at += 1000) {
+            const QByteArray piece = result.cp1252.mid(at, 1000);
+            u32(out, quint32(piece.size()));
+            out += piece;
+        }
+        u32(out, 0);
+    } else {
+        u16(out, quint16(result.cp1252.size()));
+        out += result.cp1252;
+    }
+    for (const auto& [name, value] : result.more) {
+        u16(out, quint16(value.size()));
+        out += value;
+    }
 }
 
 // Splits a token stream into reply packets.
@@ -529,7 +570,7 @@ void TdsListener::serve(QTcpSocket& socket)
                 errorMessage(tokens, *refusal);
         }
         const quint16 failed = refusal ? 0x0002 : 0;
-        if (result)
+        if (result && !result->column.isEmpty())
             resultSet(tokens, *result);
         if (type != kRpc) {
             done(tokens, 0xFD, quint16((type == kBatch ? 0x0010 : 0) | failed), result ? 1 : 0);

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 class QTcpSocket;
 
@@ -32,11 +33,17 @@ struct TdsRequest {
     QStringList values;
 };
 
-// A one-column, one-row result in a varchar column of code page 1252 (the
-// usual collation of company databases).
+// A one-row result whose first column is a varchar of code page 1252 (the
+// usual collation of company databases). Without a column name it is no
+// result set, only "one row affected" (an update that found its row).
 struct TdsResult {
     QString column;
     QByteArray cp1252;
+    // How the first value travels instead: as bytes (varbinary), or as a
+    // long value in pieces (varchar(max)).
+    enum class Kind { Varchar, Varbinary, VarcharMax } kind = Kind::Varchar;
+    // Further varchar columns of the row: name and value.
+    QList<std::pair<QString, QByteArray>> more{};
 };
 
 // How the listener refuses a request, as a server would: an error message

@@ -83,6 +83,30 @@ TEST_F(QDivPictures, StoreAPictureFileAndShowItBack)
     EXPECT_EQ(shown.pixmap().width(), 3);
 }
 
+TEST_F(QDivPictures, TheFirstRowTheConditionGivesAndNoOther)
+{
+    ASSERT_TRUE(conn.execute(u"insert into Fotos (NumRegisto, Codigo) values (3, 'C')"_s));
+    const QByteArray red = png(4, Qt::red);
+    const QString file = writeFile(u"red.png"_s, red);
+    const struct {
+        const char* what;
+        QString where;
+        QVariantList params;
+        int changed;
+    } cases[] = {
+        {"a condition that gives two rows", u"not Codigo=?"_s, {u"A"_s}, 2},
+        {"no condition: the first row", u" "_s, {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(conn.execute(u"update Fotos set Foto=null"_s));
+        gQDiv().AddImagemToTable(file, picture, conn, u"Fotos"_s, u"Foto"_s, c.where, c.params);
+        EXPECT_TRUE(sink.empty());
+        for (int row = 1; row <= 3; ++row)
+            EXPECT_EQ(stored(row), row == c.changed ? red : QByteArray()) << "row " << row;
+    }
+}
+
 TEST_F(QDivPictures, EmptyPathStoresTwoZeroBytesAndLeavesTheControl)
 {
     picture.setPixmap(QPixmap::fromImage(QImage::fromData(png(7, Qt::green))));

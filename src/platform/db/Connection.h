@@ -92,15 +92,20 @@ public:
     // binary as it is, Null as an empty file. An unknown size (-1) reads
     // chunks until one comes back short; a given size above the threshold
     // reads that many units in chunks; otherwise the value is read whole. A
-    // column of another kind, or no row, fails before the file is touched;
-    // the file is replaced only once it is complete.
+    // column of another kind, or no row, fails before the file is touched. A
+    // value the driver cannot read, text where bytes are due, or a file that
+    // would not hold exactly the stored length fails and keeps the old file:
+    // it is replaced only once it is complete.
     DbResult<void> blobToFile(const RowColumn& field, const QString& fileName, qint32 fieldSize = -1,
                               qint32 threshold = kBlobThreshold);
-    // Stores the file's bytes (read as Windows-1252 text for a text column):
-    // whole up to the threshold, in chunks in one transaction above it. A
-    // file that cannot be read, a column of another kind or no row fails and
-    // leaves the stored value as it was.
+    // Stores the file's bytes (read as Windows-1252 text for a text column)
+    // in the first row the condition gives: whole up to the threshold (and
+    // always for SQL Server's text, ntext and image), in chunks in one
+    // transaction above it. A file that cannot be read, a column of another
+    // kind or no row fails and leaves the stored value as it was.
     DbResult<void> fileToBlob(const QString& fileName, const RowColumn& field, qint32 threshold = kBlobThreshold);
+    // Writes one value into the column of the first row the condition gives.
+    DbResult<void> storeInFirstRow(const RowColumn& field, const QVariant& value);
 
 private:
     bool fail(DbError error);

@@ -6,10 +6,14 @@
 #include "platform/db/SqliteFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QSqlQuery>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
+#include <memory>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -21,6 +25,8 @@ namespace {
 // The numbers these failures have always been reported with.
 constexpr int kErrNoCurrentRow = 3021;
 constexpr int kErrFileNotFound = 53;
+constexpr int kErrDiskFull = 61;
+constexpr int kErrPastEndOfFile = 62;
 constexpr int kErrFileAccess = 75;
 constexpr int kErrWrongKind = 3421;
 
@@ -34,26 +40,136 @@ DbError wrongKind(const RowColumn& field)
     return {kErrWrongKind, u"A coluna %1.%2 não é de texto longo nem binária."_s.arg(field.table, field.column)};
 }
 
-DbError fileError(const QFileDevice& file)
+DbError openError(const QFile& file)
 {
-    const int number = file.error() == QFileDevice::OpenError && !QFile::exists(file.fileName()) ? kErrFileNotFound
-                                                                                                   : kErrFileAccess;
+    const int number = !QFile::exists(file.fileName()) ? kErrFileNotFound : kErrFileAccess;
     return {number, file.fileName() + u": "_s + file.errorString()};
 }
 
+// A failed write or read by its cause: the system's own words when Qt has
+// none, and a full disk by its own number.
+DbError fileError(const QFileDevice& file, int savedErrno)
+{
+    QString cause = file.errorString();
+    if (file.error() == QFileDevice::NoError || cause.isEmpty() || cause == u"Unknown error"_s)
+        cause = savedErrno != 0 ? qt_error_string(savedErrno) : u"Unknown error"_s;
+    const bool full = savedErrno == ENOSPC || savedErrno == EDQUOT || cause == qt_error_string(ENOSPC)
+                      || cause == qt_error_string(EDQUOT);
+    if (full)
+        return {kErrDiskFull, u"%1: disco cheio (%2)."_s.arg(file.fileName(), cause)};
+    return {kErrFileAccess, file.fileName() + u": "_s + cause};
+}
+
+// Exactly so many bytes of the file, or why not: a file that comes to its
+// end early was cut short while it was read.
+DbResult<QByteArray> readPiece(QFile& file, qint64 wanted)
+{
+    errno = 0;
+    QByteArray bytes = file.read(wanted);
+    const int savedErrno = errno;
+    if (bytes.size() == wanted)
+        return bytes.isNull() ? QByteArray("") : bytes;
+    if (file.error() != QFileDevice::NoError)
+        return fileError(file, savedErrno);
+    return DbError{kErrPastEndOfFile, u"%1: o ficheiro terminou antes do esperado (lidos %2 de %3 bytes)."_s
+                                          .arg(file.fileName())
+                                          .arg(bytes.size())
+                                          .arg(wanted)};
+}
+
+// The file a value goes to. It replaces the old file only once it is whole:
+// written beside it (beside a link's target) and renamed over it. A path that
+// names something other than a regular file (a device) cannot be replaced,
+// and is written in place.
+class FileOut {
+public:
+    explicit FileOut(const QString& name)
+    {
+        const QFileInfo info(name);
+        if (info.exists() && !info.isFile() && !info.isDir())
+            m_file = std::make_unique<QFile>(name);
+        else
+            m_file = std::make_unique<QSaveFile>(name);
+    }
+
+    // Unbuffered, so that a write fails with its cause at once.
+    bool open() { return attempt([&] { return m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered); }); }
+    bool write(const QByteArray& bytes)
+    {
+        m_written += bytes.size();
+        return attempt([&] { return m_file->write(bytes) == bytes.size(); });
+    }
+    bool commit()
+    {
+        if (auto* save = qobject_cast<QSaveFile*>(m_file.get()))
+            return attempt([&] { return save->commit(); });
+        return attempt([&] {
+            m_file->close();
+            return m_file->error() == QFileDevice::NoError;
+        });
+    }
+    qint64 written() const { return m_written; }
+    const DbError& error() const { return m_error; }
+
+private:
+    template <class F>
+    bool attempt(F step)
+    {
+        errno = 0;
+        if (step())
+            return true;
+        m_error = fileError(*m_file, errno);
+        return false;
+    }
+
+    std::unique_ptr<QFileDevice> m_file;
+    qint64 m_written = 0;
+    DbError m_error;
+};
+
+// The kind of a column, and whether it is one of SQL Server's max types,
+// which take appends in place.
+struct LongType {
+    LongKind kind = LongKind::Other;
+    bool max = false;
+};
+
 // The kind a declared type names. The embedded server keeps the declared
 // text as written; SQL Server gives its type name and -1 as length for max.
-LongKind kindOfType(QString type, int maxLength)
+LongType typeOf(QString type, int maxLength)
 {
     type = type.trimmed().toLower();
     const bool isMax = maxLength == -1 || type.endsWith(u"(max)"_s);
-    if (type == u"text"_s || type == u"longtext"_s || type == u"clob"_s || (type.startsWith(u"varchar"_s) && isMax))
-        return LongKind::Text;
-    if (type == u"ntext"_s || (type.startsWith(u"nvarchar"_s) && isMax))
-        return LongKind::UnicodeText;
-    if (type == u"image"_s || type == u"blob"_s || (type.startsWith(u"varbinary"_s) && isMax))
-        return LongKind::Binary;
-    return LongKind::Other;
+    if (type == u"text"_s || type == u"longtext"_s || type == u"clob"_s)
+        return {LongKind::Text, false};
+    if (type.startsWith(u"varchar"_s) && isMax)
+        return {LongKind::Text, true};
+    if (type == u"ntext"_s)
+        return {LongKind::UnicodeText, false};
+    if (type.startsWith(u"nvarchar"_s) && isMax)
+        return {LongKind::UnicodeText, true};
+    if (type == u"image"_s || type == u"blob"_s)
+        return {LongKind::Binary, false};
+    if (type.startsWith(u"varbinary"_s) && isMax)
+        return {LongKind::Binary, true};
+    return {};
+}
+
+DbResult<LongType> describe(Connection& connection, const QString& table, const QString& column)
+{
+    if (!dialect::isPlainIdentifier(table) || !dialect::isPlainIdentifier(column))
+        return DbError{-1, u"A table or column name is not a plain identifier."_s};
+    const Sql catalogue(u"select DATA_TYPE, CHARACTER_MAXIMUM_LENGTH from INFORMATION_SCHEMA.COLUMNS "
+                        u"where TABLE_NAME=? and COLUMN_NAME=?"_s,
+                        u"select type, 0 from pragma_table_info(?) where name=? collate nocase"_s);
+    Recordset rs = connection.select(catalogue, {table, column});
+    if (rs.failed() || !rs.isOpen())
+        return rs.error().isError() ? rs.error() : connection.lastError();
+    if (rs.eof())
+        return DbError{-1, u"A coluna %1.%2 não existe."_s.arg(table, column)};
+    const LongType type = typeOf(rs.value(0).toString(), rs.value(1).isNull() ? 0 : rs.value(1).toInt());
+    rs.close();
+    return type;
 }
 
 bool isText(LongKind kind)
@@ -79,20 +195,26 @@ Sql chunkSelect(const RowColumn& field)
            + dialect::quoteName(field.table) + whereClause(field);
 }
 
-// Appending to the value. SQL Server adds only to the max types, so the old
-// long types are cast to them first; SQLite's || gives text, cast back to a blob.
-Sql appendUpdate(const RowColumn& field, LongKind kind)
+// The stored length in bytes (SQL Server) or in bytes of a blob and
+// characters of a text (the embedded server); Null for Null.
+Sql lengthSelect(const RowColumn& field)
 {
     const Sql name = dialect::quoteName(field.column);
-    const QString maxType = kind == LongKind::Binary ? u"varbinary(max)"_s
-                            : kind == LongKind::Text ? u"varchar(max)"_s
-                                                     : u"nvarchar(max)"_s;
-    const QString embeddedValue = kind == LongKind::Binary ? u"CAST("_s + name.embedded + u" || ? AS BLOB)"_s
-                                                           : name.embedded + u" || ?"_s;
-    return Sql(u"update "_s, u"update "_s) + dialect::quoteName(field.table)
-           + Sql(u" set "_s + name.sqlServer + u"=CAST("_s + name.sqlServer + u" AS "_s + maxType + u")+?"_s,
-                 u" set "_s + name.embedded + u"="_s + embeddedValue)
-           + whereClause(field);
+    return Sql(u"select datalength("_s + name.sqlServer + u") from "_s,
+               u"select length("_s + name.embedded + u") from "_s)
+           + dialect::quoteName(field.table) + whereClause(field);
+}
+
+// An update of the first row the condition gives, never of the others:
+// TOP (1) on SQL Server, that row's rowid on the embedded server. The
+// assignment's values come before the condition's.
+Sql updateFirstRow(const RowColumn& field, const Sql& assignment)
+{
+    const Sql table = dialect::quoteName(field.table);
+    const Sql where = whereClause(field);
+    return Sql(u"update top (1) "_s + table.sqlServer + u" set "_s + assignment.sqlServer + where.sqlServer,
+               u"update "_s + table.embedded + u" set "_s + assignment.embedded + u" where rowid=(select rowid from "_s
+                   + table.embedded + where.embedded + u" limit 1)"_s);
 }
 
 // A value as the bytes of its file.
@@ -119,23 +241,74 @@ qsizetype unitCount(const QVariant& chunk, LongKind kind)
     return isText(kind) ? chunk.toString().size() : chunk.toByteArray().size();
 }
 
+DbError unreadable(const RowColumn& field)
+{
+    return {-1, u"O valor da coluna %1.%2 não pôde ser lido."_s.arg(field.table, field.column)};
+}
+
+DbError notBytes(const RowColumn& field)
+{
+    return {-1, u"A coluna binária %1.%2 não foi lida como bytes."_s.arg(field.table, field.column)};
+}
+
+DbError lengthMismatch(const RowColumn& field, qint64 written, qint64 stored)
+{
+    return {-1, u"A coluna %1.%2 tem %3 unidades e foram lidas %4."_s.arg(field.table, field.column)
+                    .arg(stored)
+                    .arg(written)};
+}
+
+// Keeps SQLite from spilling dirty pages to the log part way through a
+// transaction: the value's pages would be written there, read back and
+// written again. They stay in SQLite's memory until the commit, as a value
+// bound whole would.
+class NoCacheSpill {
+public:
+    explicit NoCacheSpill(const QSqlDatabase& db) : m_db(db)
+    {
+        QSqlQuery read(m_db);
+        if (read.exec(u"PRAGMA cache_spill"_s) && read.next())
+            m_before = read.value(0).toLongLong();
+        read.finish();
+        if (m_before && !QSqlQuery(m_db).exec(u"PRAGMA cache_spill=OFF"_s))
+            m_before.reset();
+    }
+    ~NoCacheSpill()
+    {
+        if (m_before)
+            QSqlQuery(m_db).exec(u"PRAGMA cache_spill=%1"_s.arg(*m_before));
+    }
+    NoCacheSpill(const NoCacheSpill&) = delete;
+    NoCacheSpill& operator=(const NoCacheSpill&) = delete;
+
+private:
+    QSqlDatabase m_db;
+    std::optional<qint64> m_before;
+};
+
 } // namespace
 
 DbResult<LongKind> Connection::longKind(const QString& table, const QString& column)
 {
-    if (!dialect::isPlainIdentifier(table) || !dialect::isPlainIdentifier(column))
+    const DbResult<LongType> type = describe(*this, table, column);
+    if (!type.ok())
+        return type.error();
+    return type->kind;
+}
+
+DbResult<void> Connection::storeInFirstRow(const RowColumn& field, const QVariant& value)
+{
+    if (!dialect::isPlainIdentifier(field.table) || !dialect::isPlainIdentifier(field.column))
         return DbError{-1, u"A table or column name is not a plain identifier."_s};
-    const Sql catalogue(u"select DATA_TYPE, CHARACTER_MAXIMUM_LENGTH from INFORMATION_SCHEMA.COLUMNS "
-                        u"where TABLE_NAME=? and COLUMN_NAME=?"_s,
-                        u"select type, 0 from pragma_table_info(?) where name=? collate nocase"_s);
-    Recordset rs = select(catalogue, {table, column});
-    if (rs.failed() || !rs.isOpen())
-        return rs.error().isError() ? rs.error() : m_lastError;
-    if (rs.eof())
-        return DbError{-1, u"A coluna %1.%2 não existe."_s.arg(table, column)};
-    const LongKind kind = kindOfType(rs.value(0).toString(), rs.value(1).isNull() ? 0 : rs.value(1).toInt());
-    rs.close();
-    return kind;
+    const Sql name = dialect::quoteName(field.column);
+    QVariantList params{value};
+    params += field.conditionParams;
+    int rows = 0;
+    if (!execute(updateFirstRow(field, name + Sql(u"=?"_s, u"=?"_s)), params, &rows))
+        return m_lastError;
+    if (rows == 0)
+        return noRow();
+    return {};
 }
 
 DbResult<void> Connection::blobToFile(const RowColumn& field, const QString& fileName, qint32 fieldSize,
@@ -147,23 +320,36 @@ DbResult<void> Connection::blobToFile(const RowColumn& field, const QString& fil
     if (*kind == LongKind::Other)
         return wrongKind(field);
 
-    // Reads the value, or a chunk of units from a 1-based start, of the first row.
-    const auto read = [&](const Sql& text, QVariantList params) -> DbResult<QVariant> {
+    if (m_backend == Backend::Embedded && (fieldSize == -1 || fieldSize > threshold))
+        return readEmbeddedInChunks(field, *kind, fieldSize, fileName);
+
+    // Reads one value of the first row. A value the driver could not read is
+    // not Null and not the end of the data, and a binary column gives bytes.
+    const auto read = [&](const Sql& text, QVariantList params, bool value) -> DbResult<QVariant> {
         params += field.conditionParams;
         Recordset rs = select(text, params);
         if (rs.failed() || !rs.isOpen())
             return rs.error().isError() ? rs.error() : m_lastError;
         if (rs.eof())
             return noRow();
-        QVariant value = rs.value(0);
+        QVariant v = rs.value(0);
         rs.close();
-        return value;
+        if (!v.isValid())
+            return unreadable(field);
+        if (value && *kind == LongKind::Binary && !v.isNull() && v.typeId() != QMetaType::QByteArray)
+            return notBytes(field);
+        return v;
     };
 
-    if (m_backend == Backend::Embedded && (fieldSize == -1 || fieldSize > threshold))
-        return readEmbeddedInChunks(field, *kind, fieldSize, fileName);
+    // The stored length, which the file must match; it also makes sure the
+    // row is there before anything is written.
+    const DbResult<QVariant> length = read(lengthSelect(field), {}, false);
+    if (!length.ok())
+        return length.error();
+    qint64 expected = length->isNull() ? 0 : length->toLongLong();
+    if (m_backend == Backend::SqlServer && *kind == LongKind::UnicodeText)
+        expected /= 2;  // two bytes a character
 
-    // Before anything is written: the row must be there.
     const Sql whole = Sql(u"select "_s, u"select "_s) + dialect::quoteName(field.column) + Sql(u" from "_s, u" from "_s)
                       + dialect::quoteName(field.table) + whereClause(field);
     const Sql chunk = chunkSelect(field);
@@ -171,21 +357,19 @@ DbResult<void> Connection::blobToFile(const RowColumn& field, const QString& fil
     DbResult<QVariant> first = read(inChunks ? chunk : whole,
                                     inChunks ? QVariantList{1, fieldSize == -1 ? kBlobChunk
                                                                                : std::min(kBlobChunk, fieldSize)}
-                                             : QVariantList{});
+                                             : QVariantList{},
+                                    true);
     if (!first.ok())
         return first.error();
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return fileError(file);
-    const auto write = [&](const QVariant& value) {
-        const QByteArray bytes = fileBytes(value, *kind);
-        return file.write(bytes) == bytes.size();
-    };
+    FileOut file(fileName);
+    if (!file.open())
+        return file.error();
+    const auto write = [&](const QVariant& value) { return file.write(fileBytes(value, *kind)); };
 
     if (!inChunks) {
         if (!write(*first))
-            return fileError(file);
+            return file.error();
     } else if (fieldSize == -1) {
         // Unknown size: until a chunk comes back Null, empty or short.
         QVariant piece = *first;
@@ -193,10 +377,10 @@ DbResult<void> Connection::blobToFile(const RowColumn& field, const QString& fil
             if (piece.isNull() || unitCount(piece, *kind) == 0)
                 break;
             if (!write(piece))
-                return fileError(file);
+                return file.error();
             if (unitCount(piece, *kind) != kBlobChunk)
                 break;
-            DbResult<QVariant> next = read(chunk, {offset + kBlobChunk, kBlobChunk});
+            DbResult<QVariant> next = read(chunk, {offset + kBlobChunk, kBlobChunk}, true);
             if (!next.ok())
                 return next.error();
             piece = *next;
@@ -207,7 +391,7 @@ DbResult<void> Connection::blobToFile(const RowColumn& field, const QString& fil
         for (qint64 offset = 0; offset != fieldSize;) {
             const qint64 wanted = std::min<qint64>(kBlobChunk, fieldSize - offset);
             if (offset > 0) {
-                DbResult<QVariant> next = read(chunk, {offset + 1, wanted});
+                DbResult<QVariant> next = read(chunk, {offset + 1, wanted}, true);
                 if (!next.ok())
                     return next.error();
                 piece = *next;
@@ -216,70 +400,69 @@ DbResult<void> Connection::blobToFile(const RowColumn& field, const QString& fil
                 return DbError{-1, u"A coluna %1.%2 tem menos de %3 unidades."_s.arg(field.table, field.column)
                                        .arg(fieldSize)};
             if (!write(piece))
-                return fileError(file);
+                return file.error();
             offset += wanted;
         }
     }
+    // The old file stays unless the new one holds exactly the stored value.
+    if (file.written() != expected)
+        return lengthMismatch(field, file.written(), expected);
     if (!file.commit())
-        return fileError(file);
+        return file.error();
     return {};
 }
 
 DbResult<void> Connection::fileToBlob(const QString& fileName, const RowColumn& field, qint32 threshold)
 {
-    const DbResult<LongKind> kind = longKind(field.table, field.column);
-    if (!kind.ok())
-        return kind.error();
-    if (*kind == LongKind::Other)
+    const DbResult<LongType> type = describe(*this, field.table, field.column);
+    if (!type.ok())
+        return type.error();
+    const LongKind kind = type->kind;
+    if (kind == LongKind::Other)
         return wrongKind(field);
 
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return fileError(file);
+        return openError(file);
     const qint64 length = file.size();
 
-    const auto store = [&](const QVariant& value) -> DbResult<void> {
-        int rows = 0;
-        if (!updateRows(field.table, {{field.column, value}}, field.condition, field.conditionParams, &rows))
-            return m_lastError;
-        if (rows == 0)
-            return noRow();
-        return {};
-    };
-
-    if (length <= threshold) {
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return fileError(file);
-        return store(columnValue(bytes, *kind));
+    // Whole, in one bound statement: up to the threshold, and on SQL Server
+    // for the old long types, which take no appends in place.
+    if (length <= threshold || (m_backend == Backend::SqlServer && !type->max)) {
+        const DbResult<QByteArray> bytes = readPiece(file, length);
+        if (!bytes.ok())
+            return bytes.error();
+        return storeInFirstRow(field, columnValue(*bytes, kind));
     }
 
     // In chunks, in one transaction, so a failure part way leaves the stored
     // value as it was.
     if (m_backend == Backend::Embedded)
-        return storeEmbeddedInChunks(file, field, *kind);
-    // The first chunk replaces the value, the next ones add to it.
+        return storeEmbeddedInChunks(file, field, kind);
+    // The first chunk replaces the value; the next ones are written at its end
+    // in place, so no chunk rewrites what is already stored.
     if (!beginTransaction())
         return m_lastError;
-    const Sql append = appendUpdate(field, *kind);
+    const Sql append =
+        updateFirstRow(field, dialect::quoteName(field.column) + Sql(u".WRITE(?,NULL,NULL)"_s, QString()));
     const auto undo = [&](DbError error) -> DbResult<void> {
         rollback();
         return error;
     };
     for (qint64 offset = 0; offset < length;) {
-        const QByteArray bytes = file.read(std::min<qint64>(kBlobChunk, length - offset));
-        if (bytes.isEmpty())
-            return undo(fileError(file));
+        const DbResult<QByteArray> bytes = readPiece(file, std::min<qint64>(kBlobChunk, length - offset));
+        if (!bytes.ok())
+            return undo(bytes.error());
         if (offset == 0) {
-            if (DbResult<void> set = store(columnValue(bytes, *kind)); !set.ok())
+            if (DbResult<void> set = storeInFirstRow(field, columnValue(*bytes, kind)); !set.ok())
                 return undo(set.error());
         } else {
-            QVariantList params{columnValue(bytes, *kind)};
+            QVariantList params{columnValue(*bytes, kind)};
             params += field.conditionParams;
             if (!execute(append, params))
                 return undo(m_lastError);
         }
-        offset += bytes.size();
+        offset += bytes->size();
     }
     if (!commit())
         return m_lastError;
@@ -294,8 +477,10 @@ DbResult<void> Connection::readEmbeddedInChunks(const RowColumn& field, LongKind
     // comes, a character split between two pieces included.
     qint64 rowid = 0;
     bool null = false;
+    qint64 storedLength = 0;  // bytes of a blob, characters of a text
     {
         Recordset rs = select(Sql(u"select rowid, typeof("_s, u"select rowid, typeof("_s)
+                                  + dialect::quoteName(field.column) + Sql(u"), length("_s, u"), length("_s)
                                   + dialect::quoteName(field.column) + Sql(u") from "_s, u") from "_s)
                                   + dialect::quoteName(field.table) + whereClause(field),
                               field.conditionParams);
@@ -305,6 +490,7 @@ DbResult<void> Connection::readEmbeddedInChunks(const RowColumn& field, LongKind
             return noRow();
         rowid = rs.value(0).toLongLong();
         null = rs.value(1).toString() == u"null"_s;
+        storedLength = rs.value(2).toLongLong();
     }
     const DbError tooShort{-1, u"A coluna %1.%2 tem menos de %3 unidades."_s.arg(field.table, field.column)
                                    .arg(fieldSize)};
@@ -317,9 +503,9 @@ DbResult<void> Connection::readEmbeddedInChunks(const RowColumn& field, LongKind
         if (!blob->error().isEmpty())
             return DbError{-1, blob->error()};
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return fileError(file);
+    FileOut file(fileName);
+    if (!file.open())
+        return file.error();
     QStringDecoder utf8(QStringConverter::Utf8);
     qint64 units = 0;  // written so far: bytes, or characters of a text
     for (qint64 offset = 0; blob && offset < blob->size() && (fieldSize == -1 || units < fieldSize);) {
@@ -331,13 +517,15 @@ DbResult<void> Connection::readEmbeddedInChunks(const RowColumn& field, LongKind
         if (fieldSize != -1)
             bytes.truncate(std::min<qint64>(bytes.size(), fieldSize - units));
         units += bytes.size();
-        if (file.write(bytes) != bytes.size())
-            return fileError(file);
+        if (!file.write(bytes))
+            return file.error();
     }
     if (fieldSize != -1 && units < fieldSize)
         return tooShort;
+    if (units != storedLength)
+        return lengthMismatch(field, units, storedLength);
     if (!file.commit())
-        return fileError(file);
+        return file.error();
     return {};
 }
 
@@ -351,28 +539,30 @@ DbResult<void> Connection::storeEmbeddedInChunks(QFile& file, const RowColumn& f
     if (isText(kind)) {
         total = 0;
         for (qint64 offset = 0; offset < length;) {
-            const QByteArray bytes = file.read(std::min<qint64>(kBlobChunk, length - offset));
-            if (bytes.isEmpty())
-                return fileError(file);
-            total += codepage::toText(bytes).toUtf8().size();
-            offset += bytes.size();
+            const DbResult<QByteArray> bytes = readPiece(file, std::min<qint64>(kBlobChunk, length - offset));
+            if (!bytes.ok())
+                return bytes.error();
+            total += codepage::toText(*bytes).toUtf8().size();
+            offset += bytes->size();
         }
     }
 
     const Sql table = dialect::quoteName(field.table);
     const Sql column = dialect::quoteName(field.column);
-    QList<qint64> rowids;
+    // The first row the condition gives, and no other.
+    qint64 rowid = 0;
     {
-        Recordset rs = select(Sql(u"select rowid from "_s, u"select rowid from "_s) + table + whereClause(field),
+        Recordset rs = select(Sql(u"select rowid from "_s, u"select rowid from "_s) + table + whereClause(field)
+                                  + Sql(u" limit 1"_s, u" limit 1"_s),
                               field.conditionParams);
         if (rs.failed() || !rs.isOpen())
             return rs.error().isError() ? rs.error() : m_lastError;
-        for (; !rs.eof(); rs.moveNext())
-            rowids << rs.value(0).toLongLong();
+        if (rs.eof())
+            return noRow();
+        rowid = rs.value(0).toLongLong();
     }
-    if (rowids.isEmpty())
-        return noRow();
 
+    const NoCacheSpill inMemory(database());
     if (!beginTransaction())
         return m_lastError;
     const auto undo = [&](DbError error) -> DbResult<void> {
@@ -381,32 +571,29 @@ DbResult<void> Connection::storeEmbeddedInChunks(QFile& file, const RowColumn& f
     };
     const Sql update = Sql(u"update "_s, u"update "_s) + table + Sql(u" set "_s, u" set "_s) + column;
     const Sql byRowid(u" where rowid=?"_s, u" where rowid=?"_s);
-    for (const qint64 rowid : rowids) {
-        if (!execute(update + Sql(u"=zeroblob(?)"_s, u"=zeroblob(?)"_s) + byRowid, {total, rowid}))
-            return undo(m_lastError);
-        {
-            SqliteBlob blob(database(), field.table, field.column, rowid, true);
-            if (!blob.error().isEmpty())
+    if (!execute(update + Sql(u"=zeroblob(?)"_s, u"=zeroblob(?)"_s) + byRowid, {total, rowid}))
+        return undo(m_lastError);
+    {
+        SqliteBlob blob(database(), field.table, field.column, rowid, true);
+        if (!blob.error().isEmpty())
+            return undo({-1, blob.error()});
+        if (!file.seek(0))
+            return undo(fileError(file, errno));
+        for (qint64 offset = 0, written = 0; offset < length;) {
+            const DbResult<QByteArray> bytes = readPiece(file, std::min<qint64>(kBlobChunk, length - offset));
+            if (!bytes.ok())
+                return undo(bytes.error());
+            const QByteArray stored = isText(kind) ? codepage::toText(*bytes).toUtf8() : *bytes;
+            if (!blob.write(written, stored))
                 return undo({-1, blob.error()});
-            if (!file.seek(0))
-                return undo(fileError(file));
-            for (qint64 offset = 0, written = 0; offset < length;) {
-                const QByteArray bytes = file.read(std::min<qint64>(kBlobChunk, length - offset));
-                if (bytes.isEmpty())
-                    return undo(fileError(file));
-                const QByteArray stored = isText(kind) ? codepage::toText(bytes).toUtf8() : bytes;
-                if (!blob.write(written, stored))
-                    return undo({-1, blob.error()});
-                offset += bytes.size();
-                written += stored.size();
-            }
+            offset += bytes->size();
+            written += stored.size();
         }
-        if (isText(kind)
-            && !execute(update + Sql(u"=CAST("_s, u"=CAST("_s) + column + Sql(u" AS TEXT)"_s, u" AS TEXT)"_s)
-                            + byRowid,
-                        {rowid}))
-            return undo(m_lastError);
     }
+    if (isText(kind)
+        && !execute(update + Sql(u"=CAST("_s, u"=CAST("_s) + column + Sql(u" AS TEXT)"_s, u" AS TEXT)"_s) + byRowid,
+                    {rowid}))
+        return undo(m_lastError);
     if (!commit())
         return m_lastError;
     return {};

@@ -10,8 +10,9 @@ namespace lv::db {
 enum class LongKind { Other = 0, Text = 201, UnicodeText = 203, Binary = 205 };
 
 // One column of the row that a condition picks: program text with "?"
-// markers and the values bound to them. Reads take the first row the
-// condition gives; writes change every row it gives (all rows when empty).
+// markers and the values bound to them. Reads and writes take the first row
+// the condition gives (the first of the table when it is empty), never the
+// others.
 struct RowColumn {
     QString table;
     QString column;

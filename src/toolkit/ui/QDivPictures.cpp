@@ -82,13 +82,10 @@ bool QDiv::AddImagemToTable(const QString& strImgFilePath, QLabel& ctrlPicture, 
         }
         ctrlPicture.setPixmap(picture);
     }
-    int rows = 0;
-    if (!ConnDB.updateRows(strTable, {{strField, bytes}}, sqlWHERE.trimmed().isEmpty() ? QString() : sqlWHERE,
-                           whereParams, &rows)) {
-        showFailure(ConnDB.lastError().description, ConnDB.lastError().number);
-        return false;
-    }
-    if (rows == 0)
-        showFailure(u"Either BOF or EOF is True, or the current record has been deleted."_s, 3021);
+    // The first row the condition gives, as the picture's own recordset would.
+    const lv::db::RowColumn field{strTable, strField, sqlWHERE.trimmed().isEmpty() ? QString() : sqlWHERE,
+                                  whereParams};
+    if (const lv::db::DbResult<void> stored = ConnDB.storeInFirstRow(field, bytes); !stored.ok())
+        showFailure(stored.error().description, stored.error().number);
     return false;
 }

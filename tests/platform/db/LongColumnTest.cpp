@@ -6,6 +6,7 @@
 #include "TempDir.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,83 @@ TEST_F(LongColumnTest, ChunkedStoreThatFailsPartWayKeepsTheOldValue)
     EXPECT_TRUE(r.error().description.contains(u"demasiado grande"_s));
     EXPECT_EQ(stored(u"Conteudo"_s).toByteArray(), QByteArray("old"));
     EXPECT_TRUE(conn.execute(u"update Ficheiros set Nome='y' where NumRegisto=1"_s)) << "the transaction was ended";
+}
+
+TEST_F(LongColumnTest, StoresChangeTheFirstRowTheConditionGivesAndNoOther)
+{
+    ASSERT_TRUE(conn.execute(u"update Ficheiros set Nome='y', Conteudo=? where NumRegisto=2"_s, {QByteArray("two")}));
+    ASSERT_TRUE(conn.execute(u"insert into Ficheiros (NumRegisto, Nome, Conteudo) values (3, 'z', ?)"_s,
+                             {QByteArray("three")}));
+    const QByteArray bytes = pattern(40000);
+    const QString in = writeFile(u"in.bin"_s, bytes);
+    const struct {
+        const char* what;
+        RowColumn field;
+        int changed;
+    } cases[] = {
+        {"a condition that gives two rows", {u"Ficheiros"_s, u"Conteudo"_s, u"Nome<>?"_s, {u"x"_s}}, 2},
+        {"no condition: the first row", {u"Ficheiros"_s, u"Conteudo"_s, {}, {}}, 1},
+    };
+    for (const auto& c : cases) {
+        for (const qint32 threshold : {kBlobThreshold, 0}) {
+            SCOPED_TRACE(std::string(c.what) + (threshold == 0 ? ", in chunks" : ", whole"));
+            ASSERT_TRUE(conn.execute(u"update Ficheiros set Conteudo=cast(Nome as blob)"_s));
+            const DbResult<void> r = conn.fileToBlob(in, c.field, threshold);
+            ASSERT_TRUE(r.ok()) << r.error().description.toStdString();
+            for (int row = 1; row <= 3; ++row) {
+                const QByteArray expected = row == c.changed ? bytes : stored(u"Nome"_s, row).toByteArray();
+                EXPECT_TRUE(stored(u"Conteudo"_s, row).toByteArray() == expected) << "row " << row;
+            }
+        }
+    }
+}
+
+TEST_F(LongColumnTest, AFileThatWouldNotHoldTheWholeValueKeepsTheOldOne)
+{
+    // A given size smaller than the value would cut the file short.
+    const QString out = writeFile(u"out.bin"_s, "earlier content");
+    for (const QString& column : {u"Conteudo"_s, u"Texto"_s}) {
+        SCOPED_TRACE(column.toStdString());
+        const DbResult<void> r = conn.blobToFile(field(column), out, 2, 0);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(readFile(out), QByteArray("earlier content"));
+    }
+}
+
+TEST_F(LongColumnTest, AFullDiskAndAFileCutShortSaySo)
+{
+    if (!QFileInfo(u"/dev/full"_s).exists() || QFileInfo(u"/dev/full"_s).isFile())
+        GTEST_SKIP() << "no /dev/full device";
+    // Every write to /dev/full fails as on a full disk; the link stays a link.
+    const QString full = dir.file(u"full.bin"_s);
+    ASSERT_TRUE(QFile::link(u"/dev/full"_s, full));
+    const QByteArray bytes = pattern(40000);
+    ASSERT_TRUE(conn.fileToBlob(writeFile(u"in.bin"_s, bytes), field(u"Conteudo"_s)).ok());
+    for (const qint32 threshold : {kBlobThreshold, 0}) {
+        SCOPED_TRACE(threshold);
+        const DbResult<void> r = conn.blobToFile(field(u"Conteudo"_s), full, 40000, threshold);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().number, 61);
+        EXPECT_TRUE(r.error().description.contains(u"No space left on device"_s))
+            << r.error().description.toStdString();
+        EXPECT_EQ(QFileInfo(full).symLinkTarget(), u"/dev/full"_s);
+    }
+
+    // A system file gives fewer bytes than its size says, as a file cut short
+    // while it is read.
+    const QString shortFile = u"/sys/devices/system/cpu/online"_s;
+    QFile probe(shortFile);
+    if (!probe.open(QIODevice::ReadOnly) || probe.size() <= probe.readAll().size())
+        GTEST_SKIP() << "no system file to stand for a file cut short";
+    for (const qint32 threshold : {kBlobThreshold, 0}) {
+        SCOPED_TRACE(threshold);
+        const DbResult<void> r = conn.fileToBlob(shortFile, field(u"Conteudo"_s), threshold);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().number, 62);
+        EXPECT_TRUE(r.error().description.contains(u"terminou antes do esperado"_s))
+            << r.error().description.toStdString();
+        EXPECT_TRUE(stored(u"Conteudo"_s).toByteArray() == bytes);
+    }
 }
 
 } // namespace

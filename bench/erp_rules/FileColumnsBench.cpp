@@ -1,0 +1,157 @@
+// A file stored into a binary column by FicheiroDiskToSql and by FileToBlob,
+// against the floor: the file read whole and written by one bound update of
+// the same row, on the embedded server, measured in the same iteration.
+#include "erp_rules/PelkErp.h"
+#include "platform/db/Connection.h"
+#include "platform/db/EmbeddedServer.h"
+#include "session/Pelk.h"
+#include "toolkit/QDiv.h"
+#include "toolkit/SessionState.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const QString kDatabase = u"Mestrano0001"_s;
+
+void check(bool ok, const char* what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "setup failed: %s: %s\n", what, qPrintable(gConnLocal().lastError().description));
+        std::exit(1);
+    }
+}
+
+// An embedded server with the main connection open on a table of files.
+class Server {
+public:
+    static Server& get()
+    {
+        static Server server;
+        return server;
+    }
+
+    // A file of so many bytes, made once.
+    QString file(qint64 size)
+    {
+        const QString path = m_dir.filePath(u"in-%1.bin"_s.arg(size));
+        if (!QFile::exists(path)) {
+            QFile f(path);
+            check(f.open(QIODevice::WriteOnly), "file");
+            QByteArray bytes(size, Qt::Uninitialized);
+            for (qint64 i = 0; i < size; ++i)
+                bytes[i] = char((i * 31 + i / 251) & 0xFF);
+            check(f.write(bytes) == size, "file");
+        }
+        return path;
+    }
+
+private:
+    Server()
+    {
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "erp_rules_bench";
+            static char* argv[] = {name, nullptr};
+            m_app = std::make_unique<QCoreApplication>(argc, argv);
+        }
+        const QString folder = m_dir.filePath(u"server"_s);
+        check(!lv::db::embedded::createServer(folder).isError(), "server");
+        check(!lv::db::embedded::addDatabase(folder, kDatabase).isError(), "database");
+        check(!lv::db::embedded::addLogin(folder, u"lumivart"_s, u"demo"_s).isError(), "login");
+        check(!lv::db::embedded::grantAccess(folder, u"lumivart"_s, kDatabase).isError(), "grant");
+        check(gConnLocal().open({u"sqlite:"_s + folder, kDatabase, u"lumivart"_s, lv::db::Authentication::Sql, 120, 60},
+                                u"demo"_s),
+              "open");
+        check(gConnLocal().execute(u"create table Ficheiros (NumRegisto integer primary key, Nome varchar (10), "
+                                   u"Dados image)"_s),
+              "table");
+        check(gConnLocal().execute(u"insert into Ficheiros (NumRegisto, Nome) values (1, 'um'), (2, 'dois')"_s),
+              "rows");
+    }
+
+    std::unique_ptr<QCoreApplication> m_app;
+    QTemporaryDir m_dir;
+};
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The floor: the file's bytes, read whole, in one bound update of the row.
+void boundWrite(benchmark::State& state, const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("file");
+        return;
+    }
+    const QByteArray bytes = f.readAll();
+    int rows = 0;
+    if (!gConnLocal().execute(u"update Ficheiros set Dados=? where NumRegisto=2"_s, {bytes}, &rows) || rows != 1)
+        state.SkipWithError("bound write");
+}
+
+template <class Store>
+void againstBoundWrite(benchmark::State& state, Store store)
+{
+    Server& server = Server::get();
+    const QString path = server.file(state.range(0));
+    double floorSeconds = 0;
+    double oursSeconds = 0;
+    for (auto _ : state) {
+        // Both start from an empty column: SQLite skips pages whose bytes
+        // do not change, so a value written over itself would cost nothing.
+        if (!gConnLocal().execute(u"update Ficheiros set Dados=null"_s))
+            state.SkipWithError("reset");
+        Clock::time_point start = Clock::now();
+        boundWrite(state, path);
+        const double floor = secondsSince(start);
+        if (!gConnLocal().execute(u"update Ficheiros set Dados=null"_s))
+            state.SkipWithError("reset");
+        start = Clock::now();
+        store(path);
+        const double ours = secondsSince(start);
+        state.SetIterationTime(ours);
+        floorSeconds += floor;
+        oursSeconds += ours;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["floor_ms"] = floorSeconds / n * 1000;
+    state.counters["ours_ms"] = oursSeconds / n * 1000;
+    state.counters["time_ratio"] = oursSeconds / floorSeconds;
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void BM_FicheiroDiskToSql(benchmark::State& state)
+{
+    againstBoundWrite(state, [&](const QString& path) {
+        if (!gPelk().FicheiroDiskToSql({}, path, u"Ficheiros"_s, u"Dados"_s, 1))
+            state.SkipWithError("FicheiroDiskToSql");
+    });
+}
+
+void BM_FileToBlob(benchmark::State& state)
+{
+    const lv::db::RowColumn field{u"Ficheiros"_s, u"Dados"_s, u"NumRegisto=?"_s, {1}};
+    againstBoundWrite(state, [&](const QString& path) { gQDiv().FileToBlob(path, gConnLocal(), field); });
+}
+
+} // namespace
+
+BENCHMARK(BM_FicheiroDiskToSql)->Arg(5 << 20)->Arg(50 << 20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileToBlob)->Arg(5 << 20)->Arg(50 << 20)->UseManualTime()->Unit(benchmark::kMillisecond);
