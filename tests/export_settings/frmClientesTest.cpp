@@ -3,6 +3,7 @@
 #include "CriteriaWindowTestSupport.h"
 #include "platform/MousePointer.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -202,6 +203,29 @@ TEST_F(ClassificationWindow, AnUnreadableTableTurnsTheSaveOff)
     EXPECT_FALSE(control<QPushButton>(window, u"cmdValidar"_s)->isEnabled());
     EXPECT_EQ(save(window, 1), 0) << "nothing is asked";
     EXPECT_EQ(rowTexts(window, u"000002"_s).value(0), u"-"_s);
+}
+
+TEST_F(ClassificationWindow, AnErpListThatDoesNotFillTurnsTheSaveOffAndSaysWhy)
+{
+    storeRow(u"000002"_s, u"Farmácia"_s, u""_s, 12.5);
+    storeRow(u"000003"_s, u"Armazenista"_s, u"FT/"_s, QVariant());
+    const QList<QStringList> before = storedRows();
+    for (const QString& table : {u"Clientes"_s, u"TabTipoMov"_s}) {
+        SCOPED_TRACE(table.toStdString());
+        sink.clear();
+        run(u"alter table "_s + table + u" rename to Away"_s);
+        QWidget* window = open<frmClientes>();
+        run(u"alter table Away rename to "_s + table);
+
+        ASSERT_EQ(sink.count(), 1);
+        EXPECT_EQ(sink.last().title, u"Class - Carrega LVW"_s);
+        EXPECT_FALSE(control<QPushButton>(window, u"cmdValidar"_s)->isEnabled());
+        EXPECT_TRUE(control<QLabel>(window, u"saveOffNote"_s)->isVisible());
+        EXPECT_EQ(save(window, 1), 0) << "nothing is asked";
+        QTest::keyClick(window, Qt::Key_G, Qt::AltModifier);
+        EXPECT_EQ(storedRows(), before);
+        window->parentWidget()->close();
+    }
 }
 
 TEST_F(ClassificationWindow, EnterAndEscMoveThroughTheControlsInTheirOrder)

@@ -82,14 +82,10 @@ frmClientes::frmClientes(QWidget* parent)
 
     // The list fillers show their own boxes.
     ignoringErrors([this] { gPelk().Cria_lvwLISTA(lvwClientes->list(), classification::clientColumns()); });
-    ignoringErrors([this] {
-        gPelk().CarregaLVW_GERAL(lvwClientes->list(), lv::db::Sql(classification::clientSelect()),
-                                 lv::AccaoRecarregar);
-    });
+    fillSavedList(*lvwClientes, classification::clientSelect());
     ignoringErrors([this] { gPelk().Cria_lvwLISTA(lvwTipos->list(), classification::typeColumns()); });
-    ignoringErrors([this] {
-        gPelk().CarregaLVW_GERAL(lvwTipos->list(), lv::db::Sql(classification::typeSelect()), lv::AccaoRecarregar);
-    });
+    // The types a wholesaler is given are chosen from this list.
+    fillSavedList(*lvwTipos, classification::typeSelect());
 
     connect(&lvwClientes->list(), &lv::ListViewModel::selectedRowChanged, this, &frmClientes::showRow);
     connect(&lvwClientes->list(), &lv::ListViewModel::ItemCheck, this, &frmClientes::lvwClientes_ItemCheck);
