@@ -1,5 +1,6 @@
 #include "export_settings/ui/frmClientes.h"
 
+#include "BoxText.h"
 #include "CriteriaWindowTestSupport.h"
 #include "platform/MousePointer.h"
 
@@ -177,19 +178,34 @@ TEST_F(ClassificationWindow, AFailureAfterTheDeleteLeavesTheTableAsItWas)
     EXPECT_EQ(rowTexts(window, u"000002"_s).value(1), u"Farmácia"_s) << "the working copy stays";
 }
 
-TEST_F(ClassificationWindow, APercentageThatNoMoneyColumnHoldsIsRefused)
+TEST_F(ClassificationWindow, APercentageTheBoxCannotShowWholeIsRefusedNamingThePercentageLimit)
 {
     QWidget* window = open<frmClientes>();
-    select(window, u"000001"_s);
-    choose(window, u"optFamacia"_s);
-    typePercentage(window, u"99999999999999999"_s);
-    actualizar(window);
+    for (const QString& typed : {u"99999999999999999"_s, u"12345678"_s, u"10000"_s}) {
+        SCOPED_TRACE(typed.toStdString());
+        sink.clear();
+        select(window, u"000001"_s);
+        choose(window, u"optFamacia"_s);
+        typePercentage(window, typed);
+        actualizar(window);
 
-    ASSERT_EQ(sink.count(), 1);
-    EXPECT_EQ(sink.last().icon, lv::MsgIcon::Exclamation);
-    EXPECT_TRUE(sink.last().text.contains(u"000001"_s)) << sink.last().text.toStdString();
-    EXPECT_EQ(rowTexts(window, u"000001"_s), (QStringList{u"-"_s, u""_s, u" "_s, u""_s})) << "the row is unchanged";
-    EXPECT_EQ(window->focusWidget(), control<QWidget>(window, u"txtPerc"_s));
+        ASSERT_EQ(sink.count(), 1);
+        EXPECT_EQ(sink.last().icon, lv::MsgIcon::Exclamation);
+        EXPECT_TRUE(sink.last().text.contains(u"000001"_s)) << sink.last().text.toStdString();
+        EXPECT_TRUE(sink.last().text.endsWith(u"indique uma percentagem até 9999.99."_s))
+            << sink.last().text.toStdString();
+        EXPECT_EQ(rowTexts(window, u"000001"_s), (QStringList{u"-"_s, u""_s, u" "_s, u""_s}))
+            << "the row is unchanged";
+        EXPECT_EQ(window->focusWidget(), control<QWidget>(window, u"txtPerc"_s));
+    }
+    sink.clear();
+    typePercentage(window, u"9999.99"_s);
+    actualizar(window);
+    EXPECT_TRUE(sink.empty());
+    EXPECT_EQ(rowTexts(window, u"000001"_s).value(2), u"9999.99"_s);
+    auto* txtPerc = control<QLineEdit>(window, u"txtPerc"_s);
+    EXPECT_EQ(txtPerc->text(), u"9999.99"_s);
+    EXPECT_TRUE(lv::test::showsWhole(*txtPerc, u"9999.99"_s));
 }
 
 TEST_F(ClassificationWindow, AnUnreadableTableTurnsTheSaveOff)

@@ -1,6 +1,7 @@
 #include "export_settings/ui/frmClientes.h"
 
 #include "export_settings/ClientClassification.h"
+#include "export_settings/PercentageLimit.h"
 #include "platform/MessageSink.h"
 #include "session/LocalConnection.h"
 #include "session/Pelk.h"
@@ -266,7 +267,7 @@ bool frmClientes::checkBeforeSaving()
 void frmClientes::refusePercentage(const QString& text, const QString& client)
 {
     lv::msgBox(u"A percentagem \""_s + text + u"\" do cliente "_s + client
-                   + u" não é um valor válido: indique um número até 922,337,203,685,477.5807."_s,
+                   + u" não é um valor válido: indique uma percentagem até "_s + lv::percentage::largestText() + u'.',
                lv::MsgIcon::Exclamation);
 }
 
