@@ -244,6 +244,46 @@ TEST_F(ClassificationWindow, AnErpListThatDoesNotFillTurnsTheSaveOffAndSaysWhy)
     }
 }
 
+TEST_F(ClassificationWindow, EnterLandsOnTheCheckedOptionAndPassesTheOthers)
+{
+    storeRow(u"000003"_s, u"Armazenista"_s, u"FT/"_s, 0);
+    QWidget* window = open<frmClientes>();
+    auto* lvwClientes = control<QWidget>(window, u"lvwClientes"_s);
+    // The user was on another option before going back to the list.
+    select(window, u"000001"_s);
+    choose(window, u"optFamacia"_s);
+    choose(window, u"optSemEfeito"_s);
+    select(window, u"000003"_s);
+    ASSERT_EQ(checkedOption(window), QStringList{u"optArmazenista"_s});
+
+    lvwClientes->setFocus();
+    QTest::keyClick(lvwClientes, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), control<QWidget>(window, u"optArmazenista"_s));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), control<QWidget>(window, u"txtPerc"_s)) << "one stop for the options";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), control<QWidget>(window, u"optArmazenista"_s));
+}
+
+TEST_F(ClassificationWindow, ThePercentageBoxShowsWhatTheRowGot)
+{
+    QWidget* window = open<frmClientes>();
+    auto* txtPerc = control<QLineEdit>(window, u"txtPerc"_s);
+    const struct {
+        QString typed;
+        QString row;
+    } cases[] = {{u"-1"_s, u" "_s}, {u"0"_s, u" "_s}, {u"12.5"_s, u"12.50"_s}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        select(window, u"000001"_s);
+        choose(window, u"optFamacia"_s);
+        typePercentage(window, c.typed);
+        actualizar(window);
+        EXPECT_EQ(rowTexts(window, u"000001"_s).value(2), c.row);
+        EXPECT_EQ(txtPerc->text().trimmed(), c.row.trimmed());
+    }
+}
+
 TEST_F(ClassificationWindow, EnterAndEscMoveThroughTheControlsInTheirOrder)
 {
     QWidget* window = open<frmClientes>();

@@ -92,6 +92,9 @@ frmClientes::frmClientes(QWidget* parent)
     connect(&lvwClientes->list(), &lv::ListViewModel::ItemCheck, this, &frmClientes::lvwClientes_ItemCheck);
     connect(optFamacia, &QRadioButton::toggled, this, &frmClientes::optFamacia_Click);
     connect(optArmazenista, &QRadioButton::toggled, this, &frmClientes::optArmazenista_Click);
+    for (QRadioButton* option : {optSemEfeito, optFamacia, optArmazenista})
+        connect(option, &QRadioButton::toggled, this, &frmClientes::keepOneOptionStop);
+    keepOneOptionStop();
     connect(cmdActualizar, &QPushButton::clicked, this,
             [this] { lv::ui::runAction(windowTitle(), [this] { cmdActualizar_Click(); }); });
 
@@ -199,6 +202,14 @@ void frmClientes::optArmazenista_Click(bool selected)
     lvwTipos->setEnabled(true);
 }
 
+// The options are one stop for Tab and Enter, the checked one: the focus
+// never lands on an option the user left earlier.
+void frmClientes::keepOneOptionStop()
+{
+    for (QRadioButton* option : {optSemEfeito, optFamacia, optArmazenista})
+        option->setFocusPolicy(option->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
 void frmClientes::cmdActualizar_Click()
 {
     // An access key leaves the focus in the box without a focus-out.
@@ -226,6 +237,8 @@ void frmClientes::cmdActualizar_Click()
         lvwTipos->setEnabled(false);
     }
     classification::applyToRow(clients, row, classification::classify(kind, txtPerc->text(), checkedTypes()));
+    // A percentage the row did not take (0 or less) leaves the box too.
+    showRow(row);
 }
 
 QStringList frmClientes::checkedTypes() const
