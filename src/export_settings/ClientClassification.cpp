@@ -3,6 +3,7 @@
 #include "export_settings/ColumnLimits.h"
 #include "export_settings/CriteriaRows.h"
 #include "export_settings/CriteriaStore.h"
+#include "export_settings/PercentageLimit.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "session/OwnTables.h"
@@ -127,7 +128,10 @@ std::optional<Money> storedPercentage(const QString& shown)
     const std::optional<Decimal> number = decimal::readWhole(shown);
     if (!number)
         return std::nullopt;
-    return decimal::roundHalfEvenToMoney(*number);
+    const std::optional<Money> value = decimal::roundHalfEvenToMoney(*number);
+    if (!value || !percentage::withinLimit(*value))
+        return std::nullopt;
+    return value;
 }
 
 QString shownPercentage(Money per)

@@ -71,7 +71,8 @@ QStringList splitTypes(const QString& joined);
 
 // A Percentagem text as the table stores it: one blank (or nothing) is 0,
 // otherwise the whole text must be a number ("," grouping, "." decimals)
-// that fits a money column; nullopt when it is not.
+// within the percentage limit (export_settings/PercentageLimit.h); nullopt
+// when it is not.
 std::optional<Money> storedPercentage(const QString& shown);
 // A stored Per as the list shows it: two decimals, blanks trimmed ("0.00").
 QString shownPercentage(Money per);

@@ -85,12 +85,19 @@ Message box(const QString& text, MsgIcon icon)
 // What the columns can hold, said in the fields' words: the save would fail
 // on it after the question. The stored password is three characters longer
 // than the typed one.
-std::optional<Message> limitBox(const ConfigForm& form)
+struct Refusal {
+    Message message;
+    QString column;
+};
+
+std::optional<Refusal> limitBox(const ConfigForm& form)
 {
+    // Port 0 means none to an FTP client; a text read as 0 is no port either.
     const std::optional<qint64> port = wholeNumber(leadingNumber(form.FTP_Porta));
-    if (!port || *port < 0 || *port > std::numeric_limits<qint16>::max()) {
-        return box(u"A Porta de FTP tem de ser um número de 0 a %1."_s.arg(std::numeric_limits<qint16>::max()),
-                   MsgIcon::Exclamation);
+    if (!port || *port < 1 || *port > std::numeric_limits<qint16>::max()) {
+        return Refusal{box(u"A Porta de FTP tem de ser um número de 1 a %1."_s.arg(std::numeric_limits<qint16>::max()),
+                           MsgIcon::Exclamation),
+                       u"FTP_Porta"_s};
     }
     const struct {
         const QString* text;
@@ -113,8 +120,10 @@ std::optional<Message> limitBox(const ConfigForm& form)
         const std::optional<int> length = columns::textLength(configColumns(), QStringView(t.column));
         if (!length || t.text->isEmpty() || t.text->size() + t.added <= *length)
             continue;
-        return box(u"%1 pode ter no máximo %2 caracteres."_s.arg(QString::fromUtf16(t.field)).arg(*length - t.added),
-                   MsgIcon::Exclamation);
+        return Refusal{
+            box(u"%1 pode ter no máximo %2 caracteres."_s.arg(QString::fromUtf16(t.field)).arg(*length - t.added),
+                MsgIcon::Exclamation),
+            QString::fromUtf16(t.column)};
     }
     return std::nullopt;
 }
@@ -248,8 +257,9 @@ SaveChecks checkForSave(const ConfigForm& form)
             box(u"A Hora Inicial / Final do Processo não podem ser iguais."_s, MsgIcon::Information));
         return checks;
     }
-    if (std::optional<Message> limit = limitBox(form)) {
-        checks.boxes.push_back(*limit);
+    if (std::optional<Refusal> limit = limitBox(form)) {
+        checks.boxes.push_back(limit->message);
+        checks.refusedColumn = limit->column;
         return checks;
     }
     checks.proceed = true;

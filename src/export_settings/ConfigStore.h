@@ -82,15 +82,18 @@ inline constexpr auto kShippedZipPassword = u"QwTrBnZkHyFvPa2003-11-16";
 ConfigDefaults configDefaults();
 
 // The checks of "&Gravar", in their order, the last of them what the
-// columns can hold (the port a number from 0 to 32767, the texts their
+// columns can hold (the port a number from 1 to 32767, the texts their
 // lengths). `failure` is an error box (a
 // control date that is no date) shown before any check. Otherwise `boxes`
 // are shown one after the other, and the save goes on only when `proceed`
 // (the last box, when it stops the save, is the one that says why).
+// `refusedColumn` names the column whose value that box refused, so the
+// window can take the user back to it.
 struct SaveChecks {
     std::optional<db::DbError> failure;
     std::vector<Message> boxes;
     bool proceed = false;
+    QString refusedColumn;
 };
 
 [[nodiscard]] SaveChecks checkForSave(const ConfigForm& form);

@@ -54,18 +54,34 @@ void PelkToolkit::CarregaLVW_GERAL(ListViewModel& lvwListaView, const db::Sql& s
         return;
     if (*Connetti == nullptr)
         *Connetti = &gConnLocal();
+    fillFrom(**Connetti, lvwListaView, strSQLGeral, strAcciones, blnCheckBox);
+}
 
+bool PelkToolkit::fillList(ListViewModel& list, const db::Sql& select, const QString& acciones) const
+{
+    if (text::trimBlanks(select.sqlServer).isEmpty())
+        return true;
+    if (!listview::hasConnectionText(gConnLocal()))
+        return false;
+    return fillFrom(gConnLocal(), list, select, acciones, false);
+}
+
+bool PelkToolkit::fillFrom(db::Connection& connection, ListViewModel& list, const db::Sql& select,
+                           const QString& acciones, bool checkRows) const
+{
     try {
         HourglassGuard hourglass;
-        const listview::FillMode mode = listview::fillModeOf(strAcciones);
+        const listview::FillMode mode = listview::fillModeOf(acciones);
         if (mode == listview::FillMode::Reload)
-            lvwListaView.clearItems();
-        db::Recordset records = (*Connetti)->select(strSQLGeral);
+            list.clearItems();
+        db::Recordset records = connection.select(select);
         if (!records.isOpen() || records.failed())
             throw RaisedError(records.error().number, records.error().description);
-        listview::fillRows(lvwListaView, records, mode, blnCheckBox, ParametrosGerais().glngCasaDec);
+        listview::fillRows(list, records, mode, checkRows, ParametrosGerais().glngCasaDec);
+        return true;
     } catch (const RaisedError& e) {
         msgBox(errorText(e.number(), e.description()), MsgIcon::None, MsgButtons::Ok, u"Class - Carrega LVW"_s);
+        return false;
     }
 }
 

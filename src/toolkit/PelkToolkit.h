@@ -85,6 +85,10 @@ public:
     void CarregaLVW_GERAL(ListViewModel& lvwListaView, const db::Sql& strSQLGeral, const QString& strAcciones,
                           bool blnCheckBox = false,
                           InOut<db::Connection*> Connetti = static_cast<db::Connection*>(nullptr)) const;
+    // CarregaLVW_GERAL for a window that must know the outcome: false when
+    // the list could not be filled (no main connection set up, a refused
+    // select, a field it cannot write); a refusal has shown its box.
+    bool fillList(ListViewModel& list, const db::Sql& select, const QString& acciones) const;
 
     // Sorts by the clicked column (1 = first), a date or value column through
     // its hidden twin. The direction flips at every call, whichever list or
@@ -395,6 +399,8 @@ protected:
 
 private:
     qint32 CorAleatoria();
+    bool fillFrom(db::Connection& connection, ListViewModel& list, const db::Sql& select, const QString& acciones,
+                  bool checkRows) const;
 
     // One direction for every list of the run: 1 descending, 0 ascending.
     qint16 intSentidoOrdem = 0;

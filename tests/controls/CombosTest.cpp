@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QSignalSpy>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 using lv::controls::MemoryPropertyStore;
 using lv::controls::PropertyBag;
@@ -79,12 +81,36 @@ TEST_F(KeyCombo, WritingTheKeyChoosesItsFirstEntryOrTheFirstItem)
     }
 }
 
+TEST_F(KeyCombo, WritesThatChooseAnItemRaiseSelClickAsTheComboReportsThem)
+{
+    const struct {
+        const char* what;
+        QString lista;
+        std::optional<QString> chave;
+        int clicks;
+    } cases[] = {
+        {"a list chooses its first entry", u"01:Lisboa;02:Porto;"_s, std::nullopt, 1},
+        {"a key that is found", u"01:Lisboa;02:Porto;"_s, u"02"_s, 2},
+        {"a key that is not found chooses the first", u"01:Lisboa;02:Porto;"_s, u"99"_s, 2},
+        {"an empty list chooses nothing", QString(), std::nullopt, 0},
+        {"nor does a key on it", QString(), u"01"_s, 0},
+        {"a list with no entries", u"Lisboa"_s, u"01"_s, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QSignalSpy clicks(&combo(), &SelOpta::SelClick);
+        combo().setLista(c.lista);
+        if (c.chave)
+            combo().setChave(*c.chave);
+        EXPECT_EQ(clicks.count(), c.clicks);
+    }
+}
+
 TEST_F(KeyCombo, TypingChoosesAnItemUnlessTheHostDropsTheCharacter)
 {
-    QSignalSpy clicks(&combo(), &SelOpta::SelClick);
     combo().setLista(u"01:Lisboa;02:Porto;03:Faro;"_s);
     combo().setChave(u"03"_s);
-    EXPECT_EQ(clicks.count(), 0); // writes are no choice of the user
+    QSignalSpy clicks(&combo(), &SelOpta::SelClick);
 
     combo().KeyPress.set([](qint16& KeyAscii) { KeyAscii = 0; });
     typeInto(&combo(), u"p"_s);

@@ -61,16 +61,18 @@ TEST_F(SpinBox, StepsRaiseChangeAlsoAtTheBound)
     QSignalSpy changes(&box(), &Inteiro::Change);
     box().setValor(money(u"9.5"));
     host.enter();
-    QTest::keyClick(text(), Qt::Key_Up);
-    EXPECT_EQ(box().getValor(), money(u"10.5")); // stepped, not re-read from "10.50" as 10
-    EXPECT_EQ(text()->text(), u"10.50"_s);
-    EXPECT_EQ(text()->selectedText(), u"10.50"_s);
+    QTest::keyClick(text(), Qt::Key_Down);
+    EXPECT_EQ(box().getValor(), money(u"8.5")); // stepped, not re-read from "8.50" as 8
+    EXPECT_EQ(text()->text(), u"8.50"_s);
+    EXPECT_EQ(text()->selectedText(), u"8.50"_s);
     EXPECT_EQ(changes.count(), 1);
-    QTest::keyClick(text(), Qt::Key_Up); // at the bound: no step, still a Change
-    EXPECT_EQ(box().getValor(), money(u"10.5"));
-    EXPECT_EQ(changes.count(), 2);
-    host.leave();
+    QTest::keyClick(text(), Qt::Key_Up);
+    QTest::keyClick(text(), Qt::Key_Up); // 10.5 would pass the maximum: the step ends at it
     EXPECT_EQ(box().getValor(), money(u"10"));
+    EXPECT_EQ(changes.count(), 3);
+    QTest::keyClick(text(), Qt::Key_Up); // at the bound: no step, still a Change
+    EXPECT_EQ(box().getValor(), money(u"10"));
+    EXPECT_EQ(changes.count(), 4);
 }
 
 TEST_F(SpinBox, ASpinClickRaisesChangeForTheStepAndForItsOwnPosition)
@@ -86,12 +88,32 @@ TEST_F(SpinBox, ASpinClickRaisesChangeForTheStepAndForItsOwnPosition)
     EXPECT_EQ(changes.count(), 3);
     EXPECT_EQ(text()->text(), u"1,234.00"_s);
 
-    // The click took the focus: leaving the box brought the number within
-    // the bounds.
+}
+
+TEST_F(SpinBox, TheArrowsStepWhatIsTypedKeepTheFocusAndNeverLeaveTheBounds)
+{
+    const struct {
+        const char* arrow;
+        QString typed;
+        Money number;
+    } cases[] = {
+        {"up", u"9.5"_s, money(u"10")},
+        {"up", u"3.25"_s, money(u"4.25")},
+        {"down", u"-2.5"_s, money(u"-3")},
+        {"down", u"25"_s, money(u"10")},
+    };
+    box().setMinimo(-3);
     box().setMaximo(10);
-    host.enter();
-    QTest::mouseClick(spin("up"), Qt::LeftButton);
-    EXPECT_EQ(box().getValor(), money(u"10"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        host.enter();
+        lv::test::typeText(text(), c.typed);
+        QTest::mouseClick(spin(c.arrow), Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), text()) << "the arrow takes no focus";
+        EXPECT_EQ(box().getValor(), c.number);
+        host.leave();
+        EXPECT_EQ(box().getValor(), c.number);
+    }
 }
 
 TEST_F(SpinBox, WritingValorAppliesNoBoundsAndEnterRaisesKeyPress)

@@ -1,8 +1,10 @@
 #include "export_settings/ui/frmClientes.h"
 
+#include "BoxText.h"
 #include "CriteriaWindowTestSupport.h"
 #include "platform/MousePointer.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -176,19 +178,34 @@ TEST_F(ClassificationWindow, AFailureAfterTheDeleteLeavesTheTableAsItWas)
     EXPECT_EQ(rowTexts(window, u"000002"_s).value(1), u"Farmácia"_s) << "the working copy stays";
 }
 
-TEST_F(ClassificationWindow, APercentageThatNoMoneyColumnHoldsIsRefused)
+TEST_F(ClassificationWindow, APercentageTheBoxCannotShowWholeIsRefusedNamingThePercentageLimit)
 {
     QWidget* window = open<frmClientes>();
-    select(window, u"000001"_s);
-    choose(window, u"optFamacia"_s);
-    typePercentage(window, u"99999999999999999"_s);
-    actualizar(window);
+    for (const QString& typed : {u"99999999999999999"_s, u"12345678"_s, u"10000"_s}) {
+        SCOPED_TRACE(typed.toStdString());
+        sink.clear();
+        select(window, u"000001"_s);
+        choose(window, u"optFamacia"_s);
+        typePercentage(window, typed);
+        actualizar(window);
 
-    ASSERT_EQ(sink.count(), 1);
-    EXPECT_EQ(sink.last().icon, lv::MsgIcon::Exclamation);
-    EXPECT_TRUE(sink.last().text.contains(u"000001"_s)) << sink.last().text.toStdString();
-    EXPECT_EQ(rowTexts(window, u"000001"_s), (QStringList{u"-"_s, u""_s, u" "_s, u""_s})) << "the row is unchanged";
-    EXPECT_EQ(window->focusWidget(), control<QWidget>(window, u"txtPerc"_s));
+        ASSERT_EQ(sink.count(), 1);
+        EXPECT_EQ(sink.last().icon, lv::MsgIcon::Exclamation);
+        EXPECT_TRUE(sink.last().text.contains(u"000001"_s)) << sink.last().text.toStdString();
+        EXPECT_TRUE(sink.last().text.endsWith(u"indique uma percentagem até 9999.99."_s))
+            << sink.last().text.toStdString();
+        EXPECT_EQ(rowTexts(window, u"000001"_s), (QStringList{u"-"_s, u""_s, u" "_s, u""_s}))
+            << "the row is unchanged";
+        EXPECT_EQ(window->focusWidget(), control<QWidget>(window, u"txtPerc"_s));
+    }
+    sink.clear();
+    typePercentage(window, u"9999.99"_s);
+    actualizar(window);
+    EXPECT_TRUE(sink.empty());
+    EXPECT_EQ(rowTexts(window, u"000001"_s).value(2), u"9999.99"_s);
+    auto* txtPerc = control<QLineEdit>(window, u"txtPerc"_s);
+    EXPECT_EQ(txtPerc->text(), u"9999.99"_s);
+    EXPECT_TRUE(lv::test::showsWhole(*txtPerc, u"9999.99"_s));
 }
 
 TEST_F(ClassificationWindow, AnUnreadableTableTurnsTheSaveOff)
@@ -202,6 +219,69 @@ TEST_F(ClassificationWindow, AnUnreadableTableTurnsTheSaveOff)
     EXPECT_FALSE(control<QPushButton>(window, u"cmdValidar"_s)->isEnabled());
     EXPECT_EQ(save(window, 1), 0) << "nothing is asked";
     EXPECT_EQ(rowTexts(window, u"000002"_s).value(0), u"-"_s);
+}
+
+TEST_F(ClassificationWindow, AnErpListThatDoesNotFillTurnsTheSaveOffAndSaysWhy)
+{
+    storeRow(u"000002"_s, u"Farmácia"_s, u""_s, 12.5);
+    storeRow(u"000003"_s, u"Armazenista"_s, u"FT/"_s, QVariant());
+    const QList<QStringList> before = storedRows();
+    for (const QString& table : {u"Clientes"_s, u"TabTipoMov"_s}) {
+        SCOPED_TRACE(table.toStdString());
+        sink.clear();
+        run(u"alter table "_s + table + u" rename to Away"_s);
+        QWidget* window = open<frmClientes>();
+        run(u"alter table Away rename to "_s + table);
+
+        ASSERT_EQ(sink.count(), 1);
+        EXPECT_EQ(sink.last().title, u"Class - Carrega LVW"_s);
+        EXPECT_FALSE(control<QPushButton>(window, u"cmdValidar"_s)->isEnabled());
+        EXPECT_TRUE(control<QLabel>(window, u"saveOffNote"_s)->isVisible());
+        EXPECT_EQ(save(window, 1), 0) << "nothing is asked";
+        QTest::keyClick(window, Qt::Key_G, Qt::AltModifier);
+        EXPECT_EQ(storedRows(), before);
+        window->parentWidget()->close();
+    }
+}
+
+TEST_F(ClassificationWindow, EnterLandsOnTheCheckedOptionAndPassesTheOthers)
+{
+    storeRow(u"000003"_s, u"Armazenista"_s, u"FT/"_s, 0);
+    QWidget* window = open<frmClientes>();
+    auto* lvwClientes = control<QWidget>(window, u"lvwClientes"_s);
+    // The user was on another option before going back to the list.
+    select(window, u"000001"_s);
+    choose(window, u"optFamacia"_s);
+    choose(window, u"optSemEfeito"_s);
+    select(window, u"000003"_s);
+    ASSERT_EQ(checkedOption(window), QStringList{u"optArmazenista"_s});
+
+    lvwClientes->setFocus();
+    QTest::keyClick(lvwClientes, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), control<QWidget>(window, u"optArmazenista"_s));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), control<QWidget>(window, u"txtPerc"_s)) << "one stop for the options";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), control<QWidget>(window, u"optArmazenista"_s));
+}
+
+TEST_F(ClassificationWindow, ThePercentageBoxShowsWhatTheRowGot)
+{
+    QWidget* window = open<frmClientes>();
+    auto* txtPerc = control<QLineEdit>(window, u"txtPerc"_s);
+    const struct {
+        QString typed;
+        QString row;
+    } cases[] = {{u"-1"_s, u" "_s}, {u"0"_s, u" "_s}, {u"12.5"_s, u"12.50"_s}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        select(window, u"000001"_s);
+        choose(window, u"optFamacia"_s);
+        typePercentage(window, c.typed);
+        actualizar(window);
+        EXPECT_EQ(rowTexts(window, u"000001"_s).value(2), c.row);
+        EXPECT_EQ(txtPerc->text().trimmed(), c.row.trimmed());
+    }
 }
 
 TEST_F(ClassificationWindow, EnterAndEscMoveThroughTheControlsInTheirOrder)

@@ -227,22 +227,29 @@ TEST_F(frmConfigTest, ChecksStopTheSaveBeforeTheQuestion)
 
 TEST_F(frmConfigTest, ValuesTheColumnsCannotHoldAreRefusedBeforeTheQuestion)
 {
-    run(u"insert into LUMIVART_Config (FTP_Servidor,FTP_Login,Pais,CodigoFonteDados,DataControlo,HoraIni,HoraFim,"
-        u"DiasComparacao) values ('srv','user','pt','F','2024-01-15','05:00','18:00',4)"_s);
+    run(u"insert into LUMIVART_Config (FTP_Servidor,FTP_Login,FTP_Porta,Pais,CodigoFonteDados,DataControlo,HoraIni,"
+        u"HoraFim,DiasComparacao) values ('srv','user',21,'pt','F','2024-01-15','05:00','18:00',4)"_s);
     const QList<QStringList> before = configRows();
     const struct {
         const char* box;
         QString text;
         QString says;
     } cases[] = {
-        {"txtFTP_Porta", u"40000"_s, u"A Porta de FTP tem de ser um número de 0 a 32767."_s},
+        {"txtFTP_Porta", u"40000"_s, u"A Porta de FTP tem de ser um número de 1 a 32767."_s},
+        {"txtFTP_Porta", u"0"_s, u"A Porta de FTP tem de ser um número de 1 a 32767."_s},
+        {"txtFTP_Porta", u"abc"_s, u"A Porta de FTP tem de ser um número de 1 a 32767."_s},
+        {"txtFTP_Porta", u" "_s, u"A Porta de FTP tem de ser um número de 1 a 32767."_s},
         {"txtFTP_Password", QString(126, u'x'), u"A Password de FTP pode ter no máximo 125 caracteres."_s},
         {"txtZIP_Password", QString(128, u'x'), u"A Password do Ficheiro ZIP pode ter no máximo 125 caracteres."_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);
         open();
-        box(QString::fromLatin1(c.box))->setText(c.text);
+        QLineEdit* refused = box(QString::fromLatin1(c.box));
+        box(u"txtFTP_Porta"_s)->setText(u"21"_s); // the window may be the one a case before left
+        refused->setText(c.text);
+        // The user typed elsewhere last: what is typed after the box must not land there.
+        box(u"txtFTP_Login"_s)->setFocus();
         sink.clear();
         // No question is asked: a dialog would fail the script.
         lv::test::DialogScript none{};
@@ -252,6 +259,9 @@ TEST_F(frmConfigTest, ValuesTheColumnsCannotHoldAreRefusedBeforeTheQuestion)
         EXPECT_EQ(sink.last().icon, lv::MsgIcon::Exclamation);
         EXPECT_EQ(configRows(), before);
         EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), refused);
+        EXPECT_EQ(refused->selectionStart(), 0);
+        EXPECT_EQ(refused->selectionLength(), refused->text().size()) << "selected whole";
     }
     EXPECT_TRUE(loggedEvents().isEmpty());
     EXPECT_EQ(lv::mousePointer(), lv::Pointer::Default);

@@ -174,21 +174,35 @@ TEST_F(MovementEditor, APercentageOfZeroKeepsItsDecimalsAndRoundingOut)
     EXPECT_TRUE(control<QRadioButton>(window, u"optArrNormal"_s)->isChecked());
 }
 
-TEST_F(MovementEditor, ABoxTakesEightTypedCharactersButKeepsALongerText)
+TEST_F(MovementEditor, APercentageTheBoxCannotShowWholeIsRefusedNamingThePercentageLimit)
 {
     store(kTable, {row(u"Tipo"_s, u"FT"_s, u"1"_s), row(u"Percentagem"_s, u"1234567.50"_s)});
     auto* window = openOnPage(2);
     QLineEdit* txtPercentagem = box(window, u"txtPercentagem"_s);
-    EXPECT_EQ(txtPercentagem->text(), u"1234567.50"_s);
+    EXPECT_EQ(txtPercentagem->text(), u"1234567.50"_s) << "a stored text is shown as it is";
 
-    typeAndLeave(window, u"txtPercentagem"_s, u"123456789"_s);
-    EXPECT_EQ(txtPercentagem->text(), u"12345678.00"_s) << "eight typed, then rewritten";
-    ASSERT_EQ(save(window, 1), 1);
-    ASSERT_EQ(sink.count(), 1);
-    EXPECT_EQ(sink.last().title, u"Falha na Gravação"_s);
-    EXPECT_TRUE(sink.last().text.startsWith(u"8152\r\n"_s)) << sink.last().text.toStdString();
-    EXPECT_EQ(stored(kTable),
-              (QList<CriterionRow>{row(u"Tipo"_s, u"FT"_s, u"1"_s), row(u"Percentagem"_s, u"1234567.50"_s)}));
+    const QString refusal = u"não é válida: indique uma percentagem de -9999.99 a 9999.99."_s;
+    for (const QString& typed : {u"123456789"_s, u"10000"_s, u"-10000"_s}) {
+        SCOPED_TRACE(typed.toStdString());
+        typeAndLeave(window, u"txtPercentagem"_s, typed);
+        sink.clear();
+        EXPECT_EQ(save(window, 1), 0) << "refused before the question";
+        ASSERT_EQ(sink.count(), 1);
+        EXPECT_TRUE(sink.last().text.endsWith(refusal)) << sink.last().text.toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), txtPercentagem);
+        EXPECT_EQ(stored(kTable),
+                  (QList<CriterionRow>{row(u"Tipo"_s, u"FT"_s, u"1"_s), row(u"Percentagem"_s, u"1234567.50"_s)}));
+    }
+    for (const QString& largest : {u"9999.99"_s, u"-9999.99"_s}) {
+        SCOPED_TRACE(largest.toStdString());
+        typeAndLeave(window, u"txtPercentagem"_s, largest);
+        EXPECT_EQ(txtPercentagem->text(), largest);
+        EXPECT_TRUE(lv::test::showsWhole(*txtPercentagem, largest));
+        sink.clear();
+        ASSERT_EQ(save(window, 1), 1);
+        EXPECT_TRUE(sink.empty()) << sink.last().text.toStdString();
+        EXPECT_TRUE(stored(kTable).contains(row(u"Percentagem"_s, largest)));
+    }
 }
 
 TEST_F(MovementEditor, EveryBoxShowsItsLongestTextWhole)

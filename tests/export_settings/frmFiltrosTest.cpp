@@ -7,6 +7,7 @@
 #include "platform/MousePointer.h"
 #include "toolkit/SessionState.h"
 
+#include <QLabel>
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
@@ -28,6 +29,7 @@ struct EditorCase {
     QList<std::pair<QString, QStringList>> shown;           // list: the codes checked once it is open
     QList<std::pair<QString, QString>> userChecks;          // list, code
     QList<CriterionRow> written;                           // the table after a save
+    QString erpTable;                                      // one table a list is filled from
 };
 
 void PrintTo(const EditorCase& editor, std::ostream* os)
@@ -50,7 +52,8 @@ const EditorCase kEditors[] = {
      {{u"lvwSituacoes"_s, u"A"_s}, {u"lvwGrupos"_s, u"DERM"_s}, {u"lvwVendedores"_s, u"01"_s}},
      {row(u"Grupo"_s, u"DERM"_s), row(u"Grupo"_s, u"MSRM"_s), row(u"Familia"_s, u"ANALG"_s),
       row(u"Situacao"_s, u"A"_s), row(u"ForneceExterno"_s, u"000003"_s), row(u"VendedorHabitual"_s, u"01"_s),
-      row(u"VendedorHabitual"_s, u"99"_s), row(u"Medic"_s, u"1"_s)}},
+      row(u"VendedorHabitual"_s, u"99"_s), row(u"Medic"_s, u"1"_s)},
+     u"Fornece"_s},
     {"Clientes", Editor::Clientes, u"Filtros de Clientes"_s, u"LUMIVART_Clientes"_s,
      u"Actualização de Filtros de Clientes "_s,
      {row(u"Vendedor"_s, u"02"_s), row(u"Grupo"_s, u"FARM"_s), row(u"Situacao"_s, u"A "_s),
@@ -62,7 +65,8 @@ const EditorCase kEditors[] = {
       {u"lvwVendedores"_s, {u"02"_s}}},
      {{u"lvwFamilias"_s, u"NORTE"_s}, {u"lvwSituacoes"_s, u"I"_s}},
      {row(u"Grupo"_s, u"FARM"_s), row(u"Familia"_s, u"NORTE"_s), row(u"SubFamilia"_s, u"BRG"_s),
-      row(u"SubFamilia"_s, u"PRT"_s), row(u"Situacao"_s, u"I"_s), row(u"Vendedor"_s, u"02"_s)}},
+      row(u"SubFamilia"_s, u"PRT"_s), row(u"Situacao"_s, u"I"_s), row(u"Vendedor"_s, u"02"_s)},
+     u"TabGrupoCli"_s},
     {"MovProduto", Editor::MovProduto, u"Filtros de Movimentos de Produtos"_s, u"LUMIVART_MovProduto"_s,
      u"Actualização de Filtros de Movimentos de Produtos "_s,
      {row(u"Vendedor"_s, u"01"_s), row(u"Armazem"_s, u"2"_s), row(u"Tipo"_s, u"NC"_s, u"4"_s),
@@ -72,7 +76,8 @@ const EditorCase kEditors[] = {
      {{u"lvwArmazens"_s, u"1"_s}, {u"lvwVendedores"_s, u"99"_s}},
      {row(u"Vendedor"_s, u"01"_s), row(u"Vendedor"_s, u"99"_s), row(u"Armazem"_s, u"1"_s), row(u"Armazem"_s, u"2"_s),
       row(u"Tipo"_s, u"FT"_s, u"1"_s), row(u"Tipo"_s, u"NC"_s, u"4"_s), row(u"Hora>="_s, u"08:00:00"_s),
-      row(u"Percentagem"_s, u"10.00"_s), row(u"CasasDec"_s, u"2"_s), row(u"Arredonda"_s, u"Excesso"_s)}},
+      row(u"Percentagem"_s, u"10.00"_s), row(u"CasasDec"_s, u"2"_s), row(u"Arredonda"_s, u"Excesso"_s)},
+     u"Armazens"_s},
 };
 
 class CriteriaEditor : public lv::test::CriteriaWindows, public ::testing::WithParamInterface<EditorCase> {
@@ -208,6 +213,28 @@ TEST_P(CriteriaEditor, ALoadThatFailsTurnsTheSaveOffUntilTheWindowOpensAgain)
         EXPECT_TRUE(control<QPushButton>(window, u"cmdValidar"_s)->isEnabled());
         window->parentWidget()->close();
     }
+}
+
+TEST_P(CriteriaEditor, AnErpListThatDoesNotFillTurnsTheSaveOffAndSaysWhy)
+{
+    store(GetParam().table, GetParam().saved);
+    const QString table = GetParam().erpTable;
+    run(u"alter table "_s + table + u" rename to Away"_s);
+    QWidget* window = openEditor();
+    run(u"alter table Away rename to "_s + table);
+
+    ASSERT_EQ(sink.count(), 1);
+    EXPECT_EQ(sink.last().title, u"Class - Carrega LVW"_s);
+    EXPECT_TRUE(sink.last().text.contains(u"Away"_s) || sink.last().text.contains(table))
+        << sink.last().text.toStdString();
+    EXPECT_FALSE(control<QPushButton>(window, u"cmdValidar"_s)->isEnabled());
+    auto* note = control<QLabel>(window, u"saveOffNote"_s);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().startsWith(u"Gravação desligada"_s)) << note->text().toStdString();
+    EXPECT_EQ(save(window, 1), 0) << "nothing is asked";
+    QTest::keyClick(window, Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(stored(GetParam().table), GetParam().saved) << "the kind that was not read keeps its rows";
+    EXPECT_TRUE(loggedEvents().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, CriteriaEditor, ::testing::ValuesIn(kEditors),

@@ -34,6 +34,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -277,6 +278,35 @@ TEST_F(MainWindow, MenuWindowsAreOneInstanceEach)
 
     // A window the program has not handed in is not shown.
     EXPECT_EQ(menu->showMenuWindow(WMenu::MenuWindow::frmPedidos), nullptr);
+}
+
+TEST_F(MainWindow, AChildLargerThanTheWorkingAreaIsReachedThroughScrollBars)
+{
+    WMenu* menu = enter();
+    ASSERT_NE(menu, nullptr);
+    menu->showNormal();
+    menu->resize(700, 500);
+    settle();
+    QMdiArea* mdi = area(menu);
+    EXPECT_FALSE(mdi->horizontalScrollBar()->isVisible()) << "only as needed";
+    WMenu::setMenuWindowFactory(WMenu::MenuWindow::frmConfig, [](QWidget* parent) -> QWidget* {
+        auto* wide = new QWidget(parent);
+        wide->setMinimumSize(1000, 700);
+        auto* rightEdge = new QPushButton(u"&Actualizar"_s, wide);
+        rightEdge->setGeometry(900, 600, 90, 30);
+        return wide;
+    });
+    QWidget* wide = menu->showMenuWindow(WMenu::MenuWindow::frmConfig);
+    ASSERT_NE(wide, nullptr);
+    settle();
+    for (QScrollBar* bar : {mdi->horizontalScrollBar(), mdi->verticalScrollBar()}) {
+        EXPECT_TRUE(bar->isVisible());
+        bar->setValue(bar->maximum());
+    }
+    settle();
+    auto* rightEdge = wide->findChild<QPushButton*>();
+    const QRect shown(rightEdge->mapTo(mdi->viewport(), QPoint(0, 0)), rightEdge->size());
+    EXPECT_TRUE(mdi->viewport()->rect().contains(shown)) << "scrolled into the area";
 }
 
 TEST_F(MainWindow, PelkDrivesItsProgressBarAndALogOffWhileTheBarStepsEndsTheLoopQuietly)

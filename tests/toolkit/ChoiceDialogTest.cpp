@@ -5,9 +5,11 @@
 #include "toolkit/QDiv.h"
 #include "toolkit/ui/Alert.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -123,6 +125,30 @@ TEST(ChoiceDialog, ALongCaptionWidensTheDialogAndItsControls)
     // The right margins stay as designed.
     EXPECT_NEAR(longWidth - longList.right(), shortWidth - shortList.right(), 1);
     EXPECT_NEAR(longWidth - longCancel.right(), shortWidth - shortCancel.right(), 1);
+}
+
+TEST(ChoiceDialog, NeverTallerThanTheScreenItsListScrolls)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const int entries : {3, 40, 400}) {
+        SCOPED_TRACE(entries);
+        QVariantList many;
+        for (int i = 1; i <= entries; ++i)
+            many.append(u"Entrada %1"_s.arg(i));
+        const qint16 chosen = askChoice(many, [&](WAlert1& dialog) {
+            EXPECT_LE(dialog.height(), screen.height());
+            EXPECT_TRUE(screen.contains(dialog.geometry())) << "buttons and list on the screen";
+            for (QWidget* button : {static_cast<QWidget*>(dialog.GravarG), static_cast<QWidget*>(dialog.CancelarG)})
+                EXPECT_TRUE(dialog.rect().contains(button->geometry()));
+            EXPECT_LT(dialog.List1->geometry().bottom(), dialog.GravarG->geometry().top());
+            // The last entry is reached by scrolling.
+            dialog.List1->setCurrentRow(entries - 1);
+            dialog.List1->scrollToItem(dialog.List1->item(entries - 1));
+            EXPECT_TRUE(dialog.List1->viewport()->rect().intersects(dialog.List1->visualItemRect(dialog.List1->item(entries - 1))));
+            dialog.GravarG->click();
+        });
+        EXPECT_EQ(chosen, entries);
+    }
 }
 
 TEST(ChoiceDialog, EachCallShowsAFreshDialogWithOnlyItsOwnEntries)

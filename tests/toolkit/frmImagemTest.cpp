@@ -49,6 +49,46 @@ TEST_F(MdiWithPicture, ActivatedPictureGoesBehindTheOtherChildWindows)
     EXPECT_TRUE(QTest::qWaitFor([this] { return bottom() == picture; })); // ...and it went back
 }
 
+TEST_F(MdiWithPicture, StaysLowestWheneverAChildOpensClosesOrIsActivated)
+{
+    const auto open = [this](const QString& name) {
+        auto* window = new QWidget;
+        window->setObjectName(name);
+        window->setMinimumSize(400, 300);
+        QMdiSubWindow* subWindow = area.addSubWindow(window);
+        subWindow->setAttribute(Qt::WA_DeleteOnClose);
+        subWindow->show();
+        return subWindow;
+    };
+    const auto expectLowest = [this](const char* step) {
+        SCOPED_TRACE(step);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(bottom(), picture);
+    };
+
+    QMdiSubWindow* clientes = open(u"frmFiltrosClientes"_s);
+    expectLowest("one opened");
+    QMdiSubWindow* movimentos = open(u"frmFiltrosMovProduto"_s);
+    expectLowest("another opened");
+    clientes->close();
+    expectLowest("the first closed");
+    movimentos->close();
+    expectLowest("the other closed");
+    open(u"frmConfig"_s);
+    expectLowest("a third opened");
+    area.setActiveSubWindow(working);
+    expectLowest("the first working window activated");
+    area.activateNextSubWindow();
+    expectLowest("the next activated");
+    area.activateNextSubWindow();
+    expectLowest("and the next");
+    area.setActiveSubWindow(working);
+    area.closeActiveSubWindow();
+    expectLowest("the active working window closed");
+}
+
 TEST_F(MdiWithPicture, CentredOnTheMainWindow)
 {
     // 12000 x 9000 twips round a picture window of 5670 x 4080 twips.

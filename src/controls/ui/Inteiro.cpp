@@ -5,6 +5,8 @@
 #include "controls/ui/Valor.h"
 #include "platform/ui/ScreenTwips.h"
 
+#include <QToolButton>
+
 #include <algorithm>
 
 using namespace lv::controls;
@@ -23,6 +25,11 @@ Inteiro::Inteiro(QWidget* parent)
     Valor1->setObjectName(QStringLiteral("Valor1"));
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
     setFocusProxy(Valor1);
+    // The arrows step what is being typed: taking the focus would end the
+    // editing and apply the bounds before the step.
+    for (QWidget* arrow : {static_cast<QWidget*>(UpDown1), static_cast<QWidget*>(UpDown1->upButton()),
+                           static_cast<QWidget*>(UpDown1->downButton())})
+        arrow->setFocusPolicy(Qt::NoFocus);
 
     // The box as placed: two decimals, "." and ",", ten characters, a small font.
     Valor1->setSeparador(QStringLiteral("."));
@@ -148,15 +155,16 @@ void Inteiro::layoutChildren()
     UpDown1->setGeometry(Valor1->width(), 0, spinWidth, Valor1->height());
 }
 
+// A step never leaves the bounds: 9.5 stepped up under a maximum of 10 is 10.
 void Inteiro::stepUp()
 {
-    setValor(spin::stepUp(getValor(), Maximo()));
+    setValor(spin::withinBounds(spin::stepUp(getValor(), Maximo()), Minimo(), Maximo()));
     emit Change();
 }
 
 void Inteiro::stepDown()
 {
-    setValor(spin::stepDown(getValor(), Minimo()));
+    setValor(spin::withinBounds(spin::stepDown(getValor(), Minimo()), Minimo(), Maximo()));
     emit Change();
 }
 

@@ -20,6 +20,7 @@ void SelOpta::setLista(QString vNewValue)
     for (const keylist::Entry& entry : std::as_const(m_entries))
         combo()->addItem(entry.description);
     combo()->setCurrentIndex(m_entries.isEmpty() ? -1 : 0);
+    reportChosenByCode();
 }
 
 QString SelOpta::Chave() const
@@ -36,6 +37,14 @@ void SelOpta::setChave(QString vNewValue)
     m_found = found.has_value();
     const QSignalBlocker quiet(combo());
     combo()->setCurrentIndex(m_entries.isEmpty() ? -1 : found.value_or(0));
+    reportChosenByCode();
+}
+
+void SelOpta::reportChosenByCode()
+{
+    // The platform's combo reports a click when code chooses an item too.
+    if (combo()->currentIndex() >= 0)
+        emit SelClick();
 }
 
 void SelOpta::ReadProperties(const PropertyBag& bag)

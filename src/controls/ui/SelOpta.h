@@ -29,11 +29,13 @@ public:
     void WriteProperties(lv::controls::PropertyBag& bag) const override;
 
 signals:
-    // The user chose an item (also the one already chosen). Writes of Lista
-    // and Chave raise nothing.
+    // An item was chosen: by the user (also the one already chosen), or by
+    // a write of Lista or Chave that chooses one.
     void SelClick();
 
 private:
+    void reportChosenByCode();
+
     QString m_lista;
     QList<lv::controls::keylist::Entry> m_entries;
     bool m_found = false;

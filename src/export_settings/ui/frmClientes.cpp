@@ -1,6 +1,7 @@
 #include "export_settings/ui/frmClientes.h"
 
 #include "export_settings/ClientClassification.h"
+#include "export_settings/PercentageLimit.h"
 #include "platform/MessageSink.h"
 #include "session/LocalConnection.h"
 #include "session/Pelk.h"
@@ -82,19 +83,18 @@ frmClientes::frmClientes(QWidget* parent)
 
     // The list fillers show their own boxes.
     ignoringErrors([this] { gPelk().Cria_lvwLISTA(lvwClientes->list(), classification::clientColumns()); });
-    ignoringErrors([this] {
-        gPelk().CarregaLVW_GERAL(lvwClientes->list(), lv::db::Sql(classification::clientSelect()),
-                                 lv::AccaoRecarregar);
-    });
+    fillSavedList(*lvwClientes, classification::clientSelect());
     ignoringErrors([this] { gPelk().Cria_lvwLISTA(lvwTipos->list(), classification::typeColumns()); });
-    ignoringErrors([this] {
-        gPelk().CarregaLVW_GERAL(lvwTipos->list(), lv::db::Sql(classification::typeSelect()), lv::AccaoRecarregar);
-    });
+    // The types a wholesaler is given are chosen from this list.
+    fillSavedList(*lvwTipos, classification::typeSelect());
 
     connect(&lvwClientes->list(), &lv::ListViewModel::selectedRowChanged, this, &frmClientes::showRow);
     connect(&lvwClientes->list(), &lv::ListViewModel::ItemCheck, this, &frmClientes::lvwClientes_ItemCheck);
     connect(optFamacia, &QRadioButton::toggled, this, &frmClientes::optFamacia_Click);
     connect(optArmazenista, &QRadioButton::toggled, this, &frmClientes::optArmazenista_Click);
+    for (QRadioButton* option : {optSemEfeito, optFamacia, optArmazenista})
+        connect(option, &QRadioButton::toggled, this, &frmClientes::keepOneOptionStop);
+    keepOneOptionStop();
     connect(cmdActualizar, &QPushButton::clicked, this,
             [this] { lv::ui::runAction(windowTitle(), [this] { cmdActualizar_Click(); }); });
 
@@ -202,6 +202,14 @@ void frmClientes::optArmazenista_Click(bool selected)
     lvwTipos->setEnabled(true);
 }
 
+// The options are one stop for Tab and Enter, the checked one: the focus
+// never lands on an option the user left earlier.
+void frmClientes::keepOneOptionStop()
+{
+    for (QRadioButton* option : {optSemEfeito, optFamacia, optArmazenista})
+        option->setFocusPolicy(option->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
 void frmClientes::cmdActualizar_Click()
 {
     // An access key leaves the focus in the box without a focus-out.
@@ -229,6 +237,8 @@ void frmClientes::cmdActualizar_Click()
         lvwTipos->setEnabled(false);
     }
     classification::applyToRow(clients, row, classification::classify(kind, txtPerc->text(), checkedTypes()));
+    // A percentage the row did not take (0 or less) leaves the box too.
+    showRow(row);
 }
 
 QStringList frmClientes::checkedTypes() const
@@ -270,7 +280,7 @@ bool frmClientes::checkBeforeSaving()
 void frmClientes::refusePercentage(const QString& text, const QString& client)
 {
     lv::msgBox(u"A percentagem \""_s + text + u"\" do cliente "_s + client
-                   + u" não é um valor válido: indique um número até 922,337,203,685,477.5807."_s,
+                   + u" não é um valor válido: indique uma percentagem até "_s + lv::percentage::largestText() + u'.',
                lv::MsgIcon::Exclamation);
 }
 

@@ -41,6 +41,7 @@ private:
     void lvwClientes_ItemCheck(int row);
     void optFamacia_Click(bool selected);
     void optArmazenista_Click(bool selected);
+    void keepOneOptionStop();
     void cmdActualizar_Click();
     void normalisePercentage();
     static void refusePercentage(const QString& text, const QString& client);

@@ -292,8 +292,15 @@ void frmConfig::cmdValidar_Click()
         }
         for (const lv::Message& message : checks.boxes)
             lv::showMessage(message);
-        if (!checks.proceed)
+        if (!checks.proceed) {
+            // Back to the refused value, selected, so what is typed next replaces it.
+            if (auto* box = findChild<QLineEdit*>(u"txt"_s + checks.refusedColumn);
+                box && !checks.refusedColumn.isEmpty()) {
+                box->setFocus();
+                box->selectAll();
+            }
             return;
+        }
         if (frmMsgBox::Mensagem_int(u"Confirma a Gravação?"_s, 1, u"&Sim"_s, u"&Não"_s, false)
             != RespostaMsgBox::RespostaBotao1)
             return;

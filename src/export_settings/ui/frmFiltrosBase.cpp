@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
@@ -39,8 +40,10 @@ constexpr int kFrameMargins = 435;
 constexpr int kFrameHeight = 1215;
 constexpr int kButtonTop = 240;
 constexpr int kButtonWidth = 1215;
+constexpr int kButtonHeight = 855;
 
 const QString kSaveFailed = u"Falha na Gravação"_s;
+const QString kSaveOff = u"Gravação desligada: nem todos os dados foram lidos. Feche a janela e abra-a de novo."_s;
 
 } // namespace
 
@@ -54,6 +57,7 @@ frmFiltrosBase::frmFiltrosBase(QWidget* parent, const QString& name, const QStri
                                            kButtonTop, kButtonWidth)),
       cmdFechar(lv::ui::makePictureButton(fraButt, u"cmdFechar"_s, u"&Fechar"_s, QStyle::SP_DialogCloseButton, 1440,
                                           kButtonTop, kButtonWidth)),
+      m_saveOffNote(new QLabel(kSaveOff, fraButt)),
       m_table(table),
       m_bodyWidth(size.width - kFrameMargins),
       // No control box: the editor closes through "&Fechar".
@@ -76,6 +80,12 @@ frmFiltrosBase::frmFiltrosBase(QWidget* parent, const QString& name, const QStri
     Line1->setFrameShape(QFrame::HLine);
     Line1->setFrameShadow(QFrame::Sunken);
     Line1->setGeometry(lv::ui::pixelRect(0, 60, m_bodyWidth, 60));
+    m_saveOffNote->setObjectName(u"saveOffNote"_s);
+    m_saveOffNote->setWordWrap(true);
+    m_saveOffNote->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_saveOffNote->setGeometry(
+        lv::ui::pixelRect(2760, kButtonTop, m_bodyWidth - 2760 - 120, kButtonHeight));
+    m_saveOffNote->hide();
 
     lv::ui::addFrameTemplates(*this);
     new lv::ui::KeyPreview(*this);
@@ -146,11 +156,16 @@ void frmFiltrosBase::buildCriteriaLists()
 
 void frmFiltrosBase::fillCriteriaLists()
 {
-    for (const CriteriaListView& list : m_lists) {
-        ignoringErrors([&] {
-            gPelk().CarregaLVW_GERAL(list.view->list(), lv::db::Sql(list.kind->erpSelect), lv::AccaoRecarregar);
-        });
-    }
+    for (const CriteriaListView& list : m_lists)
+        fillSavedList(*list.view, list.kind->erpSelect);
+}
+
+void frmFiltrosBase::fillSavedList(lv::ListView& view, const QString& select)
+{
+    bool filled = false;
+    ignoringErrors([&] { filled = gPelk().fillList(view.list(), lv::db::Sql(select), lv::AccaoRecarregar); });
+    if (!filled)
+        turnSaveOff();
 }
 
 QList<lv::criteria::CriterionRow> frmFiltrosBase::listRows() const
@@ -191,7 +206,13 @@ void frmFiltrosBase::loadFailed(const std::optional<lv::db::DbError>& error)
     if (error)
         lv::msgBox(lv::errorText(error->number, error->description), lv::MsgIcon::Critical, lv::MsgButtons::Ok,
                    windowTitle());
+    turnSaveOff();
+}
+
+void frmFiltrosBase::turnSaveOff()
+{
     cmdValidar->setEnabled(false);
+    m_saveOffNote->show();
 }
 
 void frmFiltrosBase::fitListHeights(int tabHeight)

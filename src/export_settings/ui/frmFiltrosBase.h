@@ -14,6 +14,7 @@
 #include <vector>
 
 class QFrame;
+class QLabel;
 class QTabWidget;
 
 namespace lv {
@@ -71,6 +72,10 @@ protected:
     // connection, unchecked.
     void buildCriteriaLists();
     void fillCriteriaLists();
+    // Fills a list the save is built from with the rows of an ERP select; a
+    // list that did not fill turns the save off, as a failed load does: its
+    // kinds would be saved as empty.
+    void fillSavedList(lv::ListView& view, const QString& select);
 
     // The checked rows of the criteria lists, list by list.
     QList<lv::criteria::CriterionRow> listRows() const;
@@ -82,7 +87,7 @@ protected:
     using MoreToLoad = std::function<lv::db::DbResult<>(lv::db::Connection&)>;
     bool loadSaved(const MoreToLoad& more = {});
     // Criteria that were not read must not be wiped by a save: "&Gravar"
-    // stays off until the window is opened again.
+    // stays off until the window is opened again, and the window says why.
     void loadFailed(const std::optional<lv::db::DbError>& error);
 
     // An editor's own steps of a save, before the confirmation.
@@ -114,6 +119,7 @@ protected:
     lv::ui::PictureButton* cmdFechar;
 
 private:
+    QLabel* m_saveOffNote;
     struct CriteriaListView {
         lv::ListView* view;
         const lv::criteria::CriteriaList* kind;
@@ -132,6 +138,7 @@ private:
     void watchSubWindow();
     void takeActivation(Qt::WindowStates oldState, Qt::WindowStates newState);
     void repaintLists();
+    void turnSaveOff();
 
     const lv::criteria::CriteriaTable& m_table;
     int m_bodyWidth;

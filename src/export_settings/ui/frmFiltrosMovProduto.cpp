@@ -1,10 +1,12 @@
 #include "export_settings/ui/frmFiltrosMovProduto.h"
 
+#include "export_settings/PercentageLimit.h"
 #include "platform/MessageSink.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/ScreenTwips.h"
 #include "session/Pelk.h"
 #include "toolkit/ListViewModel.h"
+#include "toolkit/MainMod.h"
 #include "toolkit/TextTools.h"
 #include "toolkit/ui/ActionError.h"
 #include "toolkit/ui/ControlArray.h"
@@ -312,6 +314,18 @@ bool frmFiltrosMovProduto::checkBeforeSaving()
     }
     if (!lv::criteria::anyChecked(tipos)) {
         lv::msgBox(u"Não definiu qualquer Tipo de Movimento!"_s, lv::MsgIcon::Exclamation);
+        return false;
+    }
+    // Larger percentages would not show whole in the box, nor fit the column.
+    // (A text too long to be read as money reads as 0: its length tells.)
+    if (txtPercentagem->text().size() > kBoxLength
+        || !lv::percentage::withinLimit(MainMod::TextoParaMoeda(txtPercentagem->text(), u","_s, u"."_s))) {
+        lv::msgBox(u"A percentagem "_s + txtPercentagem->text() + u" não é válida: indique uma percentagem de -"_s
+                       + lv::percentage::largestText() + u" a "_s + lv::percentage::largestText() + u'.',
+                   lv::MsgIcon::Information);
+        tabPagina->setCurrentIndex(2);
+        txtPercentagem->setFocus();
+        txtPercentagem->selectAll();
         return false;
     }
     // The service would match no movement in a window past the end of the day.

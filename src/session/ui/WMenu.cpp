@@ -73,6 +73,9 @@ WMenu::WMenu(QWidget* parent)
     layout->setSpacing(0);
     m_mdiArea->setObjectName(u"mdiArea"_s);
     m_mdiArea->setBackground(Qt::black);
+    // A child wider or taller than the area (a small screen) stays reachable.
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(m_mdiArea, 1);
     prgMenu->setObjectName(u"prgMenu"_s);
     prgMenu->setTextVisible(false);

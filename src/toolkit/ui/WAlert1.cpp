@@ -46,6 +46,14 @@ int captionWidth(const QString& caption)
     return QFontMetrics(face).horizontalAdvance(caption) + kIconAndButtons;
 }
 
+// Below the buttons the margin the list has above it, however the
+// caption's height works out.
+int innerHeightOf(const lv::windows::ChoiceLayout& at)
+{
+    return std::max(at.dialogHeight - kTitleAndBorders,
+                    at.buttonTop + lv::windows::kChoiceButtonHeight + lv::windows::kChoiceListTop);
+}
+
 } // namespace
 
 WAlert1::WAlert1(QWidget* parent)
@@ -80,7 +88,18 @@ void WAlert1::fill(const QString& Titulo, const QVariantList& Opcoes)
     for (const QVariant& entry : Opcoes)
         List1->addItem(entry.toString());
 
-    const lv::windows::ChoiceLayout at = lv::windows::choiceLayout(Opcoes.size());
+    // Never taller than the screen's room: the list then shows fewer rows
+    // and scrolls.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    lv::windows::ChoiceLayout at = lv::windows::choiceLayout(Opcoes.size());
+    if (screen) {
+        const int room = lv::twips::fromPixelsY(screen->availableGeometry().height());
+        const int over = innerHeightOf(at) + kTitleAndBorders - room;
+        if (over > 0 && Opcoes.size() > 1) {
+            const qsizetype fewer = (over + lv::windows::kChoiceEntryHeight - 1) / lv::windows::kChoiceEntryHeight;
+            at = lv::windows::choiceLayout(std::max<qsizetype>(1, Opcoes.size() - fewer));
+        }
+    }
     // A caption longer than the designed width widens the dialog, list and
     // buttons, so the window manager need not cut the caption short.
     const int widening = std::max(0, lv::twips::fromPixelsX(captionWidth(Titulo)) - kDesignedWidth);
@@ -92,14 +111,10 @@ void WAlert1::fill(const QString& Titulo, const QVariantList& Opcoes)
     CancelarG->setGeometry(lv::ui::pixelRect(kSecondButtonLeft + widening / 2, at.buttonTop,
                                              kButtonWidth + widening / 2, lv::windows::kChoiceButtonHeight));
 
-    // Below the buttons the margin the list has above it, however the
-    // caption's height works out.
-    const int innerHeight = std::max(at.dialogHeight - kTitleAndBorders,
-                                     at.buttonTop + lv::windows::kChoiceButtonHeight + lv::windows::kChoiceListTop);
-    const QSize size = lv::ui::pixelSize(kDesignedWidth + widening, innerHeight);
+    const QSize size = lv::ui::pixelSize(kDesignedWidth + widening, innerHeightOf(at));
     setFixedSize(size);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
         move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
     }
 }

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPainterPath>
@@ -91,7 +92,17 @@ frmImagem::frmImagem(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint)
 
 void frmImagem::sendBehindOthers()
 {
+    QMdiArea* area = m_subWindow ? m_subWindow->mdiArea() : nullptr;
+    // Lowering raises a stacking event of its own: not again when already lowest.
+    if (area && area->subWindowList(QMdiArea::StackingOrder).value(0) == m_subWindow)
+        return;
     frameWindow().lower();
+}
+
+void frmImagem::sendBehindOthersLater()
+{
+    // The area stacks the windows it opens, closes and activates after telling.
+    QMetaObject::invokeMethod(this, &frmImagem::sendBehindOthers, Qt::QueuedConnection);
 }
 
 void frmImagem::centreOn(const QWidget& mainWindow)
@@ -111,6 +122,14 @@ bool frmImagem::event(QEvent* event)
     return QWidget::event(event);
 }
 
+bool frmImagem::eventFilter(QObject* watched, QEvent* event)
+{
+    // The type first: a frame being destroyed is no QMdiSubWindow any more.
+    if (event->type() == QEvent::ZOrderChange && watched == m_subWindow)
+        sendBehindOthersLater();
+    return QWidget::eventFilter(watched, event);
+}
+
 QWidget& frmImagem::frameWindow()
 {
     if (m_subWindow)
@@ -124,16 +143,26 @@ void frmImagem::watchSubWindow()
     auto* subWindow = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (subWindow == m_subWindow)
         return;
-    if (m_subWindow)
+    if (m_subWindow) {
         disconnect(m_subWindow, nullptr, this, nullptr);
+        m_subWindow->removeEventFilter(this);
+    }
+    if (m_area)
+        disconnect(m_area, nullptr, this, nullptr);
     m_subWindow = subWindow;
-    if (m_subWindow)
+    m_area = subWindow ? subWindow->mdiArea() : nullptr;
+    if (m_subWindow) {
         connect(m_subWindow, &QMdiSubWindow::windowStateChanged, this, &frmImagem::takeActivation);
+        // Raised by whatever means (a child closing hands the activation on).
+        m_subWindow->installEventFilter(this);
+    }
+    // Any child opening, closing or activated can end up below it.
+    if (m_area)
+        connect(m_area, &QMdiArea::subWindowActivated, this, &frmImagem::sendBehindOthersLater);
 }
 
 void frmImagem::takeActivation(Qt::WindowStates oldState, Qt::WindowStates newState)
 {
-    // The area raises the window it activates after telling; go back once it has.
     if (newState.testFlag(Qt::WindowActive) && !oldState.testFlag(Qt::WindowActive))
-        QMetaObject::invokeMethod(this, &frmImagem::sendBehindOthers, Qt::QueuedConnection);
+        sendBehindOthersLater();
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QLabel;
+class QMdiArea;
 class QMdiSubWindow;
 
 // The background picture of the main window's empty area: a borderless
@@ -25,6 +26,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The window that moves and stacks: the sub-window holding this one, or
@@ -32,7 +34,9 @@ private:
     QWidget& frameWindow();
     void watchSubWindow();
     void takeActivation(Qt::WindowStates oldState, Qt::WindowStates newState);
+    void sendBehindOthersLater();
 
     QLabel* Image1;
     QPointer<QMdiSubWindow> m_subWindow;
+    QPointer<QMdiArea> m_area;
 };
