@@ -20,6 +20,79 @@ namespace {
 // Room of the column-name list: positions 0 to 500.
 constexpr int kMaxColumns = 501;
 
+// Rows kept per commit: each commit costs the server a write to disk, so a
+// commit per row made a copy two orders of magnitude slower than the server's
+// own insert-select.
+constexpr int kRowsPerCommit = 5000;
+
+// Inserts rows in batches, each batch one transaction of the destination. A
+// row the destination refuses ends the copy with the rows before it kept,
+// as when each row was kept at once.
+class BatchedInsert {
+public:
+    BatchedInsert(db::Connection& destination, db::Statement insert)
+        : m_destination(destination), m_insert(std::move(insert))
+    {
+        // A caller's own transaction stays the caller's: the rows go into it.
+        m_own = m_destination.beginTransaction();
+    }
+    // Rows copied until a failure stay copied.
+    ~BatchedInsert() { keepBatch(); }
+    BatchedInsert(const BatchedInsert&) = delete;
+    BatchedInsert& operator=(const BatchedInsert&) = delete;
+
+    void add(QVariantList values)
+    {
+        if (!m_insert.run(values)) {
+            const db::DbError refused = m_insert.error();
+            keepBatch();
+            raise(refused);
+        }
+        if (!m_own)
+            return;
+        m_batch.append(std::move(values));
+        if (m_batch.size() >= kRowsPerCommit) {
+            keepBatch();
+            m_own = m_destination.beginTransaction();
+        }
+    }
+
+    void finish()
+    {
+        if (m_own && !keepBatch())
+            raise(m_destination.lastError());
+    }
+
+private:
+    // Commits the open batch. When the server ended the transaction itself
+    // (a refused row can do that), the batch's rows are written again.
+    bool keepBatch()
+    {
+        if (!m_own)
+            return true;
+        m_own = false;
+        if (m_destination.commit()) {
+            m_batch.clear();
+            return true;
+        }
+        const QList<QVariantList> again = std::exchange(m_batch, {});
+        if (!m_destination.isOpen() || !m_destination.beginTransaction())
+            return false;
+        for (const QVariantList& row : again) {
+            if (!m_insert.run(row)) {
+                m_destination.rollback();
+                return false;
+            }
+        }
+        return m_destination.commit();
+    }
+
+    db::Connection& m_destination;
+    db::Statement m_insert;
+    QList<QVariantList> m_batch;
+    bool m_own = false;
+};
+
 } // namespace
 
 bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& strSQL, db::Connection& ConnOrigem,
@@ -55,18 +128,32 @@ bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& st
                                              strSQL.values);
     if (!source.isOpen())
         raise(source.error());
+    if (columns.isEmpty()) {
+        for (; !source.eof(); source.moveNext())
+            bar.setValue(bar.value() + 1);
+        bar.setValue(0);
+        return true;
+    }
+    std::vector<int> fields;
+    for (const QString& column : columns) {
+        const int at = source.record().indexOf(column);
+        if (at < 0 && !source.eof())
+            raise({-1, u"The source of "_s + strTabela + u" has no column "_s + column + u'.'});
+        fields.push_back(at);
+    }
+    db::Statement insert = ConnDestino.prepareStatement(db::dialect::insertRow(strTabela, columns));
+    if (!insert.isPrepared())
+        raise(insert.error());
+    BatchedInsert rows(ConnDestino, std::move(insert));
     for (; !source.eof(); source.moveNext()) {
         bar.setValue(bar.value() + 1);
-        db::ColumnValues values;
-        for (const QString& column : columns) {
-            if (!source.hasField(column))
-                raise({-1, u"The source of "_s + strTabela + u" has no column "_s + column + u'.'});
-            values.append({column, source.value(column)});
-        }
-        // One insert per row, each kept at once: no transaction.
-        if (!values.isEmpty() && !ConnDestino.insertRow(strTabela, values))
-            raise(ConnDestino.lastError());
+        QVariantList values;
+        values.reserve(qsizetype(fields.size()));
+        for (const int at : fields)
+            values.append(source.value(at));
+        rows.add(std::move(values));
     }
+    rows.finish();
     source.close();
     bar.setValue(0);
     return true;

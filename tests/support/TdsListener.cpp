@@ -278,6 +278,17 @@ private:
     bool m_ok = true;
 };
 
+// The session's NOCOUNT after a statement: the last SET NOCOUNT in it wins.
+bool sessionNoCount(bool before, const QString& statement)
+{
+    const QString upper = statement.toUpper().simplified();
+    const qsizetype on = upper.lastIndexOf(u"SET NOCOUNT ON"_s);
+    const qsizetype off = upper.lastIndexOf(u"SET NOCOUNT OFF"_s);
+    if (on < 0 && off < 0)
+        return before;
+    return on > off;
+}
+
 } // namespace
 
 TdsListener::TdsListener(Answer answer) : m_answer(std::move(answer))
@@ -396,6 +407,7 @@ void TdsListener::serve(QTcpSocket& socket)
         return;
     reply(loginAnswer(parsed->database));
 
+    bool noCount = false;  // the session's SET NOCOUNT
     while (const std::optional<QByteArray> message = readMessage(socket, type)) {
         QByteArray tokens;
         if (type == kAttention) {
@@ -425,17 +437,30 @@ void TdsListener::serve(QTcpSocket& socket)
             return;
         }
         std::optional<TdsResult> result;
+        QList<quint64> counts;
         {
             const std::lock_guard lock(m_mutex);
             m_requests.append(request);
             result = m_answer(request);
+            if (m_rowCounts)
+                counts = m_rowCounts(request);
         }
+        noCount = sessionNoCount(noCount, request.statement);
+        // DONE_COUNT (0x10) only while the session counts rows; DONE_MORE (0x01) before the last.
+        const quint16 counted = noCount ? 0x0000 : 0x0010;
+        const quint8 inner = type == kBatch ? 0xFD : 0xFF;
+        std::optional<quint64> last;
+        if (!result && !counts.isEmpty())
+            last = counts.takeLast();
+        for (const quint64 c : counts)
+            done(tokens, inner, 0x0001 | counted, noCount ? 0 : c);
         if (result)
             resultSet(tokens, *result);
+        const quint64 rows = noCount ? 0 : last.value_or(result ? 1 : 0);
         if (type == kBatch) {
-            done(tokens, 0xFD, 0x0010, result ? 1 : 0);
+            done(tokens, 0xFD, counted, rows);
         } else {
-            done(tokens, 0xFF, 0x0011, result ? 1 : 0);
+            done(tokens, 0xFF, 0x0001 | counted, rows);
             u8(tokens, 0x79);
             u32(tokens, 0);
             if (procedure == kPrepExec) {

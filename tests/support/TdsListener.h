@@ -56,6 +56,13 @@ public:
 
     quint16 port() const { return m_port; }
 
+    // The row counts a request's writing statements report, in order, before
+    // its result (an update reporting 1, say). As on SQL Server, a session
+    // whose batch said "SET NOCOUNT ON" (and not OFF after it) reports none
+    // from then on. Set before the first connection.
+    using RowCounts = std::function<QList<quint64>(const TdsRequest&)>;
+    void setRowCounts(RowCounts counts) { m_rowCounts = std::move(counts); }
+
     // Stops listening; true when a client connected at all. Read the login
     // and the requests only after this.
     bool stop();
@@ -69,6 +76,7 @@ private:
     QByteArray readExactly(QTcpSocket& socket, qsizetype count);
 
     Answer m_answer;
+    RowCounts m_rowCounts;
     std::chrono::steady_clock::time_point m_deadline;
     std::thread m_thread;
     quint16 m_port = 0;
