@@ -2,6 +2,7 @@
 
 #include "erp_rules/MenuProgress.h"
 #include "erp_rules/PelkErp.h"
+#include "platform/db/SqliteFile.h"
 #include "session/Pelk.h"
 #include "toolkit/Money.h"
 #include "toolkit/RaisedError.h"
@@ -166,6 +167,54 @@ TEST_F(NullCleaner, OneRowOrTheRowsOfACondition)
     // A missing table passes every step over and hides the bar at the end.
     (void)gPelk().LimpaCamposNulos(company, u"Nada"_s, 0);
     EXPECT_EQ(bar.calls, (QStringList{u"prgMenu 1 0"_s, u"prgMenu 0 0"_s}));
+}
+
+TEST_F(NullCleaner, TablesWithoutNumRegistoAreCleanedToo)
+{
+    const struct {
+        const char* table;
+        const char* create;
+    } cases[] = {
+        {"Livre", "create table Livre (Codigo varchar (10), Qtd int, Data datetime)"},
+        {"Campos", "create table Campos (ID integer primary key autoincrement, Codigo varchar (10), Qtd int, "
+                   "Data datetime)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        const QString table = QString::fromLatin1(c.table);
+        run(QString::fromLatin1(c.create));
+        run(u"insert into "_s + table + u" (Codigo, Qtd) values ('a', null), (null, 2), (null, null)"_s);
+        bar.calls.clear();
+        (void)gPelk().LimpaCamposNulos(company, table, 0);
+        EXPECT_EQ(rows(u"select Codigo, Qtd, Data from "_s + table + u" order by Qtd, Codigo"_s),
+                  (QStringList{u"|0|<null>"_s, u"a|0|<null>"_s, u"|2|<null>"_s}));
+        EXPECT_EQ(bar.calls.count(u"step"_s), 3);
+        EXPECT_EQ(bar.calls.last(), u"prgMenu 0 0"_s);
+    }
+}
+
+TEST_F(NullCleaner, ALargeTableIsCleanedInBatchesNotOneCommitPerRow)
+{
+    constexpr int n = 12000;
+    const QString fill = u"insert into Fichas (Nome, Qtd) with recursive n(i) as (select 1 union all select i + 1 "
+                         u"from n where i < ?) select case when i % 2 = 0 then 'x' end, case when i % 3 = 0 then i "
+                         u"end from n"_s;
+    run(fill, {n});
+    {
+        const db::SqliteActivity work(company.database());
+        (void)gPelk().LimpaCamposNulos(company, u"Fichas"_s, 0, {u" and NumRegisto>?"_s, {3}});
+        EXPECT_LE(work.commits(), 3);
+        // Count, catalogue, numbers, then per batch: begin, one update per cleaned column, commit.
+        EXPECT_LE(work.statements(), 3 + 3 * (1 + 6 + 1));
+    }
+    EXPECT_EQ(column(u"select count(*) from Fichas where Nome is null or Qtd is null or Valor is null"_s)
+                  .value(0)
+                  .toInt(),
+              3);
+    EXPECT_EQ(column(u"select count(*) from Fichas where Nome = '' and Qtd = 0"_s).value(0).toInt(),
+              n - n / 2 - n / 3 + n / 6);
+    EXPECT_EQ(bar.calls.count(u"step"_s), n);
+    EXPECT_EQ(bar.calls.first(), u"prgMenu 1 %1"_s.arg(n));
 }
 
 using ServerDate = DbUtilitiesTest;

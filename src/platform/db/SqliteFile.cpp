@@ -113,6 +113,37 @@ bool inAutocommit(const QSqlDatabase& db)
     return !handle || sqlite3_get_autocommit(handle) != 0;
 }
 
+SqliteActivity::SqliteActivity(const QSqlDatabase& db) : m_db(handleOf(db))
+{
+    if (!m_db)
+        return;
+    sqlite3_commit_hook(m_db, &SqliteActivity::onCommit, this);
+    sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &SqliteActivity::onTrace, this);
+}
+
+SqliteActivity::~SqliteActivity()
+{
+    if (!m_db)
+        return;
+    sqlite3_commit_hook(m_db, nullptr, nullptr);
+    sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+}
+
+int SqliteActivity::onCommit(void* self)
+{
+    ++static_cast<SqliteActivity*>(self)->m_commits;
+    return 0;  // let the commit go on
+}
+
+int SqliteActivity::onTrace(unsigned kind, void* self, void* /*statement*/, void* text)
+{
+    // A trigger's statements are reported as comments: they belong to the statement that fired them.
+    const char* sql = static_cast<const char*>(text);
+    if (kind == SQLITE_TRACE_STMT && !(sql && sql[0] == '-' && sql[1] == '-'))
+        ++static_cast<SqliteActivity*>(self)->m_statements;
+    return 0;
+}
+
 SqliteBlob::SqliteBlob(const QSqlDatabase& db, const QString& table, const QString& column, qint64 rowid,
                        bool writable)
     : m_db(handleOf(db))

@@ -47,6 +47,28 @@ bool fileHasMoved(const QSqlDatabase& db);
 // True when an open connection is not inside a transaction.
 bool inAutocommit(const QSqlDatabase& db);
 
+// Counts, while it lives, the statements that an open connection runs and
+// the transactions it commits (autocommitted statements included), so tests
+// and benchmarks of bulk jobs can tell what a job costs the server.
+class SqliteActivity {
+public:
+    explicit SqliteActivity(const QSqlDatabase& db);
+    ~SqliteActivity();
+    SqliteActivity(const SqliteActivity&) = delete;
+    SqliteActivity& operator=(const SqliteActivity&) = delete;
+
+    qint64 statements() const { return m_statements; }
+    qint64 commits() const { return m_commits; }
+
+private:
+    static int onCommit(void* self);
+    static int onTrace(unsigned kind, void* self, void* statement, void* text);
+
+    ::sqlite3* m_db = nullptr;
+    qint64 m_statements = 0;
+    qint64 m_commits = 0;
+};
+
 // Reads or writes a blob or text value in place (SQLite's incremental blob
 // I/O), so a long value is never read or copied whole. Writes cannot grow
 // the value: make it at its full size first (zeroblob). Names are plain
