@@ -8,6 +8,15 @@
 #include "toolkit/RaisedError.h"
 #include "toolkit/SessionState.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <memory>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace lv::test {
@@ -108,6 +117,75 @@ TEST_F(UserValues, DefaultsAndFailures)
     gConnLocal().close();
     EXPECT_FALSE(gPelk().UtilConfig_Div_Guarda_bln(u"U1"_s, u"frmX"_s, u"K"_s, QVariant(1)));
     EXPECT_FALSE(gPelk().UtilConfig_Div_Retorna_var(u"U1"_s, u"frmX"_s, u"Zero"_s, 5).isValid());
+}
+
+// Several processes saving the same new keys at once: each user, group and
+// key keeps one row. The savers are this test program run again, each with
+// its own main connection, all starting when the go file appears.
+constexpr int kSharedKeys = 100;
+
+TEST(UserValuesSaver, DISABLED_SavesTheSharedKeysWhenToldToGo)
+{
+    const QString server = qEnvironmentVariable("LV_SAVER_SERVER");
+    const QString go = qEnvironmentVariable("LV_SAVER_GO");
+    ASSERT_FALSE(server.isEmpty());
+    ASSERT_TRUE(gConnLocal().open({server, u"Mestrano0001"_s, qEnvironmentVariable("LV_SAVER_LOGIN"),
+                                   db::Authentication::Sql, 30, 15},
+                                  qEnvironmentVariable("LV_SAVER_PASSWORD")));
+    QFile ready(go + qEnvironmentVariable("LV_SAVER_NUMBER"));
+    ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
+    ready.close();
+    QDeadlineTimer waiting(60000);
+    while (!QFile::exists(go) && !waiting.hasExpired())
+        QThread::usleep(200);
+    for (int i = 0; i < kSharedKeys; ++i)
+        ASSERT_TRUE(gPelk().UtilConfig_Div_Guarda_bln(u"U1"_s, u"frmX"_s, u"K%1"_s.arg(i), QVariant(i)));
+    gConnLocal().close();
+}
+
+TEST_F(UserValues, SeveralProcessesSavingTheSameNewKeysLeaveOneRowEach)
+{
+    const QString go = fixture.folder() + u"/go"_s;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"LV_SAVER_SERVER"_s, fixture.server());
+    env.insert(u"LV_SAVER_LOGIN"_s, fixture.login());
+    env.insert(u"LV_SAVER_PASSWORD"_s, fixture.password());
+    env.insert(u"LV_SAVER_GO"_s, go);
+    std::vector<std::unique_ptr<QProcess>> savers;
+    constexpr int processes = 4;
+    for (int i = 0; i < processes; ++i) {
+        auto& p = savers.emplace_back(std::make_unique<QProcess>());
+        env.insert(u"LV_SAVER_NUMBER"_s, QString::number(i));
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {u"--gtest_filter=UserValuesSaver.DISABLED_SavesTheSharedKeysWhenToldToGo"_s,
+                  u"--gtest_also_run_disabled_tests"_s});
+        ASSERT_TRUE(p->waitForStarted(10000));
+    }
+    // Go when every saver has its connection open.
+    QDeadlineTimer starting(60000);
+    const auto allReady = [&] {
+        for (int i = 0; i < processes; ++i) {
+            if (!QFile::exists(go + QString::number(i)))
+                return false;
+        }
+        return true;
+    };
+    while (!allReady() && !starting.hasExpired())
+        QThread::msleep(5);
+    QFile flag(go);
+    ASSERT_TRUE(flag.open(QIODevice::WriteOnly));
+    flag.close();
+    for (auto& p : savers) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
+    }
+    EXPECT_EQ(column(u"select count(*) from UtilConfig_Div"_s).value(0).toInt(), kSharedKeys);
+    EXPECT_EQ(column(u"select count(*) from (select distinct Utilizador, NomeForm, Chave from UtilConfig_Div)"_s)
+                  .value(0)
+                  .toInt(),
+              kSharedKeys);
 }
 
 // The main window's bar as the cleaner drives it.
