@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SqliteFile.h"
 #include "toolkit/RaisedError.h"
 
 using namespace Qt::StringLiterals;
@@ -93,6 +94,65 @@ private:
     bool m_own = false;
 };
 
+// Between two connections of the embedded server the values go from the
+// source's result to the insert as they are, without a conversion per value.
+void copyWithinEmbedded(const QString& table, const db::Sql& select, const db::SqlFragment& strSQL,
+                        db::Connection& from, db::Connection& to, const QStringList& columns,
+                        const std::function<void()>& step)
+{
+    db::SqliteRowCopy copy(from.database(), select.embedded, strSQL.values, to.database(),
+                           db::dialect::insertRow(table, columns).embedded);
+    if (!copy.isPrepared())
+        raise({-1, copy.error()});
+    std::vector<int> sources;
+    QString missing;
+    for (const QString& column : columns) {
+        sources.push_back(copy.sourceColumn(column));
+        if (sources.back() < 0 && missing.isEmpty())
+            missing = column;
+    }
+    copy.setSources(std::move(sources));
+
+    bool own = to.beginTransaction();
+    // Commits the open batch; when the destination lost its transaction (a
+    // refused row can end it), the batch's rows are written again.
+    const auto keep = [&]() -> bool {
+        if (!own)
+            return true;
+        own = false;
+        bool kept = !db::inAutocommit(to.database()) && to.commit();
+        if (!kept)
+            kept = to.isOpen() && to.beginTransaction() && copy.rewrite() && to.commit();
+        copy.forget();
+        return kept;
+    };
+    int inBatch = 0;
+    while (copy.next()) {
+        if (!missing.isEmpty()) {
+            keep();
+            raise({-1, u"The source of "_s + table + u" has no column "_s + missing + u'.'});
+        }
+        step();
+        if (!copy.write(own)) {
+            const QString refused = copy.error();
+            keep();
+            raise({-1, refused});
+        }
+        if (own && ++inBatch >= kRowsPerCommit) {
+            if (!keep())
+                raise(to.lastError());
+            own = to.beginTransaction();
+            inBatch = 0;
+        }
+    }
+    const QString failed = copy.error();
+    const bool kept = keep();
+    if (!failed.isEmpty())
+        raise({-1, failed});
+    if (!kept)
+        raise(to.lastError());
+}
+
 } // namespace
 
 bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& strSQL, db::Connection& ConnOrigem,
@@ -123,9 +183,15 @@ bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& st
     const qint32 total = ContaRegistos_lng(strTabela, counted, {}, &ConnOrigem);
     bar.setMaximum(total + 1);
 
-    db::Recordset source = ConnOrigem.select(db::Sql(u"select * from "_s, u"select * from "_s) + table
-                                                 + db::Sql(u" "_s, u" "_s) + strSQL.sql,
-                                             strSQL.values);
+    const db::Sql select = db::Sql(u"select * from "_s, u"select * from "_s) + table + db::Sql(u" "_s, u" "_s) + strSQL.sql;
+    if (!columns.isEmpty() && ConnOrigem.backend() == db::Backend::Embedded
+        && ConnDestino.backend() == db::Backend::Embedded && ConnOrigem.isOpen() && ConnDestino.isOpen()) {
+        copyWithinEmbedded(strTabela, select, strSQL, ConnOrigem, ConnDestino, columns,
+                           [&] { bar.setValue(bar.value() + 1); });
+        bar.setValue(0);
+        return true;
+    }
+    db::Recordset source = ConnOrigem.select(select, strSQL.values);
     if (!source.isOpen())
         raise(source.error());
     if (columns.isEmpty()) {
