@@ -103,7 +103,9 @@ void fillArticles(lv::db::Connection& c, int n)
     if (rs.value(0).toInt() == n)
         return;
     rs.close();
-    run(c, u"delete from Artigos"_s);
+    // Made again, so the rows are numbered from 1.
+    run(c, u"drop table Artigos"_s);
+    run(c, articlesTable(u"Artigos"_s));
     run(c, u"insert into Artigos (Codigo, Nome, Stock, Preco, Data) with recursive n(i) as (select 1 union all "
            u"select i + 1 from n where i < ?) select 'A' || i, 'Artigo número ' || i, i % 1000, i * 0.125, "
            u"'2026-01-01 10:00:00' from n"_s,
