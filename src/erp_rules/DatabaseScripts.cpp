@@ -113,7 +113,7 @@ qint32 PelkErp::ReplicaRegistoNormal(const QString& strTabela, qint32 lngNumRegi
             raise(connection.lastError());
         answer = connection.select(db::dialect::afterIdentityInsert());
     } else {
-        answer = connection.select(copy, {lngNumRegisto});
+        answer = connection.selectAfterWrites(copy, {lngNumRegisto});
     }
     if (!answer.isOpen())
         raise(answer.error());

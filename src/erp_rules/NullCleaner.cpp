@@ -8,8 +8,10 @@
 #include "platform/db/Recordset.h"
 #include "toolkit/RaisedError.h"
 
-#include <QHash>
 #include <QSet>
+
+#include <algorithm>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -42,9 +44,44 @@ QString emptyText()
     return QStringLiteral("");
 }
 
-struct Cleaning {
-    QVariant key;
-    db::ColumnValues values;
+[[noreturn]] void raise(const db::DbError& error)
+{
+    throw RaisedError(error.number, error.description);
+}
+
+// Rows cleaned per commit: a commit per row made the cleaning forty times
+// slower than the server's own update of each column.
+constexpr int kRowsPerCommit = 5000;
+
+// Hides the bar at the end, also when the cleaning raises.
+class ShownBar {
+public:
+    ShownBar(const MenuProgress& bar, qint32 count) : m_bar(bar)
+    {
+        if (m_bar.prgMenu)
+            m_bar.prgMenu(true, count);
+    }
+    ~ShownBar()
+    {
+        if (m_bar.prgMenu)
+            m_bar.prgMenu(false, 0);
+    }
+    ShownBar(const ShownBar&) = delete;
+    ShownBar& operator=(const ShownBar&) = delete;
+
+    void step() const
+    {
+        if (m_bar.prgMenu_Value)
+            m_bar.prgMenu_Value();
+    }
+
+private:
+    const MenuProgress& m_bar;
+};
+
+struct Cleanable {
+    QString column;
+    QVariant blank;
 };
 
 } // namespace
@@ -52,13 +89,18 @@ struct Cleaning {
 QVariant PelkErp::LimpaCamposNulos(db::Connection& Coneccao, const QString& strTabela, qint32 lngNumRegisto,
                                    const db::SqlFragment& strSQL_AND) const
 {
+    // The selection, once as the select's where clause, once as a condition
+    // the updates go on from.
     db::Sql condition{QString(), QString()};
+    db::Sql selected{QString(), QString()};
     QVariantList values;
     if (lngNumRegisto != 0) {
         condition = db::Sql(u" where Numregisto=?"_s, u" where Numregisto=?"_s);
+        selected = db::Sql(u"Numregisto=? and "_s, u"Numregisto=? and "_s);
         values << lngNumRegisto;
     } else if (!strSQL_AND.isBlank()) {
         condition = db::Sql(u" where Numregisto>0 "_s, u" where Numregisto>0 "_s) + strSQL_AND.sql;
+        selected = db::Sql(u"(Numregisto>0 "_s, u"(Numregisto>0 "_s) + strSQL_AND.sql + db::Sql(u") and "_s, u") and "_s);
         values = strSQL_AND.values;
     }
     if (!Coneccao.isOpen())
@@ -66,50 +108,99 @@ QVariant PelkErp::LimpaCamposNulos(db::Connection& Coneccao, const QString& strT
 
     QString counted;
     const qint32 total = ContaRegistos_lng(strTabela, counted, strSQL_AND, &Coneccao);
-    const MenuProgress& bar = menuProgress();
-    if (bar.prgMenu)
-        bar.prgMenu(true, total);
+    const ShownBar bar(menuProgress(), total);
 
     // Every step that fails is passed over; the bar is hidden at the end.
-    QList<Cleaning> rows;
+    if (!db::dialect::isPlainIdentifier(strTabela))
+        return {};
+    const db::Sql table = db::dialect::quoteName(strTabela);
+    QList<catalogue::Column> listed;
+    try {
+        listed = catalogue::columnsOf(Coneccao, strTabela);
+    } catch (const RaisedError&) {
+        return {};
+    }
+    if (listed.isEmpty()) {
+        // A table the server does not know has nothing to clean; one it
+        // knows but does not describe would be left with its Nulls unseen.
+        const db::Recordset rs = Coneccao.select(db::Sql(u"select * from "_s, u"select * from "_s) + table
+                                                 + db::Sql(u" where 1=0"_s, u" where 1=0"_s));
+        if (rs.isOpen() && !rs.failed())
+            raise({-1, u"The catalogue lists no columns of the table "_s + strTabela + u'.'});
+        return {};
+    }
     QString keyColumn;
-    if (db::dialect::isPlainIdentifier(strTabela)) {
-        QHash<QString, Blank> blanks;
-        try {
-            for (const catalogue::Column& c : catalogue::columnsOf(Coneccao, strTabela)) {
-                const QString upper = c.name.toUpper();
-                if (rownumbers::isRowNumberName(upper)) {
-                    if (keyColumn.isEmpty() || upper == u"NUMREGISTO"_s)
-                        keyColumn = c.name;
-                } else if (upper != u"CONFPASSA"_s && db::dialect::isPlainIdentifier(c.name)) {
-                    blanks.insert(upper, blankOf(c.typeName));
-                }
-            }
-        } catch (const RaisedError&) {
-            blanks.clear();
-        }
-        // Read first, write after: a server connection holds one open result.
-        db::Recordset rs = Coneccao.select(db::Sql(u"Select * from "_s, u"Select * from "_s)
-                                               + db::dialect::quoteName(strTabela) + condition,
-                                           values);
-        for (; !keyColumn.isEmpty() && rs.isOpen() && !rs.eof(); rs.moveNext()) {
-            Cleaning row{rs.value(keyColumn), {}};
-            for (int i = 0; i < rs.fieldCount(); ++i) {
-                const Blank blank = blanks.value(rs.fieldName(i).toUpper(), Blank::Leave);
-                if (blank != Blank::Leave && rs.value(i).isNull())
-                    row.values.append({rs.fieldName(i), blank == Blank::Text ? QVariant(emptyText()) : QVariant(0)});
-            }
-            rows << row;
+    QList<Cleanable> cleanable;
+    for (const catalogue::Column& c : listed) {
+        const QString upper = c.name.toUpper();
+        if (rownumbers::isRowNumberName(upper)) {
+            if (keyColumn.isEmpty() || upper == u"NUMREGISTO"_s)
+                keyColumn = c.name;
+        } else if (upper != u"CONFPASSA"_s && db::dialect::isPlainIdentifier(c.name)) {
+            const Blank blank = blankOf(c.typeName);
+            if (blank != Blank::Leave)
+                cleanable.append({c.name, blank == Blank::Text ? QVariant(emptyText()) : QVariant(0)});
         }
     }
-    for (const Cleaning& row : rows) {
-        if (bar.prgMenu_Value)
-            bar.prgMenu_Value();
-        if (!row.values.isEmpty())
-            Coneccao.updateRows(strTabela, row.values, keyColumn + u"=?"_s, {row.key});
+
+    // The selected rows' numbers (read whole first: a server connection holds
+    // one open result). A table without a row number is cleaned in one go.
+    std::vector<qint64> keys;
+    qsizetype rowCount = 0;
+    {
+        const db::Sql read = keyColumn.isEmpty()
+                                 ? db::Sql(u"Select * from "_s, u"Select * from "_s) + table + condition
+                                 : db::Sql(u"Select "_s, u"Select "_s) + db::dialect::quoteName(keyColumn)
+                                       + db::Sql(u" from "_s, u" from "_s) + table + condition;
+        db::Recordset rs = Coneccao.select(read, values);
+        if (!rs.isOpen() || rs.failed())
+            return {};
+        for (; !rs.eof(); rs.moveNext()) {
+            ++rowCount;
+            bool ok = false;
+            const qint64 key = keyColumn.isEmpty() ? 0 : rs.value(0).toLongLong(&ok);
+            if (ok)
+                keys.push_back(key);
+        }
     }
-    if (bar.prgMenu)
-        bar.prgMenu(false, 0);
+    std::sort(keys.begin(), keys.end());
+
+    // One update per column for each batch of rows, the batch one
+    // transaction. The bar steps before a batch begins, so windows that
+    // repaint or take input in between never see a transaction open.
+    const auto clean = [&](const db::Sql& range, const QVariantList& rangeValues) {
+        const bool own = Coneccao.beginTransaction();
+        for (const Cleanable& c : cleanable) {
+            const db::Sql column = db::dialect::quoteName(c.column);
+            QVariantList params{c.blank};
+            params += values;
+            params += rangeValues;
+            (void)Coneccao.execute(db::Sql(u"update "_s, u"update "_s) + table + db::Sql(u" set "_s, u" set "_s)
+                                       + column + db::Sql(u"=? where "_s, u"=? where "_s) + selected + range
+                                       + column + db::Sql(u" is null"_s, u" is null"_s),
+                                   params);
+        }
+        if (own)
+            (void)Coneccao.commit();
+    };
+    if (keyColumn.isEmpty()) {
+        for (qsizetype i = 0; i < rowCount; ++i)
+            bar.step();
+        if (!cleanable.isEmpty() && rowCount > 0)
+            clean(db::Sql(QString(), QString()), {});
+        return {};
+    }
+    const db::Sql key = db::dialect::quoteName(keyColumn);
+    const db::Sql range = key + db::Sql(u">=? and "_s, u">=? and "_s) + key + db::Sql(u"<=? and "_s, u"<=? and "_s);
+    for (std::size_t first = 0; first < keys.size(); first += kRowsPerCommit) {
+        const std::size_t last = std::min(keys.size(), first + kRowsPerCommit) - 1;
+        for (std::size_t i = first; i <= last; ++i)
+            bar.step();
+        if (!cleanable.isEmpty())
+            clean(range, {keys[first], keys[last]});
+    }
+    for (auto i = qsizetype(keys.size()); i < rowCount; ++i)
+        bar.step();  // rows without a number have nothing to go by
     return {};
 }
 

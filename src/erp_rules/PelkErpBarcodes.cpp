@@ -105,14 +105,16 @@ QString nextCode(db::Connection& conn)
     return number.size() < 15 ? kPrefix + text::padTo(number, 9, u'0') : number;
 }
 
-// Gives the combination's lines a new code. The switch row is updated first
-// so that creators on other connections wait for this one's commit.
+// Gives the combination's lines a new code. Creators on other connections
+// wait for this one's commit: the embedded server's write transaction holds
+// its lock from the start; on SQL Server an application lock owned by the
+// transaction does, so no row of the ERP is written for it.
 void createCode(db::Connection& conn, const Combination& c)
 {
-    if (!conn.beginTransaction())
+    if (!conn.beginWriteTransaction())
         raiseIfFailed(conn.lastError());
     try {
-        if (!conn.execute(u"update ParamGeral set CodigoBarras=CodigoBarras"_s))
+        if (conn.backend() == db::Backend::SqlServer && !conn.execute(db::dialect::barcodeCreationLock()))
             raiseIfFailed(conn.lastError());
         if (!findCode(conn, c)) {
             const QString code = nextCode(conn);

@@ -225,24 +225,31 @@ QString PelkErp::ProximoNumTabTipoMov(const QString& strTipo, InOut<db::Connecti
 bool PelkErp::ActTabTipoMov(const QString& Tipo, const QString& Numero, InOut<db::Connection*> ConnLiga) const
 {
     db::Connection& conn = resolveConnection(*ConnLiga);
-    QVariant stored;
-    {
-        db::Recordset rs = conn.select(u"select UltNumero from tabtipomov where codigo=?"_s, {Tipo});
-        if (!rs.isOpen() || rs.eof())
+    // The number is written only if the row still holds what was read. When
+    // another connection raised it in between, it is read again: the number
+    // never goes down, and a higher number is never lost to a lower one.
+    constexpr int kAttempts = 50;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        QVariant stored;
+        {
+            db::Recordset rs = conn.select(u"select UltNumero from tabtipomov where codigo=?"_s, {Tipo});
+            if (!rs.isOpen() || rs.eof())
+                return false;
+            stored = rs.value(u"UltNumero"_s);
+            rs.close();
+        }
+        const bool isNull = stored.isNull();
+        if (!isNull && leadingNumber(stored.toString()) >= leadingNumber(Numero))
             return false;
-        stored = rs.value(u"UltNumero"_s);
-        rs.close();
+        int changed = -1;
+        const bool ran =
+            isNull ? conn.execute(u"update tabtipomov set UltNumero=? where codigo=? and UltNumero is null"_s,
+                                  {Numero, Tipo}, &changed)
+                   : conn.execute(u"update tabtipomov set UltNumero=? where codigo=? and UltNumero=?"_s,
+                                  {Numero, Tipo, stored.toString()}, &changed);
+        if (!ran || changed > 0)
+            return false;
     }
-    const bool isNull = stored.isNull();
-    if (!isNull && leadingNumber(stored.toString()) >= leadingNumber(Numero))
-        return false;
-    // Written only if the row still holds what was read: a change made by
-    // another connection in between stays.
-    if (isNull)
-        conn.execute(u"update tabtipomov set UltNumero=? where codigo=? and UltNumero is null"_s, {Numero, Tipo});
-    else
-        conn.execute(u"update tabtipomov set UltNumero=? where codigo=? and UltNumero=?"_s,
-                     {Numero, Tipo, stored.toString()});
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SqliteFile.h"
 #include "toolkit/RaisedError.h"
 
 using namespace Qt::StringLiterals;
@@ -19,6 +20,138 @@ namespace {
 
 // Room of the column-name list: positions 0 to 500.
 constexpr int kMaxColumns = 501;
+
+// Rows kept per commit: each commit costs the server a write to disk, so a
+// commit per row made a copy two orders of magnitude slower than the server's
+// own insert-select.
+constexpr int kRowsPerCommit = 5000;
+
+// Inserts rows in batches, each batch one transaction of the destination. A
+// row the destination refuses ends the copy with the rows before it kept,
+// as when each row was kept at once.
+class BatchedInsert {
+public:
+    BatchedInsert(db::Connection& destination, db::Statement insert)
+        : m_destination(destination), m_insert(std::move(insert))
+    {
+        // A caller's own transaction stays the caller's: the rows go into it.
+        m_own = m_destination.beginTransaction();
+    }
+    // Rows copied until a failure stay copied.
+    ~BatchedInsert() { keepBatch(); }
+    BatchedInsert(const BatchedInsert&) = delete;
+    BatchedInsert& operator=(const BatchedInsert&) = delete;
+
+    void add(QVariantList values)
+    {
+        if (!m_insert.run(values)) {
+            const db::DbError refused = m_insert.error();
+            keepBatch();
+            raise(refused);
+        }
+        if (!m_own)
+            return;
+        m_batch.append(std::move(values));
+        if (m_batch.size() >= kRowsPerCommit) {
+            keepBatch();
+            m_own = m_destination.beginTransaction();
+        }
+    }
+
+    void finish()
+    {
+        if (m_own && !keepBatch())
+            raise(m_destination.lastError());
+    }
+
+private:
+    // Commits the open batch. When the server ended the transaction itself
+    // (a refused row can do that), the batch's rows are written again.
+    bool keepBatch()
+    {
+        if (!m_own)
+            return true;
+        m_own = false;
+        if (m_destination.commit()) {
+            m_batch.clear();
+            return true;
+        }
+        const QList<QVariantList> again = std::exchange(m_batch, {});
+        if (!m_destination.isOpen() || !m_destination.beginTransaction())
+            return false;
+        for (const QVariantList& row : again) {
+            if (!m_insert.run(row)) {
+                m_destination.rollback();
+                return false;
+            }
+        }
+        return m_destination.commit();
+    }
+
+    db::Connection& m_destination;
+    db::Statement m_insert;
+    QList<QVariantList> m_batch;
+    bool m_own = false;
+};
+
+// Between two connections of the embedded server the values go from the
+// source's result to the insert as they are, without a conversion per value.
+void copyWithinEmbedded(const QString& table, const db::Sql& select, const db::SqlFragment& strSQL,
+                        db::Connection& from, db::Connection& to, const QStringList& columns,
+                        const std::function<void()>& step)
+{
+    db::SqliteRowCopy copy(from.database(), select.embedded, strSQL.values, to.database(),
+                           db::dialect::insertRow(table, columns).embedded);
+    if (!copy.isPrepared())
+        raise({-1, copy.error()});
+    std::vector<int> sources;
+    QString missing;
+    for (const QString& column : columns) {
+        sources.push_back(copy.sourceColumn(column));
+        if (sources.back() < 0 && missing.isEmpty())
+            missing = column;
+    }
+    copy.setSources(std::move(sources));
+
+    bool own = to.beginTransaction();
+    // Commits the open batch; when the destination lost its transaction (a
+    // refused row can end it), the batch's rows are written again.
+    const auto keep = [&]() -> bool {
+        if (!own)
+            return true;
+        own = false;
+        bool kept = !db::inAutocommit(to.database()) && to.commit();
+        if (!kept)
+            kept = to.isOpen() && to.beginTransaction() && copy.rewrite() && to.commit();
+        copy.forget();
+        return kept;
+    };
+    int inBatch = 0;
+    while (copy.next()) {
+        if (!missing.isEmpty()) {
+            keep();
+            raise({-1, u"The source of "_s + table + u" has no column "_s + missing + u'.'});
+        }
+        step();
+        if (!copy.write(own)) {
+            const QString refused = copy.error();
+            keep();
+            raise({-1, refused});
+        }
+        if (own && ++inBatch >= kRowsPerCommit) {
+            if (!keep())
+                raise(to.lastError());
+            own = to.beginTransaction();
+            inBatch = 0;
+        }
+    }
+    const QString failed = copy.error();
+    const bool kept = keep();
+    if (!failed.isEmpty())
+        raise({-1, failed});
+    if (!kept)
+        raise(to.lastError());
+}
 
 } // namespace
 
@@ -50,23 +183,43 @@ bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& st
     const qint32 total = ContaRegistos_lng(strTabela, counted, {}, &ConnOrigem);
     bar.setMaximum(total + 1);
 
-    db::Recordset source = ConnOrigem.select(db::Sql(u"select * from "_s, u"select * from "_s) + table
-                                                 + db::Sql(u" "_s, u" "_s) + strSQL.sql,
-                                             strSQL.values);
+    const db::Sql select = db::Sql(u"select * from "_s, u"select * from "_s) + table + db::Sql(u" "_s, u" "_s) + strSQL.sql;
+    if (!columns.isEmpty() && ConnOrigem.backend() == db::Backend::Embedded
+        && ConnDestino.backend() == db::Backend::Embedded && ConnOrigem.isOpen() && ConnDestino.isOpen()) {
+        copyWithinEmbedded(strTabela, select, strSQL, ConnOrigem, ConnDestino, columns,
+                           [&] { bar.setValue(bar.value() + 1); });
+        bar.setValue(0);
+        return true;
+    }
+    db::Recordset source = ConnOrigem.select(select, strSQL.values);
     if (!source.isOpen())
         raise(source.error());
+    if (columns.isEmpty()) {
+        for (; !source.eof(); source.moveNext())
+            bar.setValue(bar.value() + 1);
+        bar.setValue(0);
+        return true;
+    }
+    std::vector<int> fields;
+    for (const QString& column : columns) {
+        const int at = source.record().indexOf(column);
+        if (at < 0 && !source.eof())
+            raise({-1, u"The source of "_s + strTabela + u" has no column "_s + column + u'.'});
+        fields.push_back(at);
+    }
+    db::Statement insert = ConnDestino.prepareStatement(db::dialect::insertRow(strTabela, columns));
+    if (!insert.isPrepared())
+        raise(insert.error());
+    BatchedInsert rows(ConnDestino, std::move(insert));
     for (; !source.eof(); source.moveNext()) {
         bar.setValue(bar.value() + 1);
-        db::ColumnValues values;
-        for (const QString& column : columns) {
-            if (!source.hasField(column))
-                raise({-1, u"The source of "_s + strTabela + u" has no column "_s + column + u'.'});
-            values.append({column, source.value(column)});
-        }
-        // One insert per row, each kept at once: no transaction.
-        if (!values.isEmpty() && !ConnDestino.insertRow(strTabela, values))
-            raise(ConnDestino.lastError());
+        QVariantList values;
+        values.reserve(qsizetype(fields.size()));
+        for (const int at : fields)
+            values.append(source.value(at));
+        rows.add(std::move(values));
     }
+    rows.finish();
     source.close();
     bar.setValue(0);
     return true;

@@ -18,6 +18,15 @@ namespace {
 
 constexpr auto kTable = u"UtilConfig_Div";
 const QString kWhere = u"Utilizador=? and NomeForm=? and Chave=?"_s;
+// Update-or-insert of one value on SQL Server; HOLDLOCK keeps the searched
+// key range locked until the statement ends.
+constexpr auto kMerge =
+    u"MERGE UtilConfig_Div WITH (HOLDLOCK) AS t USING (SELECT ? AS Utilizador, ? AS NomeForm, ? AS Chave, "
+    u"? AS Conteudo, ? AS TipoConteudo, ? AS DataSys) AS s ON t.Utilizador = s.Utilizador AND "
+    u"t.NomeForm = s.NomeForm AND t.Chave = s.Chave WHEN MATCHED THEN UPDATE SET Conteudo = s.Conteudo, "
+    u"TipoConteudo = s.TipoConteudo, DataSys = s.DataSys WHEN NOT MATCHED THEN INSERT (Utilizador, NomeForm, "
+    u"Chave, Conteudo, TipoConteudo, DataSys) VALUES (s.Utilizador, s.NomeForm, s.Chave, s.Conteudo, "
+    u"s.TipoConteudo, s.DataSys);";
 
 struct Stored {
     QString type;
@@ -92,21 +101,33 @@ bool PelkErp::UtilConfig_Div_Guarda_bln(const QString& strUtilizador, const QStr
         return false;
     try {
         const QDateTime now = Get_DataSysServer(connection);
+        if (connection.backend() == db::Backend::SqlServer) {
+            // One statement: the key range stays locked from the search to
+            // the insert, so sessions saving the same new key add one row.
+            return connection.execute(QString::fromUtf16(kMerge),
+                                      {strUtilizador, strNomeForme, strChave, stored->text, stored->type, now});
+        }
+        // The write transaction holds the lock from its start: another
+        // session's update-or-insert of the same key waits for this one.
+        if (!connection.beginWriteTransaction())
+            return false;
         const QVariantList key{strUtilizador, strNomeForme, strChave};
         const QString table = QString::fromUtf16(kTable);
         int changed = 0;
-        if (!connection.updateRows(table, {{u"Conteudo"_s, stored->text}, {u"TipoConteudo"_s, stored->type},
-                                           {u"DataSys"_s, now}},
-                                   kWhere, key, &changed))
-            return false;
-        if (changed > 0)
-            return true;
-        return connection.insertRow(table, {{u"Utilizador"_s, strUtilizador},
-                                            {u"NomeForm"_s, strNomeForme},
-                                            {u"Chave"_s, strChave},
-                                            {u"Conteudo"_s, stored->text},
-                                            {u"TipoConteudo"_s, stored->type},
-                                            {u"DataSys"_s, now}});
+        bool saved = connection.updateRows(table, {{u"Conteudo"_s, stored->text}, {u"TipoConteudo"_s, stored->type},
+                                                   {u"DataSys"_s, now}},
+                                           kWhere, key, &changed);
+        if (saved && changed <= 0)
+            saved = connection.insertRow(table, {{u"Utilizador"_s, strUtilizador},
+                                                 {u"NomeForm"_s, strNomeForme},
+                                                 {u"Chave"_s, strChave},
+                                                 {u"Conteudo"_s, stored->text},
+                                                 {u"TipoConteudo"_s, stored->type},
+                                                 {u"DataSys"_s, now}});
+        if (saved)
+            return connection.commit();
+        connection.rollback();
+        return false;
     } catch (const RaisedError&) {
         return false;
     }

@@ -3,6 +3,7 @@
 #include "ErpCompany.h"
 #include "platform/RecordingMessageSink.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SqliteFile.h"
 #include "toolkit/MainConnection.h"
 #include "toolkit/RaisedError.h"
 #include "toolkit/SessionState.h"
@@ -203,6 +204,20 @@ TEST_F(BarcodeLines, TwoConnectionsCreatingAtOnceNeverShareACode)
     EXPECT_EQ(distinct.size(), 2 * perSide);
     EXPECT_EQ(cellOf(u"select count(distinct Codigo) from MovProduto where CodigoBarras<>''"_s),
               QString::number(2 * perSide));
+}
+
+// The lock that keeps two creators apart writes nothing to the ERP's rows:
+// an update trigger on ParamGeral stays silent.
+TEST_F(BarcodeLines, CreatingACodeWritesNothingToParamGeral)
+{
+    run(u"create table Escritas (Quando text)"_s);
+    run(u"create trigger ParamGeralEscrita after update on ParamGeral begin insert into Escritas values "
+        u"(datetime('now')); end"_s);
+    const lv::PelkErp pelk;
+    EXPECT_EQ(codeOf(pelk, {u"PN"_s, u"AZ"_s, u"M"_s, u"L1"_s}), u"654321000000001"_s);
+    EXPECT_EQ(codeOf(pelk, {u"PR"_s, u"AZ"_s, u"M"_s, u"L1"_s}), u"654321000000002"_s);
+    EXPECT_EQ(cellOf(u"select count(*) from Escritas"_s), u"0"_s);
+    EXPECT_TRUE(lv::db::inAutocommit(gConnLocal().database()));
 }
 
 // The MOD 97-10 check digits, from the standard's own definition: 98 minus

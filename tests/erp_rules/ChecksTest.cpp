@@ -7,7 +7,10 @@
 #include "toolkit/RaisedError.h"
 #include "toolkit/SessionState.h"
 
+#include <array>
+#include <barrier>
 #include <random>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -281,6 +284,48 @@ TEST_F(Checks, MovementTypeNumbersAdvanceAndNeverGoDown)
     gConnLocal().close();
     EXPECT_THROW(pelk.ProximoNumTabTipoMov(u"FT"_s), lv::RaisedError);
     EXPECT_FALSE(pelk.ActTabTipoMov(u"FT"_s, u"500"_s));
+}
+
+// Two connections raise the number at once, round after round, one to a
+// higher number than the other: the higher one must stay every time.
+TEST_F(Checks, TwoConnectionsRaisingAtOnceKeepTheHigherNumber)
+{
+    run(u"update TabTipoMov set ultnumero='0' where Codigo='FT'"_s);
+    constexpr int rounds = 60;
+    std::barrier sync(2);
+    std::array<QString, 2> failures;
+    QStringList lost;
+    const auto raise = [&](int side) {
+        lv::db::Connection conn;
+        const bool open = openCompany(conn);
+        if (!open)
+            failures[std::size_t(side)] = conn.lastError().description;
+        const lv::PelkErp pelk;
+        for (int r = 1; r <= rounds; ++r) {
+            // The higher number goes to each side in turn.
+            const int higher = 10 * r + 2;
+            const int mine = (r % 2 == side) ? higher : higher - 1;
+            sync.arrive_and_wait();
+            lv::db::Connection* c = &conn;
+            if (open)
+                (void)pelk.ActTabTipoMov(u"FT"_s, QString::number(mine), c);
+            sync.arrive_and_wait();
+            if (side == 0 && open) {
+                lv::db::Recordset rs = conn.select(u"select ultnumero from TabTipoMov where Codigo='FT'"_s);
+                const QString stored = rs.eof() ? QString() : rs.value(0).toString();
+                if (stored != QString::number(higher))
+                    lost << u"%1 instead of %2"_s.arg(stored).arg(higher);
+            }
+            sync.arrive_and_wait();
+        }
+    };
+    std::thread a(raise, 0);
+    std::thread b(raise, 1);
+    a.join();
+    b.join();
+    ASSERT_EQ(failures, (std::array<QString, 2>{}));
+    EXPECT_TRUE(lost.isEmpty()) << lost.size() << " raises lost, first: " << lost.value(0).toStdString();
+    EXPECT_EQ(cellOf(u"select ultnumero from TabTipoMov where Codigo='FT'"_s), QString::number(10 * rounds + 2));
 }
 
 } // namespace

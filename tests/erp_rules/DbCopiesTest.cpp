@@ -1,6 +1,7 @@
 #include "DbUtilitiesTestSupport.h"
 
 #include "erp_rules/PelkErp.h"
+#include "platform/db/SqliteFile.h"
 #include "session/Pelk.h"
 #include "toolkit/RaisedError.h"
 #include "toolkit/SessionState.h"
@@ -138,6 +139,64 @@ TEST_F(TableCopy, ADestinationOfMoreThan501ColumnsFailsBeforeAnyRow)
     EXPECT_THROW((void)gPelk().Transfere_Tabelas(u"Largo"_s, {}, company, other, bar), RaisedError);
     EXPECT_EQ(column(u"select count(*) from Largo"_s, &other).value(0).toInt(), 0);
     EXPECT_TRUE(bar.values.isEmpty());
+}
+
+// Rows numbered 1 to n in Artigos of the source, codes "R1" ... "Rn".
+void fillSource(db::Connection& company, int n)
+{
+    const QString fill = u"insert into Artigos (Codigo, Nome, Stock) with recursive n(i) as (select 1 union all "
+                         u"select i + 1 from n where i < ?) select 'R' || i, 'Nome ' || i, i from n"_s;
+    ASSERT_TRUE(company.execute(db::Sql(u"delete from Artigos"_s, u"delete from Artigos"_s)));
+    ASSERT_TRUE(company.execute(db::Sql(fill, fill), {n}));
+}
+
+TEST_F(TableCopy, ALargeCopyCommitsInBatchesNotOncePerRow)
+{
+    constexpr int n = 12000;
+    fillSource(company, n);
+    RecordingBar bar;
+    {
+        const db::SqliteActivity written(other.database());
+        EXPECT_TRUE(gPelk().Transfere_Tabelas(u"Artigos"_s, {}, company, other, bar));
+        EXPECT_LE(written.commits(), 3);
+        EXPECT_LE(written.statements(), n + 10);
+    }
+    EXPECT_EQ(column(u"select count(*) from Artigos"_s, &other).value(0).toInt(), n + 1);
+    EXPECT_EQ(rows(u"select Codigo, Nome, Stock from Artigos where NumRegisto in (2, "_s + QString::number(n + 1)
+                       + u") order by NumRegisto"_s,
+                   &other),
+              (QStringList{u"R1|Nome 1|1"_s, u"R%1|Nome %1|%1"_s.arg(n)}));
+    EXPECT_EQ(bar.maximum, n + 1);
+    ASSERT_EQ(bar.values.size(), n + 2);
+    EXPECT_EQ(bar.values.value(n), n);
+    EXPECT_EQ(bar.values.last(), 0);
+}
+
+// A row the destination refuses ends the copy; the rows before it stay,
+// also when the refusal ends the whole transaction (as a server may).
+TEST_F(TableCopy, ARefusedRowEndsTheCopyAndTheRowsBeforeItStay)
+{
+    constexpr int n = 8000;
+    fillSource(company, n);
+    for (const char* refusal : {"ABORT", "ROLLBACK", "FAIL"}) {
+        SCOPED_TRACE(refusal);
+        for (const QString& s :
+             {u"delete from Artigos where NumRegisto > 1"_s, u"drop trigger if exists Recusa"_s,
+              u"create trigger Recusa before insert on Artigos when new.Codigo = 'R7001' begin select raise(%1, "
+              u"'recusado'); end"_s.arg(QString::fromLatin1(refusal))})
+            ASSERT_TRUE(other.execute(db::Sql(s, s))) << other.lastError().description.toStdString();
+        RecordingBar bar;
+        EXPECT_THROW((void)gPelk().Transfere_Tabelas(u"Artigos"_s, {u" order by NumRegisto"_s, {}}, company, other,
+                                                     bar),
+                     RaisedError);
+        EXPECT_EQ(column(u"select count(*) from Artigos"_s, &other).value(0).toInt(), 7001);
+        EXPECT_EQ(rows(u"select Codigo from Artigos order by NumRegisto desc limit 1"_s, &other),
+                  QStringList{u"R7000"_s});
+        // The connection goes on working in autocommit.
+        ASSERT_TRUE(other.execute(db::Sql(u"insert into Artigos (Codigo) values ('depois')"_s,
+                                          u"insert into Artigos (Codigo) values ('depois')"_s)));
+        EXPECT_TRUE(db::inAutocommit(other.database()));
+    }
 }
 
 } // namespace

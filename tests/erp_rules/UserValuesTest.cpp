@@ -2,10 +2,20 @@
 
 #include "erp_rules/MenuProgress.h"
 #include "erp_rules/PelkErp.h"
+#include "platform/db/SqliteFile.h"
 #include "session/Pelk.h"
 #include "toolkit/Money.h"
 #include "toolkit/RaisedError.h"
 #include "toolkit/SessionState.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -109,6 +119,75 @@ TEST_F(UserValues, DefaultsAndFailures)
     EXPECT_FALSE(gPelk().UtilConfig_Div_Retorna_var(u"U1"_s, u"frmX"_s, u"Zero"_s, 5).isValid());
 }
 
+// Several processes saving the same new keys at once: each user, group and
+// key keeps one row. The savers are this test program run again, each with
+// its own main connection, all starting when the go file appears.
+constexpr int kSharedKeys = 100;
+
+TEST(UserValuesSaver, DISABLED_SavesTheSharedKeysWhenToldToGo)
+{
+    const QString server = qEnvironmentVariable("LV_SAVER_SERVER");
+    const QString go = qEnvironmentVariable("LV_SAVER_GO");
+    ASSERT_FALSE(server.isEmpty());
+    ASSERT_TRUE(gConnLocal().open({server, u"Mestrano0001"_s, qEnvironmentVariable("LV_SAVER_LOGIN"),
+                                   db::Authentication::Sql, 30, 15},
+                                  qEnvironmentVariable("LV_SAVER_PASSWORD")));
+    QFile ready(go + qEnvironmentVariable("LV_SAVER_NUMBER"));
+    ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
+    ready.close();
+    QDeadlineTimer waiting(60000);
+    while (!QFile::exists(go) && !waiting.hasExpired())
+        QThread::usleep(200);
+    for (int i = 0; i < kSharedKeys; ++i)
+        ASSERT_TRUE(gPelk().UtilConfig_Div_Guarda_bln(u"U1"_s, u"frmX"_s, u"K%1"_s.arg(i), QVariant(i)));
+    gConnLocal().close();
+}
+
+TEST_F(UserValues, SeveralProcessesSavingTheSameNewKeysLeaveOneRowEach)
+{
+    const QString go = fixture.folder() + u"/go"_s;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"LV_SAVER_SERVER"_s, fixture.server());
+    env.insert(u"LV_SAVER_LOGIN"_s, fixture.login());
+    env.insert(u"LV_SAVER_PASSWORD"_s, fixture.password());
+    env.insert(u"LV_SAVER_GO"_s, go);
+    std::vector<std::unique_ptr<QProcess>> savers;
+    constexpr int processes = 4;
+    for (int i = 0; i < processes; ++i) {
+        auto& p = savers.emplace_back(std::make_unique<QProcess>());
+        env.insert(u"LV_SAVER_NUMBER"_s, QString::number(i));
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {u"--gtest_filter=UserValuesSaver.DISABLED_SavesTheSharedKeysWhenToldToGo"_s,
+                  u"--gtest_also_run_disabled_tests"_s});
+        ASSERT_TRUE(p->waitForStarted(10000));
+    }
+    // Go when every saver has its connection open.
+    QDeadlineTimer starting(60000);
+    const auto allReady = [&] {
+        for (int i = 0; i < processes; ++i) {
+            if (!QFile::exists(go + QString::number(i)))
+                return false;
+        }
+        return true;
+    };
+    while (!allReady() && !starting.hasExpired())
+        QThread::msleep(5);
+    QFile flag(go);
+    ASSERT_TRUE(flag.open(QIODevice::WriteOnly));
+    flag.close();
+    for (auto& p : savers) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
+    }
+    EXPECT_EQ(column(u"select count(*) from UtilConfig_Div"_s).value(0).toInt(), kSharedKeys);
+    EXPECT_EQ(column(u"select count(*) from (select distinct Utilizador, NomeForm, Chave from UtilConfig_Div)"_s)
+                  .value(0)
+                  .toInt(),
+              kSharedKeys);
+}
+
 // The main window's bar as the cleaner drives it.
 struct BarLog {
     QStringList calls;
@@ -166,6 +245,54 @@ TEST_F(NullCleaner, OneRowOrTheRowsOfACondition)
     // A missing table passes every step over and hides the bar at the end.
     (void)gPelk().LimpaCamposNulos(company, u"Nada"_s, 0);
     EXPECT_EQ(bar.calls, (QStringList{u"prgMenu 1 0"_s, u"prgMenu 0 0"_s}));
+}
+
+TEST_F(NullCleaner, TablesWithoutNumRegistoAreCleanedToo)
+{
+    const struct {
+        const char* table;
+        const char* create;
+    } cases[] = {
+        {"Livre", "create table Livre (Codigo varchar (10), Qtd int, Data datetime)"},
+        {"Campos", "create table Campos (ID integer primary key autoincrement, Codigo varchar (10), Qtd int, "
+                   "Data datetime)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        const QString table = QString::fromLatin1(c.table);
+        run(QString::fromLatin1(c.create));
+        run(u"insert into "_s + table + u" (Codigo, Qtd) values ('a', null), (null, 2), (null, null)"_s);
+        bar.calls.clear();
+        (void)gPelk().LimpaCamposNulos(company, table, 0);
+        EXPECT_EQ(rows(u"select Codigo, Qtd, Data from "_s + table + u" order by Qtd, Codigo"_s),
+                  (QStringList{u"|0|<null>"_s, u"a|0|<null>"_s, u"|2|<null>"_s}));
+        EXPECT_EQ(bar.calls.count(u"step"_s), 3);
+        EXPECT_EQ(bar.calls.last(), u"prgMenu 0 0"_s);
+    }
+}
+
+TEST_F(NullCleaner, ALargeTableIsCleanedInBatchesNotOneCommitPerRow)
+{
+    constexpr int n = 12000;
+    const QString fill = u"insert into Fichas (Nome, Qtd) with recursive n(i) as (select 1 union all select i + 1 "
+                         u"from n where i < ?) select case when i % 2 = 0 then 'x' end, case when i % 3 = 0 then i "
+                         u"end from n"_s;
+    run(fill, {n});
+    {
+        const db::SqliteActivity work(company.database());
+        (void)gPelk().LimpaCamposNulos(company, u"Fichas"_s, 0, {u" and NumRegisto>?"_s, {3}});
+        EXPECT_LE(work.commits(), 3);
+        // Count, catalogue, numbers, then per batch: begin, one update per cleaned column, commit.
+        EXPECT_LE(work.statements(), 3 + 3 * (1 + 6 + 1));
+    }
+    EXPECT_EQ(column(u"select count(*) from Fichas where Nome is null or Qtd is null or Valor is null"_s)
+                  .value(0)
+                  .toInt(),
+              3);
+    EXPECT_EQ(column(u"select count(*) from Fichas where Nome = '' and Qtd = 0"_s).value(0).toInt(),
+              n - n / 2 - n / 3 + n / 6);
+    EXPECT_EQ(bar.calls.count(u"step"_s), n);
+    EXPECT_EQ(bar.calls.first(), u"prgMenu 1 %1"_s.arg(n));
 }
 
 using ServerDate = DbUtilitiesTest;

@@ -371,6 +371,17 @@ private:
     bool m_ok = true;
 };
 
+// The session's NOCOUNT after a statement: the last SET NOCOUNT in it wins.
+bool sessionNoCount(bool before, const QString& statement)
+{
+    const QString upper = statement.toUpper().simplified();
+    const qsizetype on = upper.lastIndexOf(u"SET NOCOUNT ON"_s);
+    const qsizetype off = upper.lastIndexOf(u"SET NOCOUNT OFF"_s);
+    if (on < 0 && off < 0)
+        return before;
+    return on > off;
+}
+
 } // namespace
 
 TdsListener::TdsListener(Answer answer) : m_answer(std::move(answer))
@@ -497,6 +508,7 @@ void TdsListener::serve(QTcpSocket& socket)
 
     bool inTransaction = false;
     quint64 descriptor = 0;
+    bool noCount = false;  // the session's SET NOCOUNT
     while (const std::optional<QByteArray> message = readMessage(socket, type)) {
         QByteArray tokens;
         if (type == kAttention) {
@@ -538,13 +550,17 @@ void TdsListener::serve(QTcpSocket& socket)
         }
         std::optional<TdsResult> result;
         std::optional<TdsRefusal> refusal;
+        QList<quint64> counts;
         {
             const std::lock_guard lock(m_mutex);
             m_requests.append(request);
             if (m_refuse)
                 refusal = m_refuse(request);
-            if (!refusal && m_answer && type != kTransaction)
+            if (!refusal && m_answer && type != kTransaction) {
                 result = m_answer(request);
+                if (m_rowCounts)
+                    counts = m_rowCounts(request);
+            }
         }
         if (refusal && refusal->hangsUp)
             return;
@@ -568,14 +584,25 @@ void TdsListener::serve(QTcpSocket& socket)
                 inTransaction = false;
             if (refusal->number != 0)
                 errorMessage(tokens, *refusal);
+        } else {
+            noCount = sessionNoCount(noCount, request.statement);
         }
         const quint16 failed = refusal ? 0x0002 : 0;
+        // DONE_COUNT (0x10) only while the session counts rows; DONE_MORE (0x01) before the last.
+        const quint16 counted = noCount ? 0x0000 : 0x0010;
+        const quint8 inner = type == kRpc ? 0xFF : 0xFD;
+        std::optional<quint64> last;
+        if (!result && !counts.isEmpty())
+            last = counts.takeLast();
+        for (const quint64 c : counts)
+            done(tokens, inner, 0x0001 | counted, noCount ? 0 : c);
         if (result && !result->column.isEmpty())
             resultSet(tokens, *result);
+        const quint64 rows = noCount ? 0 : last.value_or(result ? 1 : 0);
         if (type != kRpc) {
-            done(tokens, 0xFD, quint16((type == kBatch ? 0x0010 : 0) | failed), result ? 1 : 0);
+            done(tokens, 0xFD, quint16((type == kBatch ? counted : 0) | failed), rows);
         } else {
-            done(tokens, 0xFF, quint16(0x0011 | failed), result ? 1 : 0);
+            done(tokens, 0xFF, quint16(0x0001 | counted | failed), rows);
             u8(tokens, 0x79);
             u32(tokens, 0);
             if (procedure == kPrepExec) {

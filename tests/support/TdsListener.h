@@ -81,6 +81,13 @@ public:
     // Refuses the requests the function picks (set before the client connects).
     void setRefusal(Refuse refuse);
 
+    // The row counts a request's writing statements report, in order, before
+    // its result (an update reporting 1, say). As on SQL Server, a session
+    // whose batch said "SET NOCOUNT ON" (and not OFF after it) reports none
+    // from then on. Set before the first connection.
+    using RowCounts = std::function<QList<quint64>(const TdsRequest&)>;
+    void setRowCounts(RowCounts counts) { m_rowCounts = std::move(counts); }
+
     // Stops listening; true when a client connected at all. Read the login
     // and the requests only after this.
     bool stop();
@@ -95,6 +102,7 @@ private:
 
     Answer m_answer;
     Refuse m_refuse;
+    RowCounts m_rowCounts;
     std::chrono::steady_clock::time_point m_deadline;
     std::thread m_thread;
     quint16 m_port = 0;

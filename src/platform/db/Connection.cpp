@@ -364,23 +364,41 @@ Recordset Connection::select(const Sql& sql, const QVariantList& params)
     return Recordset(std::move(query));
 }
 
+Recordset Connection::selectAfterWrites(const Sql& sql, const QVariantList& params)
+{
+    if (!ready())
+        return Recordset(m_lastError);
+    auto query = std::make_unique<QSqlQuery>(database());
+    if (!prepare(*query, sql, params))
+        return Recordset(m_lastError);
+    if (!query->exec()) {
+        failFrom(query->lastError());
+        return Recordset(m_lastError);
+    }
+    while (!query->isSelect()) {
+        if (!query->nextResult()) {
+            if (query->lastError().isValid())
+                failFrom(query->lastError());
+            else
+                fail({-1, u"The statement gave no result."_s});
+            return Recordset(m_lastError);
+        }
+    }
+    m_lastError = {};
+    return Recordset(std::move(query));
+}
+
 bool Connection::insertRow(const QString& table, const ColumnValues& values)
 {
     if (!plainNames(table, values))
         return false;
-    Sql text(u"insert into "_s, u"insert into "_s);
-    text += dialect::quoteName(table) + Sql(u" ("_s, u" ("_s);
-    QStringList markers;
+    QStringList columns;
     QVariantList params;
     for (const auto& [column, value] : values) {
-        if (!params.isEmpty())
-            text += Sql(u","_s, u","_s);
-        text += dialect::quoteName(column);
-        markers << u"?"_s;
+        columns << column;
         params << value;
     }
-    const QString tail = u") values ("_s + markers.join(u',') + u')';
-    return execute(text + Sql(tail, tail), params);
+    return execute(dialect::insertRow(table, columns), params);
 }
 
 bool Connection::updateRows(const QString& table, const ColumnValues& values, const QString& condition,
@@ -458,6 +476,58 @@ bool Connection::rollback()
     }
     leaveTransaction();
     return false;
+}
+
+bool Connection::beginWriteTransaction()
+{
+    if (m_backend != Backend::Embedded)
+        return beginTransaction();
+    if (!ready())
+        return false;
+    QSqlQuery begin(database());
+    return begin.exec(u"BEGIN IMMEDIATE"_s) || failFrom(begin.lastError());
+}
+
+Statement Connection::prepareStatement(const Sql& sql)
+{
+    Statement statement;
+    if (!ready()) {
+        statement.m_error = m_lastError;
+        return statement;
+    }
+    auto query = std::make_unique<QSqlQuery>(database());
+    if (!prepare(*query, sql, {})) {
+        statement.m_error = m_lastError;
+        return statement;
+    }
+    statement.m_query = std::move(query);
+    statement.m_connection = this;
+    return statement;
+}
+
+Statement::Statement() = default;
+Statement::~Statement() = default;
+Statement::Statement(Statement&&) noexcept = default;
+Statement& Statement::operator=(Statement&&) noexcept = default;
+
+bool Statement::run(const QVariantList& values, int* rowsAffected)
+{
+    if (!m_query || !m_connection->ready()) {
+        m_error = m_query ? m_connection->lastError() : DbError{kErrClosed, QString::fromLatin1(kClosedText)};
+        return false;
+    }
+    for (int i = 0; i < values.size(); ++i)
+        m_query->bindValue(i, values[i]);
+    if (!m_query->exec()) {
+        m_error = fromSqlError(m_query->lastError());
+        m_connection->m_lastError = m_error;
+        return false;
+    }
+    if (rowsAffected)
+        *rowsAffected = m_query->numRowsAffected();
+    m_query->finish();
+    m_error = {};
+    return true;
 }
 
 void Connection::leaveTransaction()

@@ -9,13 +9,36 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <utility>
 
 class QFile;
+class QSqlQuery;
 
 namespace lv::db {
 
 class Recordset;
+class Connection;
+
+// A statement prepared once and run again with new values: jobs that write
+// many rows pay the preparation once. Values bind in order to "?".
+class Statement {
+public:
+    Statement();
+    ~Statement();
+    Statement(Statement&&) noexcept;
+    Statement& operator=(Statement&&) noexcept;
+
+    bool isPrepared() const { return m_query != nullptr; }
+    bool run(const QVariantList& values, int* rowsAffected = nullptr);
+    const DbError& error() const { return m_error; }
+
+private:
+    friend class Connection;
+    std::unique_ptr<QSqlQuery> m_query;
+    Connection* m_connection = nullptr;
+    DbError m_error;
+};
 
 enum class Backend { None, SqlServer, Embedded };
 enum class Authentication { Sql, Windows };
@@ -68,6 +91,11 @@ public:
     // Opens a forward-only, read-only result positioned on its first row.
     Recordset select(const Sql& sql, const QVariantList& params = {});
 
+    // Opens the result of a batch whose statements before its select write
+    // rows: their row counts are passed over, so the batch needs no session
+    // option (SET NOCOUNT) that would outlive it.
+    Recordset selectAfterWrites(const Sql& sql, const QVariantList& params = {});
+
     // Adds one row. Table and column names are the program's own constants;
     // they must be plain identifiers and go into the statement quoted.
     bool insertRow(const QString& table, const ColumnValues& values);
@@ -75,7 +103,15 @@ public:
     bool updateRows(const QString& table, const ColumnValues& values, const QString& condition = {},
                     const QVariantList& conditionParams = {}, int* rowsAffected = nullptr);
 
+    // Prepares a statement to run many times (see Statement); a statement
+    // that cannot be prepared comes back not prepared, with the error.
+    Statement prepareStatement(const Sql& sql);
+
     bool beginTransaction();
+    // A transaction that holds the write lock from its start, so two writers
+    // that read before they write run one after the other (the embedded
+    // server's BEGIN IMMEDIATE; on SQL Server the statements take their locks).
+    bool beginWriteTransaction();
     // A failed commit or rollback leaves the connection in autocommit, with
     // nothing of the transaction kept: reopened when the driver cannot get
     // back there (closed only when even the reopen fails).
@@ -108,6 +144,7 @@ public:
     DbResult<void> storeInFirstRow(const RowColumn& field, const QVariant& value);
 
 private:
+    friend class Statement;
     bool fail(DbError error);
     bool failFrom(const class QSqlError& error);
     bool openEmbedded(const QString& password);

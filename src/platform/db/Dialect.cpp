@@ -146,6 +146,21 @@ Sql quoteName(const QString& name)
     return {u'[' + bracketed + u']', u'"' + doubleQuoted + u'"'};
 }
 
+Sql insertRow(const QString& table, const QStringList& columns)
+{
+    Sql text = Sql(u"insert into "_s, u"insert into "_s) + quoteName(table) + Sql(u" ("_s, u" ("_s);
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (i > 0)
+            text += Sql(u","_s, u","_s);
+        text += quoteName(columns[i]);
+    }
+    QString markers;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        markers += i == 0 ? u"?"_s : u",?"_s;
+    const QString tail = u") values ("_s + markers + u')';
+    return text + Sql(tail, tail);
+}
+
 Sql createVendedoresZqv()
 {
     return {u"CREATE TABLE [VendedoresZQV] ([NumRegisto] [numeric](18, 0) IDENTITY (1, 1) NOT NULL ,"
@@ -292,7 +307,7 @@ Sql copyRow(const QString& destination, const QStringList& columns, const QStrin
     const Sql k = quoteName(keyColumn);
     const QString sList = serverNames.join(u',');
     const QString eList = embeddedNames.join(u',');
-    return {u"SET NOCOUNT ON; Insert Into "_s + d.sqlServer + u" ("_s + sList + u") (Select "_s + sList + u" From "_s
+    return {u"Insert Into "_s + d.sqlServer + u" ("_s + sList + u") (Select "_s + sList + u" From "_s
                 + s.sqlServer + u" Where "_s + k.sqlServer
                 + u"=?)  ; SELECT NumRegistoRET=CAST(SCOPE_IDENTITY() AS int)"_s,
             u"Insert Into "_s + d.embedded + u" ("_s + eList + u") Select "_s + eList + u" From "_s + s.embedded
@@ -302,6 +317,14 @@ Sql copyRow(const QString& destination, const QStringList& columns, const QStrin
 Sql afterIdentityInsert()
 {
     return {QString(), u"select last_insert_rowid() AS NumRegistoRET"_s};
+}
+
+Sql barcodeCreationLock()
+{
+    return {u"DECLARE @Concedido int; EXEC @Concedido = sp_getapplock @Resource = 'LUMIVART_CodigoBarras', "
+            u"@LockMode = 'Exclusive', @LockOwner = 'Transaction'; "
+            u"IF @Concedido < 0 RAISERROR ('sp_getapplock LUMIVART_CodigoBarras: %d', 16, 1, @Concedido)"_s,
+            QString()};
 }
 
 Sql serverDateTime()

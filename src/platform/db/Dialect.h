@@ -45,6 +45,9 @@ Sql columnExists(const QString& table, const QString& column);
 bool isPlainIdentifier(const QString& name);
 Sql quoteName(const QString& name);
 
+// "insert into T (a,b) values (?,?)" with the names quoted.
+Sql insertRow(const QString& table, const QStringList& columns);
+
 // The server-level table of the companion settings, on master, and the
 // columns (name, type text) added to it once it exists.
 Sql createVendedoresZqv();
@@ -96,11 +99,17 @@ Sql greatestValue(const QString& table, const QString& column);
 
 // Inserts a copy of one row (chosen by a bound key value) and answers the new
 // row's identity as NumRegistoRET: SCOPE_IDENTITY() of the same batch, so a
-// trigger's insert cannot answer; the embedded server answers
+// trigger's insert cannot answer; the insert's row count comes first (no
+// SET NOCOUNT, which would stay on the session). The embedded server answers
 // last_insert_rowid() from afterIdentityInsert.
 Sql copyRow(const QString& destination, const QStringList& columns, const QString& source,
             const QString& keyColumn);
 Sql afterIdentityInsert();
+
+// SQL Server: the exclusive application lock that barcode creators take,
+// owned by the open transaction (it writes nothing). The embedded server has
+// none: its write transaction already holds the lock.
+Sql barcodeCreationLock();
 
 // "Select MDataSys=GetDate()": the server's date and time.
 Sql serverDateTime();

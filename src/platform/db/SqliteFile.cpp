@@ -57,6 +57,245 @@ bool inAutocommit(const QSqlDatabase& db)
     return !handle || sqlite3_get_autocommit(handle) != 0;
 }
 
+SqliteActivity::SqliteActivity(const QSqlDatabase& db) : m_db(handleOf(db))
+{
+    if (!m_db)
+        return;
+    sqlite3_commit_hook(m_db, &SqliteActivity::onCommit, this);
+    sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &SqliteActivity::onTrace, this);
+}
+
+SqliteActivity::~SqliteActivity()
+{
+    if (!m_db)
+        return;
+    sqlite3_commit_hook(m_db, nullptr, nullptr);
+    sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+}
+
+int SqliteActivity::onCommit(void* self)
+{
+    ++static_cast<SqliteActivity*>(self)->m_commits;
+    return 0;  // let the commit go on
+}
+
+int SqliteActivity::onTrace(unsigned kind, void* self, void* /*statement*/, void* text)
+{
+    // A trigger's statements are reported as comments: they belong to the statement that fired them.
+    const char* sql = static_cast<const char*>(text);
+    if (kind == SQLITE_TRACE_STMT && !(sql && sql[0] == '-' && sql[1] == '-'))
+        ++static_cast<SqliteActivity*>(self)->m_statements;
+    return 0;
+}
+
+namespace {
+
+bool bindVariant(sqlite3_stmt* statement, int at, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return sqlite3_bind_null(statement, at) == SQLITE_OK;
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Bool:
+        return sqlite3_bind_int64(statement, at, v.toLongLong()) == SQLITE_OK;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(statement, at, v.toDouble()) == SQLITE_OK;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob64(statement, at, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT)
+               == SQLITE_OK;
+    }
+    default: {
+        const QByteArray text = v.toString().toUtf8();
+        return sqlite3_bind_text64(statement, at, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8)
+               == SQLITE_OK;
+    }
+    }
+}
+
+} // namespace
+
+SqliteRowCopy::SqliteRowCopy(const QSqlDatabase& from, const QString& select, const QVariantList& values,
+                             const QSqlDatabase& to, const QString& insert)
+    : m_to(handleOf(to))
+{
+    sqlite3* source = handleOf(from);
+    if (!source || !m_to) {
+        m_error = u"The connection is not an open SQLite connection."_s;
+        return;
+    }
+    const QByteArray selectText = select.toUtf8();
+    if (sqlite3_prepare_v2(source, selectText.constData(), int(selectText.size()), &m_select, nullptr) != SQLITE_OK) {
+        m_error = QString::fromUtf8(sqlite3_errmsg(source));
+        return;
+    }
+    for (int i = 0; i < values.size(); ++i) {
+        if (!bindVariant(m_select, i + 1, values[i])) {
+            m_error = QString::fromUtf8(sqlite3_errmsg(source));
+            return;
+        }
+    }
+    const QByteArray insertText = insert.toUtf8();
+    if (sqlite3_prepare_v2(m_to, insertText.constData(), int(insertText.size()), &m_insert, nullptr) != SQLITE_OK)
+        m_error = QString::fromUtf8(sqlite3_errmsg(m_to));
+}
+
+SqliteRowCopy::~SqliteRowCopy()
+{
+    forget();
+    sqlite3_finalize(m_select);
+    sqlite3_finalize(m_insert);
+}
+
+int SqliteRowCopy::sourceColumn(const QString& name) const
+{
+    for (int i = 0; m_select && i < sqlite3_column_count(m_select); ++i) {
+        if (name.compare(QString::fromUtf8(sqlite3_column_name(m_select, i)), Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool SqliteRowCopy::next()
+{
+    if (!isPrepared() || !m_error.isEmpty())
+        return false;
+    const int step = sqlite3_step(m_select);
+    if (step == SQLITE_ROW)
+        return true;
+    if (step != SQLITE_DONE)
+        m_error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_select)));
+    return false;
+}
+
+bool SqliteRowCopy::step()
+{
+    const int result = sqlite3_step(m_insert);
+    sqlite3_reset(m_insert);
+    if (result == SQLITE_DONE)
+        return true;
+    m_error = QString::fromUtf8(sqlite3_errmsg(m_to));
+    return false;
+}
+
+namespace {
+
+template <class T>
+void append(std::vector<char>& out, const T& value)
+{
+    const auto* bytes = reinterpret_cast<const char*>(&value);
+    out.insert(out.end(), bytes, bytes + sizeof(T));
+}
+
+template <class T>
+T take(const char*& at)
+{
+    T value;
+    std::memcpy(&value, at, sizeof(T));
+    at += sizeof(T);
+    return value;
+}
+
+} // namespace
+
+bool SqliteRowCopy::write(bool keep)
+{
+    // The source's bytes are bound in place: they stay valid until the
+    // select moves on, and the insert has run by then.
+    const std::size_t before = m_kept.size();
+    for (std::size_t i = 0; i < m_sources.size(); ++i) {
+        const int at = int(i) + 1;
+        const int column = m_sources[i];
+        const int type = sqlite3_column_type(m_select, column);
+        if (keep)
+            m_kept.push_back(char(type));
+        switch (type) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 v = sqlite3_column_int64(m_select, column);
+            sqlite3_bind_int64(m_insert, at, v);
+            if (keep)
+                append(m_kept, v);
+            break;
+        }
+        case SQLITE_FLOAT: {
+            const double v = sqlite3_column_double(m_select, column);
+            sqlite3_bind_double(m_insert, at, v);
+            if (keep)
+                append(m_kept, v);
+            break;
+        }
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const void* bytes = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(m_select, column))
+                                                    : sqlite3_column_blob(m_select, column);
+            const int size = sqlite3_column_bytes(m_select, column);
+            if (type == SQLITE_TEXT)
+                sqlite3_bind_text(m_insert, at, static_cast<const char*>(bytes), size, SQLITE_STATIC);
+            else
+                sqlite3_bind_blob(m_insert, at, bytes, size, SQLITE_STATIC);
+            if (keep) {
+                append(m_kept, qint32(size));
+                const auto* b = static_cast<const char*>(bytes);
+                m_kept.insert(m_kept.end(), b, b + size);
+            }
+            break;
+        }
+        default:
+            sqlite3_bind_null(m_insert, at);
+            break;
+        }
+    }
+    if (step())
+        return true;
+    m_kept.resize(before);
+    return false;
+}
+
+bool SqliteRowCopy::rewrite()
+{
+    const char* at = m_kept.data();
+    const char* const end = at + m_kept.size();
+    while (at < end) {
+        for (std::size_t i = 0; i < m_sources.size(); ++i) {
+            const int param = int(i) + 1;
+            const int type = *at++;
+            switch (type) {
+            case SQLITE_INTEGER:
+                sqlite3_bind_int64(m_insert, param, take<sqlite3_int64>(at));
+                break;
+            case SQLITE_FLOAT:
+                sqlite3_bind_double(m_insert, param, take<double>(at));
+                break;
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                const auto size = take<qint32>(at);
+                if (type == SQLITE_TEXT)
+                    sqlite3_bind_text(m_insert, param, at, size, SQLITE_STATIC);
+                else
+                    sqlite3_bind_blob(m_insert, param, at, size, SQLITE_STATIC);
+                at += size;
+                break;
+            }
+            default:
+                sqlite3_bind_null(m_insert, param);
+                break;
+            }
+        }
+        if (!step())
+            return false;
+    }
+    return true;
+}
+
+void SqliteRowCopy::forget()
+{
+    m_kept.clear();
+}
+
 SqliteBlob::SqliteBlob(const QSqlDatabase& db, const QString& table, const QString& column, qint64 rowid,
                        bool writable)
     : m_db(sqliteHandleOf(db))

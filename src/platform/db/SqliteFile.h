@@ -2,9 +2,14 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariantList>
+
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_blob;
+struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace lv::db {
 
@@ -42,6 +47,69 @@ bool fileHasMoved(const QSqlDatabase& db);
 
 // True when an open connection is not inside a transaction.
 bool inAutocommit(const QSqlDatabase& db);
+
+// Counts, while it lives, the statements that an open connection runs and
+// the transactions it commits (autocommitted statements included), so tests
+// and benchmarks of bulk jobs can tell what a job costs the server.
+class SqliteActivity {
+public:
+    explicit SqliteActivity(const QSqlDatabase& db);
+    ~SqliteActivity();
+    SqliteActivity(const SqliteActivity&) = delete;
+    SqliteActivity& operator=(const SqliteActivity&) = delete;
+
+    qint64 statements() const { return m_statements; }
+    qint64 commits() const { return m_commits; }
+
+private:
+    static int onCommit(void* self);
+    static int onTrace(unsigned kind, void* self, void* statement, void* text);
+
+    ::sqlite3* m_db = nullptr;
+    qint64 m_statements = 0;
+    qint64 m_commits = 0;
+};
+
+// Moves rows from a select on one SQLite connection into an insert on
+// another (or the same) without converting a value: each value of the
+// current source row is bound as it is. The caller keeps the transactions;
+// rows written since the last forget() are kept so they can be written again
+// when the destination lost its transaction.
+class SqliteRowCopy {
+public:
+    SqliteRowCopy(const QSqlDatabase& from, const QString& select, const QVariantList& values,
+                  const QSqlDatabase& to, const QString& insert);
+    ~SqliteRowCopy();
+    SqliteRowCopy(const SqliteRowCopy&) = delete;
+    SqliteRowCopy& operator=(const SqliteRowCopy&) = delete;
+
+    // Empty while all goes well, else SQLite's error text.
+    QString error() const { return m_error; }
+    bool isPrepared() const { return m_select && m_insert; }
+    // The source column of a name (without regard to case), -1 when none.
+    int sourceColumn(const QString& name) const;
+    // Which source column feeds each value of the insert, in order.
+    void setSources(std::vector<int> sources) { m_sources = std::move(sources); }
+    // Moves to the next source row; false at the end and on an error.
+    bool next();
+    // Writes the current row (kept when asked); false when the destination refuses it.
+    bool write(bool keep);
+    // Writes the kept rows again; false at the first refusal.
+    bool rewrite();
+    void forget();
+
+private:
+    bool step();
+
+    ::sqlite3* m_to = nullptr;
+    ::sqlite3_stmt* m_select = nullptr;
+    ::sqlite3_stmt* m_insert = nullptr;
+    std::vector<int> m_sources;
+    // The kept rows, one value after the other: a type byte, then 8 bytes of
+    // number or a 4-byte length and the bytes (one buffer, few allocations).
+    std::vector<char> m_kept;
+    QString m_error;
+};
 
 // Reads or writes a blob or text value in place (SQLite's incremental blob
 // I/O), so a long value is never read or copied whole. Writes cannot grow

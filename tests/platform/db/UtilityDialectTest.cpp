@@ -39,7 +39,7 @@ TEST(UtilityDialect, EachStatementHasItsSqlServerTextAndItsEmbeddedForm)
          u"Select Max(\"Codigo\") AS MReturn from \"Clientes\" "_s},
         {"row copy answers its own identity",
          dialect::copyRow(u"PCampos2"_s, {u"NOME"_s, u"HASH"_s}, u"PCampos"_s, u"ID"_s),
-         u"SET NOCOUNT ON; Insert Into [PCampos2] ([NOME],[HASH]) (Select [NOME],[HASH] From [PCampos] Where "
+         u"Insert Into [PCampos2] ([NOME],[HASH]) (Select [NOME],[HASH] From [PCampos] Where "
          u"[ID]=?)  ; SELECT NumRegistoRET=CAST(SCOPE_IDENTITY() AS int)"_s,
          u"Insert Into \"PCampos2\" (\"NOME\",\"HASH\") Select \"NOME\",\"HASH\" From \"PCampos\" Where \"ID\"=?"_s},
         {"identity after an insert", dialect::afterIdentityInsert(), QString(),
