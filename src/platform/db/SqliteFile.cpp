@@ -57,7 +57,7 @@ bool inAutocommit(const QSqlDatabase& db)
     return !handle || sqlite3_get_autocommit(handle) != 0;
 }
 
-SqliteActivity::SqliteActivity(const QSqlDatabase& db) : m_db(handleOf(db))
+SqliteActivity::SqliteActivity(const QSqlDatabase& db) : m_db(sqliteHandleOf(db))
 {
     if (!m_db)
         return;
@@ -121,9 +121,9 @@ bool bindVariant(sqlite3_stmt* statement, int at, const QVariant& v)
 
 SqliteRowCopy::SqliteRowCopy(const QSqlDatabase& from, const QString& select, const QVariantList& values,
                              const QSqlDatabase& to, const QString& insert)
-    : m_to(handleOf(to))
+    : m_to(sqliteHandleOf(to))
 {
-    sqlite3* source = handleOf(from);
+    sqlite3* source = sqliteHandleOf(from);
     if (!source || !m_to) {
         m_error = u"The connection is not an open SQLite connection."_s;
         return;
