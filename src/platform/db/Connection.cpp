@@ -347,34 +347,36 @@ bool Connection::execute(const Sql& sql, const QVariantList& params, int* rowsAf
     return false;
 }
 
-Recordset Connection::select(const Sql& sql, const QVariantList& params)
+std::unique_ptr<QSqlQuery> Connection::executed(const Sql& sql, const QVariantList& params)
 {
     if (!ready())
-        return Recordset(m_lastError);
+        return nullptr;
     auto query = std::make_unique<QSqlQuery>(database());
     if (!prepare(*query, sql, params))
-        return Recordset(m_lastError);
+        return nullptr;
     if (!query->exec()) {
         failFrom(query->lastError());
         query.reset();
         reopenWhenUnusable();
-        return Recordset(m_lastError);
+        return nullptr;
     }
+    return query;
+}
+
+Recordset Connection::select(const Sql& sql, const QVariantList& params)
+{
+    auto query = executed(sql, params);
+    if (!query)
+        return Recordset(m_lastError);
     m_lastError = {};
     return Recordset(std::move(query));
 }
 
 Recordset Connection::selectAfterWrites(const Sql& sql, const QVariantList& params)
 {
-    if (!ready())
+    auto query = executed(sql, params);
+    if (!query)
         return Recordset(m_lastError);
-    auto query = std::make_unique<QSqlQuery>(database());
-    if (!prepare(*query, sql, params))
-        return Recordset(m_lastError);
-    if (!query->exec()) {
-        failFrom(query->lastError());
-        return Recordset(m_lastError);
-    }
     while (!query->isSelect()) {
         if (!query->nextResult()) {
             if (query->lastError().isValid())

@@ -147,6 +147,8 @@ private:
     friend class Statement;
     bool fail(DbError error);
     bool failFrom(const class QSqlError& error);
+    // Prepares and runs a statement; null (the error kept) when it failed.
+    std::unique_ptr<QSqlQuery> executed(const Sql& sql, const QVariantList& params);
     bool openEmbedded(const QString& password);
     bool openSqlServer(const QString& password);
     bool prepare(class QSqlQuery& query, const Sql& sql, const QVariantList& params);
