@@ -328,7 +328,7 @@ void frmConfig::cmdEliminar_Click()
         return;
     const QScopedValueRollback busy(m_busy, true);
     bool deleted = false;
-    lv::ui::runAction(kSaveFailure, [this, &deleted] {
+    lv::ui::runAction(kSaveFailure, [&deleted] {
         if (frmMsgBox::Mensagem_int(u"Confirma a Eliminação?"_s, 2, u"&Sim"_s, u"&Não"_s, false)
             != RespostaMsgBox::RespostaBotao1)
             return;
