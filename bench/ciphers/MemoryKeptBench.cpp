@@ -6,6 +6,7 @@
 // after_vs_before.
 #include "ciphers/clsEncripta.h"
 #include "platform/CodePage.h"
+#include "platform/FreshMemory.h"
 
 #include <QString>
 
@@ -15,20 +16,11 @@
 #include <random>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
 
 double residentMB()
 {
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f)
-        return 0;
-    unsigned long size = 0;
-    unsigned long resident = 0;
-    const int read = std::fscanf(f, "%lu %lu", &size, &resident);
-    std::fclose(f);
-    return read == 2 ? double(resident) * double(sysconf(_SC_PAGESIZE)) / 1e6 : 0;
+    return double(lv::memory::residentBytes()) / 1e6;
 }
 
 // Encrypts a text of `bytes` characters to hex through the selector and

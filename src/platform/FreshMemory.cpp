@@ -1,9 +1,11 @@
 #include "platform/FreshMemory.h"
 
 #include <cstdint>
+#include <cstdio>
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -43,6 +45,23 @@ void releaseFreedMemory()
 {
 #if defined(__GLIBC__)
     static_cast<void>(malloc_trim(0));
+#endif
+}
+
+std::size_t residentBytes()
+{
+#if defined(__linux__)
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f)
+        return 0;
+    unsigned long size = 0;
+    unsigned long resident = 0;
+    const int read = std::fscanf(f, "%lu %lu", &size, &resident);
+    std::fclose(f);
+    const long page = sysconf(_SC_PAGESIZE);
+    return read == 2 && page > 0 ? resident * static_cast<std::size_t>(page) : 0;
+#else
+    return 0;
 #endif
 }
 

@@ -45,4 +45,8 @@ private:
 // Gives the heap's free memory back to the system now.
 void releaseFreedMemory();
 
+// The memory the process holds now (resident pages), in bytes; 0 where the
+// system cannot say.
+std::size_t residentBytes();
+
 } // namespace lv::memory

@@ -10,21 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
-
-std::size_t residentBytes()
-{
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f)
-        return 0;
-    unsigned long size = 0;
-    unsigned long resident = 0;
-    const int read = std::fscanf(f, "%lu %lu", &size, &resident);
-    std::fclose(f);
-    return read == 2 ? resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) : 0;
-}
 
 struct Freer {
     void operator()(char* p) const { std::free(p); }
@@ -49,9 +35,9 @@ template <typename Job, typename Check>
 [[noreturn]] void inFreshProcess(Job job, Check check)
 {
     lv::memory::keepFreedMemory();
-    const std::size_t before = residentBytes();
+    const std::size_t before = lv::memory::residentBytes();
     job();
-    const std::size_t after = residentBytes();
+    const std::size_t after = lv::memory::residentBytes();
     const bool ok = before > 0 && check(before, after);
     if (!ok)
         std::fprintf(stderr, "before %zu KiB, after %zu KiB\n", before / 1024, after / 1024);

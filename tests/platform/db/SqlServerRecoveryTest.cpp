@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace lv::db;
@@ -36,6 +37,17 @@ bool arrived(const TdsListener& listener, const QString& statement)
             return true;
     }
     return false;
+}
+
+// The server hangs up on the first request that starts with `statement`.
+void hangUpOnFirst(TdsListener& listener, const QString& statement)
+{
+    auto dropped = std::make_shared<std::atomic<bool>>(false);
+    listener.setRefusal([statement, dropped](const TdsRequest& r) -> std::optional<TdsRefusal> {
+        if (r.statement.startsWith(statement) && !dropped->exchange(true))
+            return TdsRefusal{0, {}, false, true};
+        return std::nullopt;
+    });
 }
 
 // The server ends the open transaction on the DDL error, as the TDS server
@@ -130,12 +142,7 @@ TEST(SqlServerRecovery, ATextOutsideTheCodePageIsRefusedBeforeSendingAndTheNextS
 TEST(SqlServerRecovery, AConnectionTheServerDroppedIsReopenedForTheNextStatement)
 {
     TdsListener listener(noRows());
-    std::atomic<int> drops{0};
-    listener.setRefusal([&](const TdsRequest& r) -> std::optional<TdsRefusal> {
-        if (r.statement.startsWith(u"select Perdido"_s) && drops++ == 0)
-            return TdsRefusal{0, {}, false, true};
-        return std::nullopt;
-    });
+    hangUpOnFirst(listener, u"select Perdido"_s);
     Connection conn;
     ASSERT_TRUE(conn.open(onListener(listener), u"pw"_s)) << conn.lastError().description.toStdString();
     Recordset lost = conn.select(Sql(u"select Perdido from paramgeral"_s));
@@ -155,12 +162,7 @@ TEST(SqlServerRecovery, StatementsOfATransactionLostWithTheConnectionFailUntilIt
     for (const bool commit : {true, false}) {
         SCOPED_TRACE(commit ? "commit" : "rollback");
         TdsListener listener(noRows());
-        std::atomic<int> drops{0};
-        listener.setRefusal([&](const TdsRequest& r) -> std::optional<TdsRefusal> {
-            if (r.statement.startsWith(u"select Perdido"_s) && drops++ == 0)
-                return TdsRefusal{0, {}, false, true};
-            return std::nullopt;
-        });
+        hangUpOnFirst(listener, u"select Perdido"_s);
         Connection conn;
         ASSERT_TRUE(conn.open(onListener(listener), u"pw"_s)) << conn.lastError().description.toStdString();
         ASSERT_TRUE(conn.beginTransaction());
