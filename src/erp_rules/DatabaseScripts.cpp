@@ -9,6 +9,8 @@
 #include "toolkit/RaisedError.h"
 #include "toolkit/SessionState.h"
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace lv {
@@ -24,6 +26,22 @@ void requirePlain(const QString& name)
 {
     if (!db::dialect::isPlainIdentifier(name))
         raise({-1, u"'"_s + name + u"' is not a plain table or column name."_s});
+}
+
+// The columns a row copy lists: all but the row number and the one left
+// out, last first as the statement has always listed them.
+db::DbResult<QStringList> copiedColumns(const QStringList& names, const QString& exception)
+{
+    QStringList columns;
+    for (const QString& column : names) {
+        const QString name = column.toUpper();
+        if (rownumbers::isRowNumberName(name) || name == exception)
+            continue;
+        if (!db::dialect::isPlainIdentifier(name))
+            return db::DbError{-1, u"'"_s + name + u"' is not a plain table or column name."_s};
+        columns.prepend(name);
+    }
+    return columns;
 }
 
 db::Connection& mainWhenAbsent(db::Connection*& connection)
@@ -86,41 +104,58 @@ qint32 PelkErp::ReplicaRegistoNormal(const QString& strTabela, qint32 lngNumRegi
     requirePlain(strTabela);
     requirePlain(*strTabelaDestino);
 
-    QStringList columns;
+    const db::Sql select = db::Sql(u"select * from "_s, u"select * from "_s) + db::dialect::quoteName(strTabela)
+                           + db::Sql(u" With (NoLock) where "_s, u" where "_s) + db::dialect::quoteName(key)
+                           + db::Sql(u"=?"_s, u"=?"_s);
+    const QString exception = strCampoExcepcao.toUpper();
+    const auto notFound = [&] {
+        return db::DbError{-1, u"Row "_s + QString::number(lngNumRegisto) + u" of "_s + strTabela + u" was not found."_s};
+    };
+    const db::DbError unreadable{-1, u"The new row's number could not be read."_s};
+
+    if (connection.backend() == db::Backend::Embedded) {
+        // Kept prepared on the connection: callers copy rows one call at a time.
+        const auto copied = connection.copyRowByKey(
+            select.embedded, *strTabelaDestino + u'\n' + exception, lngNumRegisto,
+            [&](const QStringList& names) -> db::DbResult<QString> {
+                const db::DbResult<QStringList> columns = copiedColumns(names, exception);
+                if (!columns.ok())
+                    return columns.error();
+                if (columns->isEmpty())
+                    return notFound();
+                return db::dialect::copyRow(*strTabelaDestino, *columns, strTabela, key).embedded;
+            });
+        if (!copied.ok())
+            raise(copied.error());
+        if (!copied->has_value())
+            raise(notFound());
+        const qint64 identity = **copied;
+        if (identity < std::numeric_limits<qint32>::min() || identity > std::numeric_limits<qint32>::max())
+            raise(unreadable);
+        return qint32(identity);
+    }
+
+    QStringList names;
     {
-        const db::Sql select = db::Sql(u"select * from "_s, u"select * from "_s) + db::dialect::quoteName(strTabela)
-                               + db::Sql(u" With (NoLock) where "_s, u" where "_s) + db::dialect::quoteName(key)
-                               + db::Sql(u"=?"_s, u"=?"_s);
         db::Recordset rs = connection.select(select, {lngNumRegisto});
         if (!rs.isOpen())
             raise(rs.error());
-        const QString exception = strCampoExcepcao.toUpper();
-        for (int i = 0; !rs.eof() && i < rs.fieldCount(); ++i) {
-            const QString name = rs.fieldName(i).toUpper();
-            if (rownumbers::isRowNumberName(name) || name == exception)
-                continue;
-            requirePlain(name);
-            columns.prepend(name);  // the statement has always listed them last first
-        }
+        for (int i = 0; !rs.eof() && i < rs.fieldCount(); ++i)
+            names << rs.fieldName(i);
     }
-    if (columns.isEmpty())
-        raise({-1, u"Row "_s + QString::number(lngNumRegisto) + u" of "_s + strTabela + u" was not found."_s});
-
-    const db::Sql copy = db::dialect::copyRow(*strTabelaDestino, columns, strTabela, key);
-    db::Recordset answer;
-    if (connection.backend() == db::Backend::Embedded) {
-        if (!connection.execute(copy, {lngNumRegisto}))
-            raise(connection.lastError());
-        answer = connection.select(db::dialect::afterIdentityInsert());
-    } else {
-        answer = connection.selectAfterWrites(copy, {lngNumRegisto});
-    }
+    const db::DbResult<QStringList> columns = copiedColumns(names, exception);
+    if (!columns.ok())
+        raise(columns.error());
+    if (columns->isEmpty())
+        raise(notFound());
+    db::Recordset answer =
+        connection.selectAfterWrites(db::dialect::copyRow(*strTabelaDestino, *columns, strTabela, key), {lngNumRegisto});
     if (!answer.isOpen())
         raise(answer.error());
     bool ok = false;
     const qint32 identity = answer.eof() ? 0 : answer.value(u"NumRegistoRET"_s).toInt(&ok);
     if (!ok)
-        raise({-1, u"The new row's number could not be read."_s});
+        raise(unreadable);
     return identity;
 }
 

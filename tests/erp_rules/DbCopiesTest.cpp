@@ -69,6 +69,29 @@ TEST_F(RowCopy, FailuresReachTheCallerAndInsertNothing)
     EXPECT_EQ(column(u"select count(*) from Arquivo"_s).value(0).toInt(), 3);
 }
 
+// Callers copy rows one call at a time: two statements a row, and the copy
+// kept between calls still lists every column after the tables change.
+TEST_F(RowCopy, RowsCopiedOneAtATimeCostTwoStatementsAndFollowTableChanges)
+{
+    db::Connection* conn = &company;
+    QString destination = u"Arquivo"_s;
+    {
+        const db::SqliteActivity activity(company.database());
+        for (const qint32 row : {1, 2, 1})
+            (void)gPelk().ReplicaRegistoNormal(u"Artigos"_s, row, {}, destination, conn);
+        EXPECT_EQ(activity.statements(), 6);
+        EXPECT_EQ(activity.commits(), 3);
+    }
+    run(QStringList{u"alter table Artigos add column Preco money"_s, u"alter table Arquivo add column Preco money"_s,
+                    u"update Artigos set Preco = 9 where NumRegisto = 2"_s});
+    EXPECT_EQ(gPelk().ReplicaRegistoNormal(u"Artigos"_s, 2, {}, destination, conn), 7);
+    EXPECT_EQ(rows(u"select * from Arquivo where NumRegisto = 7"_s), QStringList{u"7|7|l2|h2|Beta|B|9"_s});
+
+    // A row that is not there is still an error after the first copies.
+    EXPECT_THROW((void)gPelk().ReplicaRegistoNormal(u"Artigos"_s, 99, {}, destination, conn), RaisedError);
+    EXPECT_EQ(column(u"select count(*) from Arquivo"_s).value(0).toInt(), 7);
+}
+
 // Any object with value(), setValue() and setMaximum() serves as the bar.
 struct RecordingBar {
     int value() const { return current; }

@@ -239,6 +239,7 @@ bool Connection::openSqlServer(const QString& password)
 
 void Connection::close()
 {
+    m_keyedCopies.reset();
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         db.close();
@@ -270,14 +271,17 @@ bool Connection::failFrom(const QSqlError& error)
     return fail(fromSqlError(error));
 }
 
-bool Connection::ready()
+bool Connection::ready(bool fileEveryStatement)
 {
     if (!isOpen())
         return fail({kErrClosed, QString::fromLatin1(kClosedText)});
     if (m_transactionLost)
         return fail(kTransactionLost);
-    // SQLite would go on writing to a removed file, and the change would be lost.
-    if (m_backend == Backend::Embedded && fileHasMoved(database()))
+    // SQLite would go on writing to a removed file, and the change would be
+    // lost. Inside a transaction nothing is kept before the commit, which
+    // checks again.
+    const bool check = fileEveryStatement || !m_inTransaction;
+    if (m_backend == Backend::Embedded && check && fileHasMoved(database()))
         return fail(embedded::missingDatabase(m_target.database));
     return true;
 }
@@ -488,6 +492,22 @@ bool Connection::beginWriteTransaction()
         return false;
     QSqlQuery begin(database());
     return begin.exec(u"BEGIN IMMEDIATE"_s) || failFrom(begin.lastError());
+}
+
+DbResult<std::optional<qint64>> Connection::copyRowByKey(
+    const QString& read, const QString& copyName, qint64 key,
+    const std::function<DbResult<QString>(const QStringList&)>& copyFor)
+{
+    if (!ready(false))
+        return m_lastError;
+    sqlite3* handle = m_backend == Backend::Embedded ? sqliteHandleOf(database()) : nullptr;
+    if (!handle)
+        return DbError{-1, u"Rows are copied by key on the embedded server only."_s};
+    if (!m_keyedCopies || m_keyedCopies->handle() != handle)
+        m_keyedCopies = std::make_unique<SqliteKeyedCopies>(handle);
+    DbResult<std::optional<qint64>> copied = m_keyedCopies->copy(read, copyName, key, copyFor);
+    m_lastError = copied.ok() ? DbError{} : copied.error();
+    return copied;
 }
 
 Statement Connection::prepareStatement(const Sql& sql)

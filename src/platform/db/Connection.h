@@ -7,9 +7,12 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class QFile;
@@ -19,6 +22,7 @@ namespace lv::db {
 
 class Recordset;
 class Connection;
+class SqliteKeyedCopies;
 
 // A statement prepared once and run again with new values: jobs that write
 // many rows pay the preparation once. Values bind in order to "?".
@@ -107,6 +111,15 @@ public:
     // that cannot be prepared comes back not prepared, with the error.
     Statement prepareStatement(const Sql& sql);
 
+    // Embedded server only: copies the row that read (one "?", bound to key)
+    // finds into the table of the copy copyFor builds for the row's column
+    // names, and answers the new row's number, or none when no row has the
+    // key. The read and the copy stay prepared while the connection is open,
+    // so a caller copying many rows one at a time pays two statements a row;
+    // copyName tells apart copies made from one read.
+    DbResult<std::optional<qint64>> copyRowByKey(const QString& read, const QString& copyName, qint64 key,
+                                                 const std::function<DbResult<QString>(const QStringList&)>& copyFor);
+
     bool beginTransaction();
     // A transaction that holds the write lock from its start, so two writers
     // that read before they write run one after the other (the embedded
@@ -152,7 +165,9 @@ private:
     bool openEmbedded(const QString& password);
     bool openSqlServer(const QString& password);
     bool prepare(class QSqlQuery& query, const Sql& sql, const QVariantList& params);
-    bool ready();
+    // fileEveryStatement false: inside a transaction of ours the file is
+    // checked by the commit only (statements repeated many times skip a stat).
+    bool ready(bool fileEveryStatement = true);
     bool holdsTexts(const QVariantList& params);
     bool reopen();
     void reopenWhenUnusable();
@@ -171,6 +186,9 @@ private:
     bool m_open = false;
     bool m_inTransaction = false;
     bool m_transactionLost = false;  // reopened inside a transaction
+    // Finalized before the handle closes: SQLite keeps a handle with live
+    // statements open.
+    std::unique_ptr<SqliteKeyedCopies> m_keyedCopies;
 };
 
 } // namespace lv::db

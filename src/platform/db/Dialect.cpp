@@ -314,11 +314,6 @@ Sql copyRow(const QString& destination, const QStringList& columns, const QStrin
                 + u" Where "_s + k.embedded + u"=?"_s};
 }
 
-Sql afterIdentityInsert()
-{
-    return {QString(), u"select last_insert_rowid() AS NumRegistoRET"_s};
-}
-
 Sql barcodeCreationLock()
 {
     return {u"DECLARE @Concedido int; EXEC @Concedido = sp_getapplock @Resource = 'LUMIVART_CodigoBarras', "

@@ -100,11 +100,10 @@ Sql greatestValue(const QString& table, const QString& column);
 // Inserts a copy of one row (chosen by a bound key value) and answers the new
 // row's identity as NumRegistoRET: SCOPE_IDENTITY() of the same batch, so a
 // trigger's insert cannot answer; the insert's row count comes first (no
-// SET NOCOUNT, which would stay on the session). The embedded server answers
-// last_insert_rowid() from afterIdentityInsert.
+// SET NOCOUNT, which would stay on the session). On the embedded server the
+// connection gives the new row's number (Connection::copyRowByKey).
 Sql copyRow(const QString& destination, const QStringList& columns, const QString& source,
             const QString& keyColumn);
-Sql afterIdentityInsert();
 
 // SQL Server: the exclusive application lock that barcode creators take,
 // owned by the open transaction (it writes nothing). The embedded server has

@@ -296,6 +296,75 @@ void SqliteRowCopy::forget()
     m_kept.clear();
 }
 
+SqliteKeyedCopies::~SqliteKeyedCopies()
+{
+    clear();
+}
+
+void SqliteKeyedCopies::clear()
+{
+    for (const Entry& e : std::as_const(m_entries)) {
+        sqlite3_finalize(e.read);
+        sqlite3_finalize(e.copy);
+    }
+    m_entries.clear();
+}
+
+DbError SqliteKeyedCopies::lastError() const
+{
+    return {sqlite3_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db))};
+}
+
+DbResult<std::optional<qint64>> SqliteKeyedCopies::copy(const QString& read, const QString& copyName, qint64 key,
+                                                        const CopyFor& copyFor)
+{
+    const QString name = read + u'\n' + copyName;
+    if (!m_entries.contains(name) && m_entries.size() >= kMaxEntries)
+        clear();
+    Entry& e = m_entries[name];
+    if (!e.read) {
+        const QByteArray text = read.toUtf8();
+        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &e.read, nullptr) != SQLITE_OK)
+            return lastError();
+    }
+    sqlite3_bind_int64(e.read, 1, key);
+    const int found = sqlite3_step(e.read);
+    if (found != SQLITE_ROW) {
+        const DbError error = found == SQLITE_DONE ? DbError{} : lastError();
+        sqlite3_reset(e.read);
+        if (found != SQLITE_DONE)
+            return error;
+        return std::optional<qint64>();
+    }
+    // Read again after a schema change: a copy built before it would leave
+    // out a column added since, or name one that is gone.
+    const int prepared = sqlite3_stmt_status(e.read, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (!e.copy || prepared != e.readPrepared) {
+        QStringList columns;
+        for (int i = 0; i < sqlite3_column_count(e.read); ++i)
+            columns << QString::fromUtf8(sqlite3_column_name(e.read, i));
+        sqlite3_reset(e.read);
+        sqlite3_finalize(e.copy);
+        e.copy = nullptr;
+        const DbResult<QString> built = copyFor(columns);
+        if (!built.ok())
+            return built.error();
+        const QByteArray text = built->toUtf8();
+        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &e.copy, nullptr) != SQLITE_OK)
+            return lastError();
+        e.readPrepared = prepared;
+    }
+    // A read left open would hold its snapshot until the next call.
+    sqlite3_reset(e.read);
+    sqlite3_bind_int64(e.copy, 1, key);
+    const bool copied = sqlite3_step(e.copy) == SQLITE_DONE;
+    const DbError error = copied ? DbError{} : lastError();
+    sqlite3_reset(e.copy);
+    if (!copied)
+        return error;
+    return std::optional<qint64>(sqlite3_last_insert_rowid(m_db));
+}
+
 SqliteBlob::SqliteBlob(const QSqlDatabase& db, const QString& table, const QString& column, qint64 rowid,
                        bool writable)
     : m_db(sqliteHandleOf(db))

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "platform/db/DbResult.h"
+
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -109,6 +115,46 @@ private:
     // number or a 4-byte length and the bytes (one buffer, few allocations).
     std::vector<char> m_kept;
     QString m_error;
+};
+
+// Copies single rows by their key within one SQLite connection, for callers
+// that copy many rows one call at a time: the read of the row and the copy
+// stay prepared until this object dies (SQLite prepares them again itself
+// when the schema changes, and the copy is rebuilt then), and the new row's
+// number comes from the connection, not from another statement.
+class SqliteKeyedCopies {
+public:
+    // The copy statement for the source row's column names, as SQLite gives them.
+    using CopyFor = std::function<DbResult<QString>(const QStringList& columns)>;
+
+    explicit SqliteKeyedCopies(::sqlite3* db) : m_db(db) {}
+    ~SqliteKeyedCopies();
+    SqliteKeyedCopies(const SqliteKeyedCopies&) = delete;
+    SqliteKeyedCopies& operator=(const SqliteKeyedCopies&) = delete;
+
+    ::sqlite3* handle() const { return m_db; }
+
+    // Runs read (one "?", bound to key); when it finds a row, runs the copy
+    // copyFor builds for its columns (one "?", bound to key) and answers the
+    // new row's number; no number when no row has the key. copyName tells
+    // apart the copies made from one read (their destination, say).
+    DbResult<std::optional<qint64>> copy(const QString& read, const QString& copyName, qint64 key,
+                                         const CopyFor& copyFor);
+
+private:
+    struct Entry {
+        ::sqlite3_stmt* read = nullptr;
+        ::sqlite3_stmt* copy = nullptr;
+        int readPrepared = -1;  // the read's count of re-preparations the copy was built for
+    };
+    // Few callers copy from more tables than this in one job.
+    static constexpr qsizetype kMaxEntries = 64;
+
+    DbError lastError() const;
+    void clear();
+
+    ::sqlite3* m_db = nullptr;
+    QHash<QString, Entry> m_entries;
 };
 
 // Reads or writes a blob or text value in place (SQLite's incremental blob

@@ -42,8 +42,6 @@ TEST(UtilityDialect, EachStatementHasItsSqlServerTextAndItsEmbeddedForm)
          u"Insert Into [PCampos2] ([NOME],[HASH]) (Select [NOME],[HASH] From [PCampos] Where "
          u"[ID]=?)  ; SELECT NumRegistoRET=CAST(SCOPE_IDENTITY() AS int)"_s,
          u"Insert Into \"PCampos2\" (\"NOME\",\"HASH\") Select \"NOME\",\"HASH\" From \"PCampos\" Where \"ID\"=?"_s},
-        {"identity after an insert", dialect::afterIdentityInsert(), QString(),
-         u"select last_insert_rowid() AS NumRegistoRET"_s},
         {"server date and time", dialect::serverDateTime(), u"Select MDataSys=GetDate()"_s,
          u"Select strftime('%Y-%m-%dT%H:%M:%f','now','localtime') AS MDataSys"_s},
         {"date-time expression", dialect::dateTimeLiteral(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))),
