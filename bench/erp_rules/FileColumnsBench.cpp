@@ -2,9 +2,9 @@
 // against the floor: the file read whole and written by one bound update of
 // the same row, on the embedded server, measured in the same iteration.
 #include "erp_rules/PelkErp.h"
+#include "pelk/Pelk.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedServer.h"
-#include "session/Pelk.h"
 #include "toolkit/QDiv.h"
 #include "toolkit/SessionState.h"
 

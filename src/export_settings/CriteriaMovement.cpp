@@ -1,10 +1,10 @@
 #include "export_settings/CriteriaMovement.h"
 
 #include "export_settings/CriteriaStore.h"
-#include "session/Pelk.h"
 #include "toolkit/Decimal.h"
 #include "toolkit/ListViewModel.h"
 #include "toolkit/MainMod.h"
+#include "toolkit/PelkToolkit.h"
 #include "toolkit/TextTools.h"
 
 #include <QRegularExpression>
@@ -88,12 +88,12 @@ QString normalisedHour(const QString& text)
 {
     if (text::trimBlanks(text).isEmpty())
         return text;
-    return gPelk().FormataHora(QString(text), true);
+    return gPelkToolkit().FormataHora(QString(text), true);
 }
 
 QString normalisedPercentage(const QString& text)
 {
-    return gPelk().Formata_Texto_Valor(QVariant(text), 2, true);
+    return gPelkToolkit().Formata_Texto_Valor(QVariant(text), 2, true);
 }
 
 QString normalisedDecimals(const QString& text)

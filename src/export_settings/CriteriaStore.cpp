@@ -8,7 +8,6 @@
 #include "session/KEL.h"
 #include "session/LocalConnection.h"
 #include "session/OwnTables.h"
-#include "session/Pelk.h"
 #include "toolkit/ListViewModel.h"
 
 using namespace Qt::StringLiterals;

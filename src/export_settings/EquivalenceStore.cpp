@@ -4,8 +4,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "session/OwnTables.h"
-#include "session/Pelk.h"
 #include "toolkit/ListViewModel.h"
+#include "toolkit/PelkToolkit.h"
 
 #include <array>
 
@@ -29,7 +29,7 @@ QString notNull(const QString& text)
 
 db::Sql gridQuery(const FilterLists& lists, QVariantList& boundValues)
 {
-    const Pelk& pelk = gPelk();
+    const PelkToolkit& pelk = gPelkToolkit();
     QString filters;
     filters += pelk.lvw_Gerar_SQL_str(lists.grupos, u"Produtos.Grupo"_s, boundValues);
     filters += pelk.lvw_Gerar_SQL_str(lists.familias, u"Produtos.Familia"_s, boundValues);

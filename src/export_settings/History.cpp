@@ -6,7 +6,6 @@
 #include "platform/db/Recordset.h"
 #include "session/KEL.h"
 #include "session/LocalConnection.h"
-#include "session/Pelk.h"
 #include "toolkit/DateText.h"
 #include "toolkit/ListViewModel.h"
 #include "toolkit/QDiv.h"

@@ -90,8 +90,8 @@ void PelkToolkit::OrdenaLista(ListViewModel& lvwLisTTview, qint16 intColumnHeade
     const int clicked = intColumnHeader_Index_CLICK - 1;
     int sortColumn = clicked;
 
-    intSentidoOrdem = static_cast<qint16>(1 - intSentidoOrdem);
-    const bool descending = intSentidoOrdem == 1;
+    m_run->intSentidoOrdem = static_cast<qint16>(1 - m_run->intSentidoOrdem);
+    const bool descending = m_run->intSentidoOrdem == 1;
     const QString mark = descending ? u"(Des.)"_s : u"(Asc.)"_s;
     {
         HourglassGuard hourglass;

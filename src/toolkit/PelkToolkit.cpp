@@ -31,7 +31,20 @@ std::mt19937::result_type clockSeed()
 
 } // namespace
 
-PelkToolkit::PelkToolkit() : m_random(clockSeed()) {}
+PelkToolkit::PelkToolkit() : m_run(std::make_shared<Run>(Run{std::mt19937(clockSeed())})) {}
+
+PelkToolkit::PelkToolkit(ProgramRun)
+{
+    static const std::shared_ptr<Run> program = PelkToolkit().m_run;
+    m_run = program;
+}
+
+PelkToolkit& gPelkToolkit()
+{
+    // Holds plain values only, so it may outlive the application object.
+    static PelkToolkit instance{PelkToolkit::ProgramRun{}};
+    return instance;
+}
 
 QString PelkToolkit::Formata_Texto_Valor(InOut<QVariant> VarTexto, qint32 lngCasaDecimais,
                                          bool blnComSeparaMilhares) const
@@ -114,7 +127,7 @@ qint32 PelkToolkit::GetCores(QList<QVariantList>& varCores, const QString& strCh
 qint32 PelkToolkit::CorAleatoria()
 {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    const auto channel = [&] { return std::min(255, static_cast<int>(unit(m_random) * 256)); };
+    const auto channel = [&] { return std::min(255, static_cast<int>(unit(m_run->random) * 256)); };
     const int red = channel();
     const int green = channel();
     const int blue = channel();

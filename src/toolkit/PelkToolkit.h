@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <memory>
 #include <random>
 
 class QLabel;
@@ -33,11 +34,18 @@ class Connection;
 }
 
 // The shared-helper part of the utility class Pelk. The one Pelk instance is
-// assembled from a part per subsystem by inheritance; this part never reaches
-// for the assembled instance, so it needs nothing above the toolkit.
+// assembled from a part per subsystem by inheritance (pelk/Pelk.h); this part
+// never reaches for the assembled instance, so it needs nothing above the
+// toolkit. Code below the assembly uses gPelkToolkit().
 class PelkToolkit {
 public:
+    // A run of its own: its first sort is descending, its random colours
+    // have their own seed.
     PelkToolkit();
+
+    // Joins the program's one run, which gPelkToolkit() and gPelk() share.
+    struct ProgramRun {};
+    explicit PelkToolkit(ProgramRun);
 
     // Typed-input normalisers. A window calls them when a box loses the focus
     // and writes the result back into the box.
@@ -392,18 +400,21 @@ public:
             grid::raiseShortSegment(*plan.shortSegment);
     }
 
-protected:
-    // Seeded from the clock when the instance is made, so random colours
-    // differ from run to run.
-    std::mt19937 m_random;
-
 private:
+    // What a run keeps from call to call.
+    struct Run {
+        // Seeded from the clock when the run starts, so random colours differ
+        // from run to run.
+        std::mt19937 random;
+        // One direction for every list of the run: 1 descending, 0 ascending.
+        qint16 intSentidoOrdem = 0;
+    };
+
     qint32 CorAleatoria();
     bool fillFrom(db::Connection& connection, ListViewModel& list, const db::Sql& select, const QString& acciones,
                   bool checkRows) const;
 
-    // One direction for every list of the run: 1 descending, 0 ascending.
-    qint16 intSentidoOrdem = 0;
+    std::shared_ptr<Run> m_run; // the program's run is shared, and so is a copy's
 
     static typed::TypedDate typedDate(const QString& typed);
 
@@ -418,5 +429,11 @@ private:
     }
     static void reportInvalidDate();
 };
+
+// The program-wide toolkit part, created on first use: the instance for code
+// below the assembled Pelk. It shares its run with gPelk(), so a sort or a
+// random colour continues the program's one sequence whichever of the two
+// made the call before.
+PelkToolkit& gPelkToolkit();
 
 } // namespace lv

@@ -1,5 +1,5 @@
-#include "session/Pelk.h"
 #include "erp_rules/PelkErp.h"
+#include "pelk/Pelk.h"
 
 #include <gtest/gtest.h>
 

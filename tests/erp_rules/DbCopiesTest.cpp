@@ -1,8 +1,8 @@
 #include "DbUtilitiesTestSupport.h"
 
 #include "erp_rules/PelkErp.h"
+#include "pelk/Pelk.h"
 #include "platform/db/SqliteFile.h"
-#include "session/Pelk.h"
 #include "toolkit/RaisedError.h"
 #include "toolkit/SessionState.h"
 

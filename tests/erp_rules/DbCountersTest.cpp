@@ -1,7 +1,7 @@
 #include "DbUtilitiesTestSupport.h"
 
 #include "erp_rules/PelkErp.h"
-#include "session/Pelk.h"
+#include "pelk/Pelk.h"
 #include "platform/MousePointer.h"
 #include "toolkit/SessionState.h"
 

@@ -2,7 +2,7 @@
 
 #include "erp_rules/Catalogue.h"
 #include "erp_rules/PelkErp.h"
-#include "session/Pelk.h"
+#include "pelk/Pelk.h"
 #include "toolkit/RaisedError.h"
 #include "toolkit/SessionState.h"
 

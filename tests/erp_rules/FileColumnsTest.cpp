@@ -1,5 +1,5 @@
-#include "session/Pelk.h"
 #include "DbUtilitiesTestSupport.h"
+#include "pelk/Pelk.h"
 
 #include "TempDir.h"
 #include "erp_rules/PelkErp.h"

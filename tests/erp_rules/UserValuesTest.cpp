@@ -2,8 +2,8 @@
 
 #include "erp_rules/MenuProgress.h"
 #include "erp_rules/PelkErp.h"
+#include "pelk/Pelk.h"
 #include "platform/db/SqliteFile.h"
-#include "session/Pelk.h"
 #include "toolkit/Money.h"
 #include "toolkit/RaisedError.h"
 #include "toolkit/SessionState.h"

@@ -1,8 +1,8 @@
 #include "DbUtilitiesTestSupport.h"
 
-#include "erp_rules/PelkErp.h"
-#include "session/Pelk.h"
 #include "TempDir.h"
+#include "erp_rules/PelkErp.h"
+#include "pelk/Pelk.h"
 
 #include <QFile>
 #include <QJsonArray>

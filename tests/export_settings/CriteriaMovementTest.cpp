@@ -1,8 +1,8 @@
 #include "export_settings/CriteriaMovement.h"
 
 #include "CriteriaTestSupport.h"
+#include "pelk/Pelk.h"
 #include "platform/db/Connection.h"
-#include "session/Pelk.h"
 #include "toolkit/ListViewModel.h"
 
 #include <array>

@@ -1,10 +1,10 @@
 #include "export_settings/CriteriaStore.h"
 
 #include "CriteriaTestSupport.h"
+#include "pelk/Pelk.h"
 #include "platform/MousePointer.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "session/Pelk.h"
 #include "toolkit/ListViewModel.h"
 #include "toolkit/SessionState.h"
 

@@ -1,8 +1,8 @@
 #include "export_settings/History.h"
 
 #include "HistoryTestSupport.h"
+#include "pelk/Pelk.h"
 #include "platform/MousePointer.h"
-#include "session/Pelk.h"
 #include "toolkit/ListViewModel.h"
 #include "toolkit/SessionState.h"
 

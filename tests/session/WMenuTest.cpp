@@ -2,6 +2,7 @@
 
 #include "SessionUiTestSupport.h"
 #include "TdsListener.h"
+#include "pelk/Pelk.h"
 #include "platform/Clock.h"
 #include "platform/MessageSink.h"
 #include "platform/Settings.h"
@@ -11,7 +12,6 @@
 #include "session/AboutInfo.h"
 #include "session/LoginSession.h"
 #include "session/OwnTables.h"
-#include "session/Pelk.h"
 #include "session/dBASE.h"
 #include "session/ui/frmAbout.h"
 #include "session/ui/frmLogin.h"

@@ -28,7 +28,8 @@
 // the children with their given names as objectName, place them in
 // layoutChildren(), make the text box the focus proxy, and handle the
 // children's keys in an event filter (the filter sees keys before the box:
-// return true to drop one). Handlers that let other events run (message
+// return true to drop one); a control around one text box that reads its keys
+// derives from TextBoxControl, which does this part. Handlers that let other events run (message
 // boxes, dialogs, QCoreApplication::processEvents) guard themselves with a
 // flag of their own and QScopedValueRollback.
 namespace lv::controls {

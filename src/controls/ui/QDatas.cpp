@@ -5,19 +5,16 @@
 #include "platform/Clock.h"
 #include "platform/MessageSink.h"
 #include "platform/ui/ScreenTwips.h"
-#include "toolkit/KeyFilter.h"
 #include "toolkit/QDiv.h"
 #include "toolkit/RaisedError.h"
 #include "toolkit/TextTools.h"
 #include "toolkit/ui/frmCalendario.h"
 
 #include <QCoreApplication>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopedValueRollback>
-#include <QTimer>
 
 using namespace lv::controls;
 
@@ -38,16 +35,10 @@ bool isDigitOrDash(qint16 key)
 } // namespace
 
 QDatas::QDatas(QWidget* parent)
-    : CompositeControl(parent, 2865, 990),
-      Text1(new QLineEdit(this)),
-      UpDown1(new UpDownButtons(this)),
-      m_qdiv(std::make_unique<QDiv>())
+    : TextBoxControl(parent, 2865, 990), UpDown1(new UpDownButtons(this)), m_qdiv(std::make_unique<QDiv>())
 {
     setObjectName(QStringLiteral("QDatas"));
-    Text1->setObjectName(QStringLiteral("Text1"));
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
-    setFocusProxy(Text1);
-    Text1->installEventFilter(this);
     connect(UpDown1, &UpDownButtons::UpClick, this, [this] { stepDays(1); });
     connect(UpDown1, &UpDownButtons::DownClick, this, [this] { stepDays(-1); });
     layoutChildren();
@@ -124,49 +115,17 @@ void QDatas::layoutChildren()
     UpDown1->setGeometry(Text1->width(), 0, spinWidth, Text1->height());
 }
 
-bool QDatas::eventFilter(QObject* watched, QEvent* event)
+bool QDatas::text1OwnKey(const QKeyEvent& key)
 {
-    if (watched != Text1)
-        return CompositeControl::eventFilter(watched, event);
-    // Event filters see input before a disabled box would drop it.
-    if (!Text1->isEnabled())
-        return false;
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
-            stepDays(key->key() == Qt::Key_Up ? 1 : -1);
-            return true;
-        }
-        if (key->key() == Qt::Key_F4) {
-            pickDate();
-            return true;
-        }
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-            return false;
-        const std::optional<qint16> typed = lv::keys::keyAsciiOf(key->key(), key->text());
-        return typed && text1KeyPress(*typed);
+    if (key.key() == Qt::Key_Up || key.key() == Qt::Key_Down) {
+        stepDays(key.key() == Qt::Key_Up ? 1 : -1);
+        return true;
     }
-    case QEvent::KeyRelease: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool watchedKey = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
-                                key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
-        if (watchedKey && !key->isAutoRepeat())
-            text1KeyRelease();
-        return false;
+    if (key.key() == Qt::Key_F4) {
+        pickDate();
+        return true;
     }
-    case QEvent::FocusIn:
-        text1GotFocus();
-        return false;
-    case QEvent::FocusOut: {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-            text1LostFocus();
-        return false;
-    }
-    default:
-        return false;
-    }
+    return false;
 }
 
 // True when the key is dropped.
@@ -182,9 +141,11 @@ bool QDatas::text1KeyPress(qint16 KeyAscii)
     return !isDigitOrDash(KeyAscii);
 }
 
-void QDatas::text1KeyRelease()
+void QDatas::text1KeyUp(const QKeyEvent& key)
 {
-    if (m_releasing)
+    const bool watchedKey = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_Up
+                            || key.key() == Qt::Key_Down;
+    if (!watchedKey || m_releasing)
         return;
     const QScopedValueRollback releasing(m_releasing, true);
     const QPointer<QLineEdit> box(Text1);
@@ -196,12 +157,7 @@ void QDatas::text1KeyRelease()
 void QDatas::text1GotFocus()
 {
     Text1->setText(m_conteudo);
-    Text1->selectAll();
-    // Again once the click that brought the focus has placed the cursor.
-    QTimer::singleShot(0, Text1, [box = Text1] {
-        if (box->hasFocus())
-            box->selectAll();
-    });
+    selectText1();
 }
 
 void QDatas::text1LostFocus()

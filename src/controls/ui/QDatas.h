@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/ui/CompositeControl.h"
+#include "controls/ui/TextBoxControl.h"
 
 #include <QFont>
 #include <QString>
@@ -8,7 +8,6 @@
 #include <memory>
 
 class QDiv;
-class QLineEdit;
 
 namespace lv::controls {
 class UpDownButtons;
@@ -19,7 +18,7 @@ class UpDownButtons;
 // today, checked and stored as "dd-mm-yyyy" (Conteudo); the box then shows
 // "dd-mmm-yyyy". The spin pair and the Up and Down keys move a stored date by
 // one day; F4 opens the calendar on the stored date.
-class QDatas final : public lv::controls::CompositeControl {
+class QDatas final : public lv::controls::TextBoxControl {
     Q_OBJECT
 
 public:
@@ -50,21 +49,20 @@ public:
     lv::controls::KeyAsciiEvent KeyPress;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void layoutChildren() override;
 
 private:
-    bool text1KeyPress(qint16 KeyAscii);
-    void text1KeyRelease();
-    void text1GotFocus();
-    void text1LostFocus();
+    bool text1OwnKey(const QKeyEvent& key) override;
+    bool text1KeyPress(qint16 KeyAscii) override;
+    void text1KeyUp(const QKeyEvent& key) override;
+    void text1GotFocus() override;
+    void text1LostFocus() override;
     void ValidaData();
     void stepDays(int days);
     void pickDate();
     void rejectDate();
 
-    QLineEdit* Text1;
     lv::controls::UpDownButtons* UpDown1;
     std::unique_ptr<QDiv> m_qdiv; // the box's own helper instance
     QString m_conteudo;

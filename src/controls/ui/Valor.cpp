@@ -3,15 +3,12 @@
 #include "controls/OleColor.h"
 #include "controls/ValueText.h"
 #include "platform/MessageSink.h"
-#include "toolkit/KeyFilter.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopedValueRollback>
-#include <QTimer>
 
 #include <limits>
 
@@ -19,16 +16,10 @@ using namespace lv::controls;
 using lv::Money;
 
 Valor::Valor(QWidget* parent)
-    : CompositeControl(parent, 2040, 1110),
-      Text1(new QLineEdit(this)),
-      m_foreCor(kSystemWindowText),
-      m_backCor(kSystemWindowBackground)
+    : TextBoxControl(parent, 2040, 1110), m_foreCor(kSystemWindowText), m_backCor(kSystemWindowBackground)
 {
     setObjectName(QStringLiteral("Valor"));
-    Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setFocusProxy(Text1);
-    Text1->installEventFilter(this);
     formatBox();
     layoutChildren();
 }
@@ -159,49 +150,24 @@ void Valor::layoutChildren()
     Text1->setGeometry(0, 0, width(), height());
 }
 
-bool Valor::eventFilter(QObject* watched, QEvent* event)
+bool Valor::text1OwnKey(const QKeyEvent& key)
 {
-    if (watched != Text1)
-        return CompositeControl::eventFilter(watched, event);
-    // Event filters see input before a disabled box would drop it.
-    if (!Text1->isEnabled())
+    if (key.key() != Qt::Key_Up && key.key() != Qt::Key_Down)
         return false;
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
-            text1KeyDown(*key);
-            return true;
-        }
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-            return false;
-        const std::optional<qint16> typed = lv::keys::keyAsciiOf(key->key(), key->text());
-        return typed && text1KeyPress(*typed);
-    }
-    case QEvent::KeyRelease: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->isAutoRepeat())
-            text1KeyUp(*key);
-        return false;
-    }
-    case QEvent::FocusIn:
-        toEditForm();
-        return false;
-    case QEvent::MouseButtonRelease:
-        if (Text1->hasFocus())
-            toEditForm();
-        return false;
-    case QEvent::FocusOut: {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            formatBox();
-            emit LostFocus();
-        }
-        return false;
-    }
-    default:
-        return false;
-    }
+    text1KeyDown(key);
+    return true;
+}
+
+void Valor::text1LostFocus()
+{
+    formatBox();
+    emit LostFocus();
+}
+
+void Valor::text1Event(const QEvent& event)
+{
+    if (event.type() == QEvent::MouseButtonRelease && Text1->hasFocus())
+        text1GotFocus();
 }
 
 // True when the key is dropped.
@@ -243,7 +209,7 @@ void Valor::refuseKey()
     QApplication::beep();
 }
 
-void Valor::text1KeyDown(QKeyEvent& key)
+void Valor::text1KeyDown(const QKeyEvent& key)
 {
     if (m_busy)
         return;
@@ -281,16 +247,12 @@ void Valor::text1KeyUp(const QKeyEvent& key)
     KeyUp.raise(KeyCode, Shift);
 }
 
-void Valor::toEditForm()
+// Also on a click into the box that has the focus.
+void Valor::text1GotFocus()
 {
     if (m_showsDisplayForm)
         showText(valuebox::editForm(Text1->text(), m_separador, m_sepMilhares), false);
-    Text1->selectAll();
-    // Again once the click that brought the focus has placed the cursor.
-    QTimer::singleShot(0, Text1, [box = Text1] {
-        if (box->hasFocus())
-            box->selectAll();
-    });
+    selectText1();
 }
 
 void Valor::formatBox()

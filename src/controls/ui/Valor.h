@@ -1,13 +1,11 @@
 #pragma once
 
-#include "controls/ui/CompositeControl.h"
+#include "controls/ui/TextBoxControl.h"
 #include "toolkit/Money.h"
 
 #include <QFont>
 #include <QString>
 #include <QVariant>
-
-class QLineEdit;
 
 // The value box: one right-aligned text box for a money or number value.
 // While it has the focus it shows the plain edit form (1234.5); left, or after
@@ -16,7 +14,7 @@ class QLineEdit;
 //
 // The property Valor is read with getValor() and written with setValor(): a
 // member cannot take its class's name.
-class Valor final : public lv::controls::CompositeControl {
+class Valor final : public lv::controls::TextBoxControl {
     Q_OBJECT
 
 public:
@@ -77,19 +75,20 @@ signals:
     void LostFocus();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void layoutChildren() override;
 
 private:
-    bool text1KeyPress(qint16 KeyAscii);
-    void text1KeyDown(QKeyEvent& key);
-    void text1KeyUp(const QKeyEvent& key);
-    void toEditForm();
+    bool text1OwnKey(const QKeyEvent& key) override;
+    bool text1KeyPress(qint16 KeyAscii) override;
+    void text1KeyUp(const QKeyEvent& key) override;
+    void text1GotFocus() override;
+    void text1LostFocus() override;
+    void text1Event(const QEvent& event) override;
+    void text1KeyDown(const QKeyEvent& key);
     void formatBox();
     void refuseKey();
     void showText(const QString& text, bool displayForm);
 
-    QLineEdit* Text1;
     lv::Money m_held;
     qint16 m_decimais = 2;
     qint32 m_comprimento = 10;

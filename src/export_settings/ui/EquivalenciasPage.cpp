@@ -3,15 +3,15 @@
 #include "export_settings/ui/frmFiltrosProdutos_EquivalenciaINS.h"
 #include "platform/MousePointer.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/ScreenTwips.h"
 #include "session/LocalConnection.h"
-#include "session/Pelk.h"
 #include "toolkit/ListViewModel.h"
 #include "toolkit/MainMod.h"
+#include "toolkit/PelkToolkit.h"
 #include "toolkit/SessionState.h"
 #include "toolkit/ui/ActionError.h"
 #include "toolkit/ui/KeyPreview.h"
 #include "toolkit/ui/ListView.h"
-#include "platform/ui/ScreenTwips.h"
 #include "toolkit/ui/TwipGeometry.h"
 #include "toolkit/ui/frmMsgBox.h"
 
@@ -71,7 +71,8 @@ EquivalenciasPage::EquivalenciasPage(lv::equivalences::FilterLists lists, QWidge
     lvwEquivalencias->setObjectName(u"lvwEquivalencias"_s);
     lvwEquivalencias->setProperty(lv::ui::kTagProperty, u"1"_s);
     lvwEquivalencias->setGeometry(pixelRect(0, kGridTop, kWidth, kHeight - kGridTop));
-    gPelk().Cria_lvwLISTA(lvwEquivalencias->list(), u"Código Interno,1900/Descrição,3950/Equivalência,1650/"_s);
+    lv::gPelkToolkit().Cria_lvwLISTA(lvwEquivalencias->list(),
+                                     u"Código Interno,1900/Descrição,3950/Equivalência,1650/"_s);
     static_assert(kColumnsWidth == 1900 + kDescriptionWidth + 1650);
 
     connect(cmdActualizaEquiva, &QPushButton::clicked, this, &EquivalenciasPage::refreshGrid);
@@ -167,7 +168,7 @@ void EquivalenciasPage::cmdEliminar_Click()
 
 void EquivalenciasPage::lvwEquivalencias_ColumnClick(qint16 column)
 {
-    gPelk().OrdenaLista(lvwEquivalencias->list(), column);
+    lv::gPelkToolkit().OrdenaLista(lvwEquivalencias->list(), column);
 }
 
 void EquivalenciasPage::showStoredCode(int row)

@@ -1,7 +1,7 @@
 #include "export_settings/ui/HistoryWindowBase.h"
 
 #include "platform/ui/ScreenTwips.h"
-#include "session/Pelk.h"
+#include "toolkit/PelkToolkit.h"
 #include "toolkit/ui/ActionError.h"
 #include "toolkit/ui/CalendarPicture.h"
 #include "toolkit/ui/ControlFrames.h"
@@ -78,7 +78,7 @@ void HistoryWindowBase::normaliseDate()
     if (m_normalising)
         return;
     const QScopedValueRollback normalising(m_normalising, true);
-    lv::ui::runAction(QString(), [this] { m_dateBox->setText(gPelk().Formata_Texto_Data(*m_dateBox)); });
+    lv::ui::runAction(QString(), [this] { m_dateBox->setText(lv::gPelkToolkit().Formata_Texto_Data(*m_dateBox)); });
 }
 
 bool HistoryWindowBase::eventFilter(QObject* watched, QEvent* event)

@@ -4,9 +4,9 @@
 #include "export_settings/PercentageLimit.h"
 #include "platform/MessageSink.h"
 #include "session/LocalConnection.h"
-#include "session/Pelk.h"
 #include "toolkit/ListViewFill.h"
 #include "toolkit/ListViewModel.h"
+#include "toolkit/PelkToolkit.h"
 #include "toolkit/ui/ActionError.h"
 #include "toolkit/ui/ControlFrames.h"
 #include "toolkit/ui/KeyPreview.h"
@@ -82,9 +82,9 @@ frmClientes::frmClientes(QWidget* parent)
         setTabOrder(order[i - 1], order[i]);
 
     // The list fillers show their own boxes.
-    ignoringErrors([this] { gPelk().Cria_lvwLISTA(lvwClientes->list(), classification::clientColumns()); });
+    ignoringErrors([this] { lv::gPelkToolkit().Cria_lvwLISTA(lvwClientes->list(), classification::clientColumns()); });
     fillSavedList(*lvwClientes, classification::clientSelect());
-    ignoringErrors([this] { gPelk().Cria_lvwLISTA(lvwTipos->list(), classification::typeColumns()); });
+    ignoringErrors([this] { lv::gPelkToolkit().Cria_lvwLISTA(lvwTipos->list(), classification::typeColumns()); });
     // The types a wholesaler is given are chosen from this list.
     fillSavedList(*lvwTipos, classification::typeSelect());
 
@@ -255,7 +255,7 @@ QStringList frmClientes::checkedTypes() const
 void frmClientes::normalisePercentage()
 {
     QVariant typed = txtPerc->text();
-    txtPerc->setText(gPelk().Formata_Texto_Valor(typed, 2, true));
+    txtPerc->setText(lv::gPelkToolkit().Formata_Texto_Valor(typed, 2, true));
 }
 
 void frmClientes::normaliseBoxes()

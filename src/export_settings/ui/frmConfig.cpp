@@ -7,7 +7,7 @@
 #include "platform/ui/ScreenTwips.h"
 #include "session/KEL.h"
 #include "session/LocalConnection.h"
-#include "session/Pelk.h"
+#include "toolkit/PelkToolkit.h"
 #include "toolkit/ui/ActionError.h"
 #include "toolkit/ui/CalendarPicture.h"
 #include "toolkit/ui/ControlFrames.h"
@@ -372,12 +372,12 @@ void frmConfig::leaveBox(QLineEdit& box)
         return;
     const QScopedValueRollback leaving(m_leaving, true);
     if (&box == txtDataControlo) {
-        box.setText(gPelk().Formata_Texto_Data(box));
+        box.setText(lv::gPelkToolkit().Formata_Texto_Data(box));
     } else if (&box == txtFTP_Porta) {
         box.setText(lv::config::portText(box.text()));
     } else {
         QString typed = box.text();
-        box.setText(gPelk().FormataHora(typed, false));
+        box.setText(lv::gPelkToolkit().FormataHora(typed, false));
     }
 }
 

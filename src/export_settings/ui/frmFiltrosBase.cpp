@@ -5,9 +5,9 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/ScreenTwips.h"
 #include "session/LocalConnection.h"
-#include "session/Pelk.h"
 #include "toolkit/ListViewFill.h"
 #include "toolkit/ListViewModel.h"
+#include "toolkit/PelkToolkit.h"
 #include "toolkit/ui/ActionError.h"
 #include "toolkit/ui/ControlFrames.h"
 #include "toolkit/ui/KeyPreview.h"
@@ -132,7 +132,7 @@ lv::ListView* frmFiltrosBase::addCriteriaList(QWidget& page, const lv::criteria:
 
     lv::ListViewModel* model = &view->list();
     connect(view, &lv::ListView::ColumnClick, this, [view, model](qint16 column) {
-        ignoringErrors([&] { gPelk().OrdenaLista(*model, column); });
+        ignoringErrors([&] { lv::gPelkToolkit().OrdenaLista(*model, column); });
         // The sort mark lengthens the caption.
         const int section = column - 1;
         const int needed = view->header()->sectionSizeHint(section);
@@ -151,7 +151,7 @@ lv::ListView* frmFiltrosBase::addCriteriaList(QWidget& page, const lv::criteria:
 void frmFiltrosBase::buildCriteriaLists()
 {
     for (const CriteriaListView& list : m_lists)
-        ignoringErrors([&] { gPelk().Cria_lvwLISTA(list.view->list(), list.kind->columns); });
+        ignoringErrors([&] { lv::gPelkToolkit().Cria_lvwLISTA(list.view->list(), list.kind->columns); });
 }
 
 void frmFiltrosBase::fillCriteriaLists()
@@ -163,7 +163,8 @@ void frmFiltrosBase::fillCriteriaLists()
 void frmFiltrosBase::fillSavedList(lv::ListView& view, const QString& select)
 {
     bool filled = false;
-    ignoringErrors([&] { filled = gPelk().fillList(view.list(), lv::db::Sql(select), lv::AccaoRecarregar); });
+    ignoringErrors(
+        [&] { filled = lv::gPelkToolkit().fillList(view.list(), lv::db::Sql(select), lv::AccaoRecarregar); });
     if (!filled)
         turnSaveOff();
 }
@@ -315,7 +316,7 @@ void frmFiltrosBase::layOutPages()
 
 void frmFiltrosBase::popUpChecks(lv::ListView& list)
 {
-    ignoringErrors([&] { gPelk().LVW_LISTA_Inverte_Check(list.list(), true); });
+    ignoringErrors([&] { lv::gPelkToolkit().LVW_LISTA_Inverte_Check(list.list(), true); });
 }
 
 void frmFiltrosBase::showEvent(QShowEvent* event)

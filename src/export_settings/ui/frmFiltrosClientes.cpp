@@ -1,7 +1,6 @@
 #include "export_settings/ui/frmFiltrosClientes.h"
 
 #include "platform/db/Connection.h"
-#include "session/Pelk.h"
 #include "toolkit/ui/ControlFrames.h"
 #include "toolkit/ui/ListView.h"
 

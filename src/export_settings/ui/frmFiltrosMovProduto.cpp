@@ -4,9 +4,9 @@
 #include "platform/MessageSink.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/ScreenTwips.h"
-#include "session/Pelk.h"
 #include "toolkit/ListViewModel.h"
 #include "toolkit/MainMod.h"
+#include "toolkit/PelkToolkit.h"
 #include "toolkit/TextTools.h"
 #include "toolkit/ui/ActionError.h"
 #include "toolkit/ui/ControlArray.h"
@@ -229,7 +229,7 @@ QLabel* frmFiltrosMovProduto::addLabel(QWidget& page, const QString& name, int i
 void frmFiltrosMovProduto::fillTransactionTypes()
 {
     lv::ListViewModel& list = lvwTiposTransaccoes->list();
-    gPelk().Cria_lvwLISTA(list, u"Código,300/Descrição,3900/"_s);
+    lv::gPelkToolkit().Cria_lvwLISTA(list, u"Código,300/Descrição,3900/"_s);
     for (const lv::criteria::TransactionType& type : lv::criteria::transactionTypes()) {
         const std::array<QString, 2> texts{type.code, type.caption};
         list.addItem(texts);

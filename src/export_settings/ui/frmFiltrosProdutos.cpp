@@ -3,7 +3,6 @@
 #include "export_settings/CriteriaStore.h"
 #include "export_settings/ui/EquivalenciasPage.h"
 #include "platform/db/Connection.h"
-#include "session/Pelk.h"
 #include "toolkit/ui/ControlFrames.h"
 #include "toolkit/ui/KeyPreview.h"
 #include "toolkit/ui/ListView.h"

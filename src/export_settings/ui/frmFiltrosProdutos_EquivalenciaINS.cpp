@@ -5,7 +5,6 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/DialogSeam.h"
 #include "session/LocalConnection.h"
-#include "session/Pelk.h"
 #include "toolkit/MainMod.h"
 #include "toolkit/TextTools.h"
 #include "toolkit/ui/ActionError.h"

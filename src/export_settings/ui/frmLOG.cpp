@@ -1,8 +1,8 @@
 #include "export_settings/ui/frmLOG.h"
 
 #include "export_settings/History.h"
-#include "session/Pelk.h"
 #include "toolkit/DateText.h"
+#include "toolkit/PelkToolkit.h"
 #include "toolkit/ui/ActionError.h"
 #include "toolkit/ui/ControlFrames.h"
 #include "toolkit/ui/KeyPreview.h"
@@ -82,13 +82,13 @@ frmLOG::~frmLOG() = default;
 void frmLOG::load()
 {
     try {
-        gPelk().Cria_lvwLISTA(lvwLog->list(), lv::history::kEventColumns);
+        lv::gPelkToolkit().Cria_lvwLISTA(lvwLog->list(), lv::history::kEventColumns);
         lv::ui::fitColumnTo(*lvwLog, 1, u"00-00-0000"_s);
         lv::ui::fitColumnTo(*lvwLog, 2, u"00:00:00"_s);
         QString day;
         QString month;
         QString year;
-        txtData->setText(lv::dates::shownText(gPelk().Data_Defeito_qdat(day, month, year)));
+        txtData->setText(lv::dates::shownText(lv::gPelkToolkit().Data_Defeito_qdat(day, month, year)));
     } catch (const std::exception&) {
         // The window opens with what could be set.
     }

@@ -1,7 +1,7 @@
 #include "export_settings/ui/frmPedidos.h"
 
 #include "export_settings/History.h"
-#include "session/Pelk.h"
+#include "toolkit/PelkToolkit.h"
 #include "toolkit/TextTools.h"
 #include "toolkit/ui/ActionError.h"
 #include "toolkit/ui/ControlFrames.h"
@@ -75,7 +75,7 @@ frmPedidos::~frmPedidos() = default;
 void frmPedidos::load()
 {
     try {
-        gPelk().Cria_lvwLISTA(lvwPedidos->list(), lv::history::kRequestColumns);
+        lv::gPelkToolkit().Cria_lvwLISTA(lvwPedidos->list(), lv::history::kRequestColumns);
         lv::ui::fitColumnTo(*lvwPedidos, 1, u"00-00-0000"_s);
     } catch (const std::exception&) {
         // The window opens with what could be built.

@@ -2,9 +2,9 @@
 
 #include "platform/ui/ScreenTwips.h"
 #include "session/LoginWindow.h"
-#include "session/Pelk.h"
 #include "session/ui/WMenu.h"
 #include "toolkit/ListViewModel.h"
+#include "toolkit/PelkToolkit.h"
 #include "toolkit/TextTools.h"
 #include "toolkit/ui/ControlArray.h"
 #include "toolkit/ui/ControlFrames.h"
@@ -86,7 +86,7 @@ frmLogin::frmLogin(QWidget* parent)
     lv::ui::setOuterHeight(*this, lv::twips::toPixelsY(loginwindow::layoutFor(remembered.height).height));
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
-    gPelk().Cria_lvwLISTA(lvwEmpresas->list(), u"Código,1000/Descrição,4000/"_s);
+    lv::gPelkToolkit().Cria_lvwLISTA(lvwEmpresas->list(), u"Código,1000/Descrição,4000/"_s);
     txtServidor->setText(remembered.server);
     txtLogin->setText(remembered.login);
     applyLayout();
@@ -294,10 +294,7 @@ void frmLogin::enterFromList(const QModelIndex& index)
         enter();
 }
 
-void frmLogin::sortByColumn(qint16 column)
-{
-    gPelk().OrdenaLista(lvwEmpresas->list(), column);
-}
+void frmLogin::sortByColumn(qint16 column) { lv::gPelkToolkit().OrdenaLista(lvwEmpresas->list(), column); }
 
 void frmLogin::showButtons(bool visible)
 {

@@ -1,4 +1,4 @@
-#include "session/Pelk.h"
+#include "pelk/Pelk.h"
 
 Pelk& gPelk()
 {
