@@ -4,7 +4,9 @@
 //   Transfere_Tabelas        one INSERT ... SELECT (the source attached)
 //   LimpaCamposNulos         one UPDATE ... WHERE c IS NULL per column
 //   ReplicaRegistoNormal     one INSERT ... SELECT of the same rows; the loop
-//                            runs in one transaction of the caller
+//                            runs in one transaction of the caller. Also
+//                            against a hand-written loop of the same copy,
+//                            prepared once and run per row (vs_row_floor)
 // Counters: floor_ms, vs_floor (our time / floor time), and the statements
 // and commits one job costs the server.
 #include "erp_rules/MenuProgress.h"
@@ -19,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
@@ -250,6 +253,31 @@ void BM_LimpaCamposNulos(benchmark::State& state)
     lv::setMenuProgress({});
 }
 
+// Rows 1 to n copied into Arquivo one statement each, in one transaction,
+// the way a hand-written loop over SQLite would; answers the seconds taken.
+double copyRowsByHand(lv::db::Connection& c, int n)
+{
+    sqlite3* db = lv::db::sqliteHandleOf(c.database());
+    const auto start = std::chrono::steady_clock::now();
+    sqlite3_stmt* copy = nullptr;
+    const QByteArray text = (u"insert into Arquivo ("_s + kColumns + u") select "_s + kColumns
+                             + u" from Artigos where NumRegisto = ?"_s)
+                                .toUtf8();
+    check(sqlite3_prepare_v2(db, text.constData(), int(text.size()), &copy, nullptr) == SQLITE_OK, u"prepare"_s);
+    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK, u"begin"_s);
+    qint64 last = 0;
+    for (int row = 1; row <= n; ++row) {
+        sqlite3_bind_int64(copy, 1, row);
+        check(sqlite3_step(copy) == SQLITE_DONE, u"copy"_s);
+        sqlite3_reset(copy);
+        last += sqlite3_last_insert_rowid(db);
+    }
+    benchmark::DoNotOptimize(last);
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK, u"commit"_s);
+    sqlite3_finalize(copy);
+    return seconds(start);
+}
+
 // ReplicaRegistoNormal called for rows 1 to n, copying each into Arquivo:
 // inside one transaction of the caller, or (inTransaction false) each call
 // committed on its own, as a caller without a transaction gets it.
@@ -263,6 +291,7 @@ void replicaLoop(benchmark::State& state, bool inTransaction)
 
     const lv::PelkErp pelk;
     double floorSeconds = 0;
+    double rowFloorSeconds = 0;
     double ourSeconds = 0;
     Work work;
     for (auto _ : state) {
@@ -274,6 +303,10 @@ void replicaLoop(benchmark::State& state, bool inTransaction)
             {n});
         floorSeconds += seconds(start);
         run(c, u"delete from Arquivo"_s);
+        if (inTransaction) {
+            rowFloorSeconds += copyRowsByHand(c, n);
+            run(c, u"delete from Arquivo"_s);
+        }
         auto activity = std::make_unique<lv::db::SqliteActivity>(c.database());
         start = std::chrono::steady_clock::now();
         state.ResumeTiming();
@@ -292,6 +325,8 @@ void replicaLoop(benchmark::State& state, bool inTransaction)
         state.ResumeTiming();
     }
     report(state, floorSeconds, ourSeconds, work);
+    if (inTransaction)
+        state.counters["vs_row_floor"] = ourSeconds / rowFloorSeconds;
 }
 
 void BM_ReplicaRegistoNormal_Loop(benchmark::State& state) { replicaLoop(state, true); }
