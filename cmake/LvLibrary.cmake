@@ -16,6 +16,11 @@ if(LV_SANITIZE)
     target_compile_options(lv_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(lv_options INTERFACE -fsanitize=address,undefined)
 endif()
+# lld links the large sanitized test programs in a third of GNU ld's time.
+find_program(LV_LLD ld.lld)
+if(LV_LLD)
+    target_link_options(lv_options INTERFACE -fuse-ld=lld)
+endif()
 
 # lv_library(<name> SOURCES ... LINKS ...): one static library per folder;
 # a folder without sources yet gives an interface library so links stay valid.
@@ -31,12 +36,24 @@ function(lv_library name)
 endfunction()
 
 # lv_test(<name> SOURCES ... LINKS ...): a GoogleTest executable with the shared main.
+# Its sources compile in batches (unity build): parsing Qt and GoogleTest once
+# per batch instead of once per file is most of what the test build costs.
 function(lv_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE lv_test_main ${ARG_LINKS})
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+    # Fixtures in an anonymous namespace are fine; GCC warns about them only
+    # when a batch includes the file instead of compiling it as the main one.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# lv_test_apart(<source>...): sources whose file-local helpers share a name
+# with those of another source of the same program compile on their own.
+function(lv_test_apart)
+    set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # lv_<name>_oracle: a cipher library as a reference for tests and benchmarks
