@@ -31,9 +31,11 @@ constexpr int kRowsPerCommit = 5000;
 // as when each row was kept at once.
 class BatchedInsert {
 public:
-    BatchedInsert(db::Connection& destination, db::Statement insert)
-        : m_destination(destination), m_insert(std::move(insert))
+    BatchedInsert(db::Connection& destination, db::Sql insert)
+        : m_destination(destination), m_text(std::move(insert)), m_insert(destination.prepareStatement(m_text))
     {
+        if (!m_insert.isPrepared())
+            raise(m_insert.error());
         // A caller's own transaction stays the caller's: the rows go into it.
         m_own = m_destination.beginTransaction();
     }
@@ -77,7 +79,12 @@ private:
             return true;
         }
         const QList<QVariantList> again = std::exchange(m_batch, {});
-        if (!m_destination.isOpen() || !m_destination.beginTransaction())
+        if (!m_destination.isOpen())
+            return false;
+        // The way back to autocommit may have reopened the connection, which
+        // leaves the prepared insert behind on the old handle.
+        m_insert = m_destination.prepareStatement(m_text);
+        if (!m_insert.isPrepared() || !m_destination.beginTransaction())
             return false;
         for (const QVariantList& row : again) {
             if (!m_insert.run(row)) {
@@ -89,6 +96,7 @@ private:
     }
 
     db::Connection& m_destination;
+    db::Sql m_text;
     db::Statement m_insert;
     QList<QVariantList> m_batch;
     bool m_own = false;
@@ -207,10 +215,7 @@ bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& st
             raise({-1, u"The source of "_s + strTabela + u" has no column "_s + column + u'.'});
         fields.push_back(at);
     }
-    db::Statement insert = ConnDestino.prepareStatement(db::dialect::insertRow(strTabela, columns));
-    if (!insert.isPrepared())
-        raise(insert.error());
-    BatchedInsert rows(ConnDestino, std::move(insert));
+    BatchedInsert rows(ConnDestino, db::dialect::insertRow(strTabela, columns));
     for (; !source.eof(); source.moveNext()) {
         bar.setValue(bar.value() + 1);
         QVariantList values;

@@ -1,9 +1,11 @@
 // What the row utilities leave on a SQL Server session, seen through the
-// loopback listener: row counts must stay on, and a table the catalogue
-// does not describe is not taken for one with nothing to clean.
+// loopback listener: row counts must stay on, a table the catalogue does not
+// describe is not taken for one with nothing to clean, and a table copy
+// commits in batches and keeps the rows before a refused one.
 #include "erp_rules/MenuProgress.h"
 #include "erp_rules/PelkErp.h"
 
+#include "FixtureServer.h"
 #include "TdsListener.h"
 #include "platform/db/Connection.h"
 #include "toolkit/RaisedError.h"
@@ -105,6 +107,232 @@ TEST(SqlServerSession, ATableTheCatalogueDoesNotDescribeIsAnErrorNotNothingToCle
     for (const TdsRequest& r : listener.requests())
         cataloguedAsked = cataloguedAsked || names(r, u"sp_columns"_s);
     EXPECT_TRUE(cataloguedAsked);
+}
+
+// The source is the embedded server, which can hold many rows; the
+// destination is the listener. Rows "R1" ... "Rn" named "Nome 1" ... "Nome n".
+class SqlServerTableCopy : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(
+            source.open({fixture.server(), u"Mestrano0001"_s, fixture.login(), lv::db::Authentication::Sql, 15, 15},
+                        fixture.password()))
+            << source.lastError().description.toStdString();
+        for (const QString& s :
+             {u"drop table if exists Artigos"_s, u"create table Artigos (NumRegisto integer primary key autoincrement, "
+                                                 u"Codigo varchar (10), Nome varchar (20))"_s})
+            ASSERT_TRUE(source.execute(lv::db::Sql(s, s))) << source.lastError().description.toStdString();
+    }
+
+    void fill(int rows)
+    {
+        const QString fill = u"insert into Artigos (Codigo, Nome) with recursive n(i) as (select 1 union all "
+                             u"select i + 1 from n where i < ?) select 'R' || i, 'Nome ' || i from n"_s;
+        ASSERT_TRUE(source.execute(lv::db::Sql(fill, fill), {rows})) << source.lastError().description.toStdString();
+    }
+
+    // The destination's table lists its row number first and its columns
+    // in another order.
+    static TdsListener destination()
+    {
+        return TdsListener([](const TdsRequest& r) -> std::optional<TdsResult> {
+            if (names(r, u"select * from [Artigos]"_s))
+                return TdsResult{u"NumRegisto"_s, "1", TdsResult::Kind::Varchar, {{u"Nome"_s, ""}, {u"Codigo"_s, ""}}};
+            return std::nullopt;
+        });
+    }
+
+    lv::test::FixtureServer fixture;
+    lv::db::Connection source;
+};
+
+struct RecordingBar {
+    int value() const { return current; }
+    void setValue(int v)
+    {
+        current = v;
+        values << v;
+    }
+    void setMaximum(int m) { maximum = m; }
+    int current = -1;
+    int maximum = -1;
+    QList<int> values;
+};
+
+bool isInsert(const TdsRequest& r) { return r.statement.startsWith(u"insert into [Artigos]"_s); }
+
+// The requests in short: a run of inserts becomes "<count> inserts",
+// the transaction requests "begin", "commit" and "rollback"; the driver's
+// unprepare requests (no statement) are left out.
+QStringList outline(const QList<TdsRequest>& requests)
+{
+    QStringList out;
+    int inserts = 0;
+    const auto endRun = [&] {
+        if (inserts > 0)
+            out << u"%1 inserts"_s.arg(inserts);
+        inserts = 0;
+    };
+    for (const TdsRequest& r : requests) {
+        if (isInsert(r)) {
+            ++inserts;
+            continue;
+        }
+        if (r.statement.isEmpty())
+            continue;
+        endRun();
+        if (r.statement == u"TM_BEGIN_XACT"_s)
+            out << u"begin"_s;
+        else if (r.statement == u"TM_COMMIT_XACT"_s)
+            out << u"commit"_s;
+        else if (r.statement == u"TM_ROLLBACK_XACT"_s)
+            out << u"rollback"_s;
+        else
+            out << r.statement;
+    }
+    endRun();
+    return out;
+}
+
+// The codes a server keeps of the inserts it was sent: at its transaction's
+// commit, or at once outside a transaction. The refused insert is never
+// kept; a refusal that ends the transaction drops the rows sent in it.
+QStringList keptCodes(const QList<TdsRequest>& requests, const QString& refused, bool refusalEnds)
+{
+    QStringList kept;
+    QStringList pending;
+    bool open = false;
+    for (const TdsRequest& r : requests) {
+        if (r.statement == u"TM_BEGIN_XACT"_s) {
+            open = true;
+        } else if (r.statement == u"TM_COMMIT_XACT"_s || r.statement == u"TM_ROLLBACK_XACT"_s) {
+            if (open && r.statement == u"TM_COMMIT_XACT"_s)
+                kept += pending;
+            pending.clear();
+            open = false;
+        } else if (isInsert(r) && r.values.value(1) == refused) {
+            if (refusalEnds) {
+                pending.clear();
+                open = false;
+            }
+        } else if (isInsert(r)) {
+            (open ? pending : kept) << r.values.value(1);
+        }
+    }
+    return kept;
+}
+
+// Codes in short: a run "R1", "R2", ... "Rn" becomes "R1-Rn".
+QStringList runs(const QStringList& codes)
+{
+    QStringList out;
+    int first = 0;
+    int last = 0;
+    const auto endRun = [&] {
+        if (first > 0)
+            out << (first == last ? u"R%1"_s.arg(first) : u"R%1-R%2"_s.arg(first).arg(last));
+        first = 0;
+    };
+    for (const QString& code : codes) {
+        bool numbered = false;
+        const int n = code.startsWith(u'R') ? code.mid(1).toInt(&numbered) : 0;
+        if (numbered && first > 0 && n == last + 1) {
+            last = n;
+            continue;
+        }
+        endRun();
+        if (numbered)
+            first = last = n;
+        else
+            out << code;
+    }
+    endRun();
+    return out;
+}
+
+TEST_F(SqlServerTableCopy, SendsEachRowsValuesAndCommitsEveryFiveThousandRows)
+{
+    // One more row than a batch holds.
+    constexpr int kRows = 5001;
+    fill(kRows);
+    TdsListener listener = destination();
+    lv::db::Connection company;
+    ASSERT_TRUE(company.open(onListener(listener), u"demo"_s)) << company.lastError().description.toStdString();
+    RecordingBar bar;
+    EXPECT_TRUE(lv::PelkErp().Transfere_Tabelas(u"Artigos"_s, {u" order by NumRegisto"_s, {}}, source, company, bar));
+    company.close();
+    listener.stop();
+
+    EXPECT_EQ(outline(listener.requests()),
+              (QStringList{u"select * from [Artigos] where 1=0"_s, u"begin"_s, u"5000 inserts"_s, u"commit"_s,
+                           u"rollback"_s, u"begin"_s, u"1 inserts"_s, u"commit"_s, u"rollback"_s}));
+    QStringList sent;
+    bool valuesMatch = true;
+    for (const TdsRequest& r : listener.requests()) {
+        if (!isInsert(r))
+            continue;
+        EXPECT_EQ(r.statement, u"insert into [Artigos] ([Nome],[Codigo]) values (@P1,@P2)"_s);
+        sent << r.values.value(1);
+        valuesMatch = valuesMatch && r.values.value(0) == u"Nome "_s + r.values.value(1).mid(1);
+    }
+    EXPECT_TRUE(valuesMatch);
+    EXPECT_EQ(runs(sent), QStringList{u"R1-R5001"_s});
+    EXPECT_EQ(runs(keptCodes(listener.requests(), {}, false)), QStringList{u"R1-R5001"_s});
+    EXPECT_EQ(bar.maximum, kRows + 1);
+    ASSERT_EQ(bar.values.size(), kRows + 2);
+    EXPECT_EQ(bar.values.value(kRows), kRows);
+    EXPECT_EQ(bar.values.last(), 0);
+}
+
+// As on the embedded server, a refused row ends the copy with the rows
+// before it kept: the committed batch, and the rows of the refused row's
+// batch, written again when the server ended that transaction itself.
+TEST_F(SqlServerTableCopy, ARefusedRowOfTheSecondBatchEndsTheCopyAndTheRowsBeforeItStay)
+{
+    const struct {
+        const char* what;
+        int number;
+        bool endsTransaction;
+    } cases[] = {{"duplicate key, the transaction goes on", 2627, false},
+                 {"deadlock victim, the transaction ended", 1205, true}};
+    fill(5010);
+    const QString refused = u"R5003"_s;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TdsListener listener = destination();
+        listener.setRefusal([&](const TdsRequest& r) -> std::optional<lv::test::TdsRefusal> {
+            if (isInsert(r) && r.values.value(1) == refused)
+                return lv::test::TdsRefusal{c.number, u"Recusado"_s, c.endsTransaction};
+            return std::nullopt;
+        });
+        lv::db::Connection company;
+        ASSERT_TRUE(company.open(onListener(listener), u"demo"_s)) << company.lastError().description.toStdString();
+        RecordingBar bar;
+        try {
+            (void)lv::PelkErp().Transfere_Tabelas(u"Artigos"_s, {u" order by NumRegisto"_s, {}}, source, company, bar);
+            ADD_FAILURE() << "the refusal did not reach the caller";
+        } catch (const lv::RaisedError& e) {
+            EXPECT_EQ(e.number(), c.number);
+            EXPECT_TRUE(e.description().contains(u"Recusado"_s)) << e.what();
+        }
+        // The connection goes on in autocommit.
+        EXPECT_TRUE(company.execute(lv::db::Sql(u"insert into [Artigos] ([Nome],[Codigo]) values (?,?)"_s),
+                                    {u"depois"_s, u"depois"_s}))
+            << company.lastError().description.toStdString();
+        company.close();
+        listener.stop();
+
+        int largest = 0;
+        for (const QString& step : outline(listener.requests())) {
+            if (step.endsWith(u" inserts"_s))
+                largest = std::max(largest, step.section(u' ', 0, 0).toInt());
+        }
+        EXPECT_EQ(largest, 5000);
+        const QStringList kept = keptCodes(listener.requests(), refused, c.endsTransaction);
+        EXPECT_EQ(runs(kept), (QStringList{u"R1-R5002"_s, u"depois"_s}))
+            << outline(listener.requests()).join(u", "_s).toStdString();
+    }
 }
 
 } // namespace
