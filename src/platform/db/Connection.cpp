@@ -538,6 +538,10 @@ bool Statement::run(const QVariantList& values, int* rowsAffected)
         m_error = m_query ? m_connection->lastError() : DbError{kErrClosed, QString::fromLatin1(kClosedText)};
         return false;
     }
+    if (!m_connection->holdsTexts(values)) {
+        m_error = m_connection->lastError();
+        return false;
+    }
     for (int i = 0; i < values.size(); ++i)
         m_query->bindValue(i, values[i]);
     if (!m_query->exec()) {

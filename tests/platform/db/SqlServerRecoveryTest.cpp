@@ -128,6 +128,11 @@ TEST(SqlServerRecovery, ATextOutsideTheCodePageIsRefusedBeforeSendingAndTheNextS
         // "£", "€" and "ç" are in the code page and go through.
         EXPECT_TRUE(conn.execute(Sql(u"update armazens set Descricao=? where armazem=?"_s), {u"£€ç"_s, u"2"_s}))
             << conn.lastError().description.toStdString();
+        // A statement prepared once and run many times checks each run's values.
+        Statement update = conn.prepareStatement(Sql(u"update armazens set Descricao=? where armazem=?"_s));
+        EXPECT_FALSE(update.run({c.text, u"3"_s}));
+        EXPECT_TRUE(update.error().description.contains(c.named)) << update.error().description.toStdString();
+        EXPECT_TRUE(update.run({u"çà"_s, u"4"_s})) << update.error().description.toStdString();
         conn.close();
         listener.stop();
         QStringList sent;
@@ -135,7 +140,7 @@ TEST(SqlServerRecovery, ATextOutsideTheCodePageIsRefusedBeforeSendingAndTheNextS
             if (!r.statement.isEmpty())
                 sent << r.values.value(0);
         }
-        EXPECT_EQ(sent, QStringList{u"£€ç"_s});
+        EXPECT_EQ(sent, (QStringList{u"£€ç"_s, u"çà"_s}));
     }
 }
 
