@@ -24,11 +24,14 @@ endif()
 
 # lv_library(<name> SOURCES ... LINKS ...): one static library per folder;
 # a folder without sources yet gives an interface library so links stay valid.
+# Its sources compile in batches, as the tests' do (see lv_test).
 function(lv_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
     if(ARG_SOURCES)
         add_library(${name} STATIC ${ARG_SOURCES})
         target_link_libraries(${name} PUBLIC lv_options ${ARG_LINKS})
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+        target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     else()
         add_library(${name} INTERFACE)
         target_link_libraries(${name} INTERFACE lv_options ${ARG_LINKS})

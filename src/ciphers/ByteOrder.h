@@ -34,4 +34,21 @@ inline void storeLittleEndian(std::uint8_t* p, std::uint32_t x)
     p[3] = static_cast<std::uint8_t>(x >> 24);
 }
 
+// DES reads its whole 64-bit block as one word.
+inline std::uint64_t loadBigEndian64(const std::uint8_t* p)
+{
+    std::uint64_t x = 0;
+    for (int i = 0; i < 8; ++i)
+        x = x << 8 | p[i];
+    return x;
+}
+
+inline void storeBigEndian64(std::uint8_t* p, std::uint64_t x)
+{
+    for (int i = 7; i >= 0; --i) {
+        p[i] = static_cast<std::uint8_t>(x);
+        x >>= 8;
+    }
+}
+
 } // namespace lv::ciphers

@@ -1,5 +1,7 @@
 #include "ciphers/DesCore.h"
 
+#include "ciphers/ByteOrder.h"
+
 #include <algorithm>
 #include <bit>
 
@@ -156,22 +158,6 @@ std::uint64_t permute(const PermutationTable& table, std::uint64_t x)
     return out;
 }
 
-std::uint64_t loadBigEndian(const std::uint8_t* p)
-{
-    std::uint64_t x = 0;
-    for (int i = 0; i < 8; ++i)
-        x = x << 8 | p[i];
-    return x;
-}
-
-void storeBigEndian(std::uint8_t* p, std::uint64_t x)
-{
-    for (int i = 7; i >= 0; --i) {
-        p[i] = static_cast<std::uint8_t>(x);
-        x >>= 8;
-    }
-}
-
 // The expansion gives S-box j the bits 4j..4j+5 of R read cyclically (bit 0
 // standing for bit 32). rotl(R, 1) brings the pieces of boxes 8, 6, 4, 2 and
 // rotr(R, 3) those of boxes 7, 5, 3, 1 to the low six bits of each byte.
@@ -186,7 +172,7 @@ inline std::uint32_t roundF(std::uint32_t r, std::uint32_t k0, std::uint32_t k1)
 template <bool Decrypt>
 void crypt(const std::array<std::uint32_t, 32>& subkeys, std::uint8_t* block)
 {
-    const std::uint64_t in = permute(kIPTable, loadBigEndian(block));
+    const std::uint64_t in = permute(kIPTable, loadBigEndian64(block));
     std::uint32_t left = static_cast<std::uint32_t>(in >> 32);
     std::uint32_t right = static_cast<std::uint32_t>(in);
     for (int i = 0; i < 16; i += 2) {
@@ -197,7 +183,7 @@ void crypt(const std::array<std::uint32_t, 32>& subkeys, std::uint8_t* block)
     }
     // Pre-output is R16 followed by L16.
     const std::uint64_t pre = static_cast<std::uint64_t>(right) << 32 | left;
-    storeBigEndian(block, permute(kFPTable, pre));
+    storeBigEndian64(block, permute(kFPTable, pre));
 }
 
 } // namespace
@@ -210,7 +196,7 @@ void DesCore::setKey(std::span<const std::uint8_t> key)
 
     std::uint8_t padded[8] = {};
     std::copy_n(key.begin(), std::min<std::size_t>(key.size(), 8), padded);
-    const std::uint64_t k = loadBigEndian(padded);
+    const std::uint64_t k = loadBigEndian64(padded);
 
     std::uint32_t c = 0;
     std::uint32_t d = 0;

@@ -1,12 +1,12 @@
 #include "erp_rules/Catalogue.h"
 
+#include "erp_rules/DbRaise.h"
 #include "erp_rules/RowNumbers.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Recordset.h"
 #include "session/dBASE.h"
-#include "toolkit/RaisedError.h"
 
 #include <QRegularExpression>
 
@@ -15,11 +15,6 @@ using namespace Qt::StringLiterals;
 namespace lv::catalogue {
 
 namespace {
-
-[[noreturn]] void raise(const db::DbError& error)
-{
-    throw RaisedError(error.number, error.description);
-}
 
 db::Recordset open(db::Connection& connection, const db::Sql& sql)
 {

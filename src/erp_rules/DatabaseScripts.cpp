@@ -1,6 +1,7 @@
 #include "erp_rules/PelkErp.h"
 
 #include "erp_rules/Catalogue.h"
+#include "erp_rules/DbRaise.h"
 #include "erp_rules/RowNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
@@ -16,11 +17,6 @@ using namespace Qt::StringLiterals;
 namespace lv {
 
 namespace {
-
-[[noreturn]] void raise(const db::DbError& error)
-{
-    throw RaisedError(error.number, error.description);
-}
 
 void requirePlain(const QString& name)
 {

@@ -1,11 +1,11 @@
 #include "erp_rules/PelkErp.h"
 
+#include "erp_rules/DbRaise.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/LongColumn.h"
 #include "platform/db/Recordset.h"
 #include "toolkit/QDiv.h"
-#include "toolkit/RaisedError.h"
 #include "toolkit/SessionState.h"
 
 #include <QFileInfo>
@@ -15,11 +15,6 @@ using namespace Qt::StringLiterals;
 namespace lv {
 
 namespace {
-
-[[noreturn]] void raise(const db::DbError& error)
-{
-    throw RaisedError(error.number, error.description);
-}
 
 // Whether the column holds long text or binary data; false for any other
 // column. A column or table the server does not know raises.

@@ -1,6 +1,7 @@
 #include "erp_rules/PelkErp.h"
 
 #include "erp_rules/Catalogue.h"
+#include "erp_rules/DbRaise.h"
 #include "erp_rules/MenuProgress.h"
 #include "erp_rules/RowNumbers.h"
 #include "platform/db/Connection.h"
@@ -44,14 +45,9 @@ QString emptyText()
     return QStringLiteral("");
 }
 
-[[noreturn]] void raise(const db::DbError& error)
-{
-    throw RaisedError(error.number, error.description);
-}
-
 // Rows cleaned per commit: a commit per row made the cleaning forty times
 // slower than the server's own update of each column.
-constexpr int kRowsPerCommit = 5000;
+constexpr int kCleanedRowsPerCommit = 5000;
 
 // Hides the bar at the end, also when the cleaning raises.
 class ShownBar {
@@ -192,8 +188,8 @@ QVariant PelkErp::LimpaCamposNulos(db::Connection& Coneccao, const QString& strT
     }
     const db::Sql key = db::dialect::quoteName(keyColumn);
     const db::Sql range = key + db::Sql(u">=? and "_s, u">=? and "_s) + key + db::Sql(u"<=? and "_s, u"<=? and "_s);
-    for (std::size_t first = 0; first < keys.size(); first += kRowsPerCommit) {
-        const std::size_t last = std::min(keys.size(), first + kRowsPerCommit) - 1;
+    for (std::size_t first = 0; first < keys.size(); first += kCleanedRowsPerCommit) {
+        const std::size_t last = std::min(keys.size(), first + kCleanedRowsPerCommit) - 1;
         for (std::size_t i = first; i <= last; ++i)
             bar.step();
         if (!cleanable.isEmpty())

@@ -1,5 +1,6 @@
 #include "erp_rules/PelkErp.h"
 
+#include "erp_rules/DbRaise.h"
 #include "erp_rules/ErpFields.h"
 #include "erp_rules/ErpNumbers.h"
 #include "platform/MessageSink.h"
@@ -67,13 +68,6 @@ void raiseIfFailed(const db::DbError& e)
 {
     if (e.isError())
         throw RaisedError(e.number, e.description);
-}
-
-void raiseIfNotOpen(const db::Recordset& rs)
-{
-    if (!rs.isOpen())
-        throw RaisedError(rs.failed() ? rs.error().number : 3704,
-                          rs.failed() ? rs.error().description : u"A ligação à base de dados está fechada."_s);
 }
 
 bool switchedOn(db::Connection& conn)

@@ -1,5 +1,6 @@
 #include "erp_rules/PelkErp.h"
 
+#include "erp_rules/DbRaise.h"
 #include "erp_rules/ErpNumbers.h"
 #include "platform/MessageSink.h"
 #include "platform/db/Connection.h"
@@ -39,16 +40,6 @@ bool numberIsGreater(const QString& given, const QString& stored)
         return a > b;
     }
     return given > stored;
-}
-
-// A read that could not run raises its error to the caller.
-void raiseIfNotOpen(const db::Recordset& rs)
-{
-    if (rs.isOpen())
-        return;
-    const db::DbError& e = rs.error();
-    throw RaisedError(e.isError() ? e.number : 3704,
-                      e.isError() ? e.description : u"A ligação à base de dados está fechada."_s);
 }
 
 RaisedError invalidNull()

@@ -1,5 +1,6 @@
 #include "erp_rules/PelkErp.h"
 
+#include "erp_rules/DbRaise.h"
 #include "erp_rules/ErpFields.h"
 #include "platform/MessageSink.h"
 #include "platform/db/Connection.h"
@@ -17,13 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace lv {
 namespace {
-
-void raiseIfNotOpen(const db::Recordset& rs)
-{
-    if (!rs.isOpen())
-        throw RaisedError(rs.failed() ? rs.error().number : 3704,
-                          rs.failed() ? rs.error().description : u"A ligação à base de dados está fechada."_s);
-}
 
 db::Recordset read(const db::Sql& sql, const QVariantList& params)
 {

@@ -1,6 +1,7 @@
 #include "erp_rules/PelkErp.h"
 
 #include "erp_rules/Catalogue.h"
+#include "erp_rules/DbRaise.h"
 #include "erp_rules/ErpNumbers.h"
 #include "platform/MessageSink.h"
 #include "platform/Settings.h"
@@ -21,13 +22,6 @@ namespace lv {
 namespace {
 
 const QString kSection = u"ERP"_s;
-
-void raiseIfNotOpen(const db::Recordset& rs)
-{
-    if (!rs.isOpen())
-        throw RaisedError(rs.failed() ? rs.error().number : 3704,
-                          rs.failed() ? rs.error().description : u"A ligação à base de dados está fechada."_s);
-}
 
 } // namespace
 

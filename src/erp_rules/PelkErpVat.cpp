@@ -1,5 +1,6 @@
 #include "erp_rules/PelkErp.h"
 
+#include "erp_rules/DbRaise.h"
 #include "erp_rules/ErpFields.h"
 #include "erp_rules/ExchangeArithmetic.h"
 #include "platform/db/Connection.h"
@@ -118,11 +119,7 @@ QString PelkErp::ClientesTabIva_str(const QString& strCliente, const QString& st
     const db::Recordset rs = gConnLocal().select(
         u"Select TabIvaEquivalente from ClientesTabIVA With (NoLock) where Cliente=? and TabIva=?"_s,
         {strCliente, strTabIva});
-    if (!rs.isOpen()) {
-        const db::DbError& e = rs.error();
-        throw RaisedError(e.isError() ? e.number : 3704,
-                          e.isError() ? e.description : u"A ligação à base de dados está fechada."_s);
-    }
+    raiseIfNotOpen(rs);
     if (rs.eof())
         return {};
     if (rs.isNull(u"TabIvaEquivalente"_s))

@@ -1,5 +1,6 @@
 #include "erp_rules/PelkErp.h"
 
+#include "erp_rules/DbRaise.h"
 #include "erp_rules/RowNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
@@ -12,11 +13,6 @@ using namespace Qt::StringLiterals;
 namespace lv {
 
 namespace {
-
-[[noreturn]] void raise(const db::DbError& error)
-{
-    throw RaisedError(error.number, error.description);
-}
 
 // Room of the column-name list: positions 0 to 500.
 constexpr int kMaxColumns = 501;

@@ -12,12 +12,6 @@
 using namespace lv::controls;
 using lv::Money;
 
-namespace {
-
-constexpr int kSpinWidthTwips = 240;
-
-} // namespace
-
 Inteiro::Inteiro(QWidget* parent)
     : CompositeControl(parent, 1920, 1410), Valor1(new Valor(this)), UpDown1(new UpDownButtons(this))
 {

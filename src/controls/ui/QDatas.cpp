@@ -20,8 +20,6 @@ using namespace lv::controls;
 
 namespace {
 
-constexpr int kSpinWidthTwips = 240;
-
 QString invalidDateText()
 {
     return QStringLiteral("Data Inválida !");

@@ -6,6 +6,9 @@ class QToolButton;
 
 namespace lv::controls {
 
+// Width of the pair beside the box of a composite control.
+inline constexpr int kSpinWidthTwips = 240;
+
 // An up-down pair of arrow buttons, the spin part of the composite controls
 // (Qt has no stand-alone one). Holding a button repeats its click. It keeps a
 // position of its own between its bounds, moved by its clicks: a click

@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const lv::criteria::CriteriaList& kind(int index)
+const lv::criteria::CriteriaList& clientKind(int index)
 {
     return lv::criteria::clientLists()[static_cast<std::size_t>(index)];
 }
@@ -23,11 +23,11 @@ frmFiltrosClientes::frmFiltrosClientes(QWidget* parent)
     QWidget* page1 = addPage(u"Grupos / Famílias / Subfamílias ( &1 )"_s);
     QWidget* page2 = addPage(u"Situações / Vendedores ( &2 )"_s);
 
-    lvwGrupos = addCriteriaList(*page1, kind(0), 120, 480, 3855, 4695);
-    lvwFamilias = addCriteriaList(*page1, kind(1), 4080, 480, 3855, 4695);
-    lvwSubFamilias = addCriteriaList(*page1, kind(2), 8040, 480, 3855, 4695);
-    lvwSituacoes = addCriteriaList(*page2, kind(3), 120, 480, 3855, 4695);
-    lvwVendedores = addCriteriaList(*page2, kind(4), 4080, 480, 7815, 4695);
+    lvwGrupos = addCriteriaList(*page1, clientKind(0), 120, 480, 3855, 4695);
+    lvwFamilias = addCriteriaList(*page1, clientKind(1), 4080, 480, 3855, 4695);
+    lvwSubFamilias = addCriteriaList(*page1, clientKind(2), 8040, 480, 3855, 4695);
+    lvwSituacoes = addCriteriaList(*page2, clientKind(3), 120, 480, 3855, 4695);
+    lvwVendedores = addCriteriaList(*page2, clientKind(4), 4080, 480, 7815, 4695);
 
     buildCriteriaLists();
     fillCriteriaLists();

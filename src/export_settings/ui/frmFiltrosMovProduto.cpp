@@ -34,14 +34,14 @@ namespace {
 constexpr int kBoxLength = 8;
 constexpr qreal kNoteSize = 9.75;
 
-const lv::criteria::CriteriaList& kind(int index)
+const lv::criteria::CriteriaList& movementKind(int index)
 {
     return lv::criteria::movementLists()[static_cast<std::size_t>(index)];
 }
 
 int transactionColumn()
 {
-    return kind(2).transactionColumn;
+    return movementKind(2).transactionColumn;
 }
 
 // Limits what is typed, as a box's maximum length did, but never cuts a
@@ -99,10 +99,10 @@ frmFiltrosMovProduto::frmFiltrosMovProduto(QWidget* parent)
     QWidget* page2 = addPage(u"Tipos de Movimento / Outros ( &2 )"_s);
     QWidget* page3 = addPage(u"Outros ( &3 )"_s);
 
-    lvwVendedores = addCriteriaList(*page1, kind(0), 120, 480, 3855, 4695);
-    lvwArmazens = addCriteriaList(*page1, kind(1), 4080, 480, 7815, 4695);
+    lvwVendedores = addCriteriaList(*page1, movementKind(0), 120, 480, 3855, 4695);
+    lvwArmazens = addCriteriaList(*page1, movementKind(1), 4080, 480, 7815, 4695);
 
-    lvwTipos = addCriteriaList(*page2, kind(2), 120, 480, 7455, 4695);
+    lvwTipos = addCriteriaList(*page2, movementKind(2), 120, 480, 7455, 4695);
     addLabel(*page2, u"lblListaTrans"_s, 0, u"Lista de Transacções"_s, 7680, 480, 4215, 255);
     lvwTiposTransaccoes = new lv::ListView(page2);
     lvwTiposTransaccoes->setObjectName(u"lvwTiposTransaccoes"_s);

@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const lv::criteria::CriteriaList& kind(int index)
+const lv::criteria::CriteriaList& productKind(int index)
 {
     return lv::criteria::productLists()[static_cast<std::size_t>(index)];
 }
@@ -32,11 +32,11 @@ frmFiltrosProdutos::frmFiltrosProdutos(QWidget* parent)
     // The equivalence grid and its three buttons stand on this page from 4080, 480.
     QWidget* page3 = addPage(u"Vendedores e Equivalências( &3 )"_s);
 
-    lvwGrupos = addCriteriaList(*page1, kind(0), 120, 480, 3855, 4695);
-    lvwFamilias = addCriteriaList(*page1, kind(1), 4080, 480, 3855, 4695);
-    lvwSubFamilias = addCriteriaList(*page1, kind(2), 8040, 480, 3855, 4695);
-    lvwSituacoes = addCriteriaList(*page2, kind(3), 120, 480, 3855, 4695);
-    lvwFornecedores = addCriteriaList(*page2, kind(4), 4080, 480, 7815, 4695);
+    lvwGrupos = addCriteriaList(*page1, productKind(0), 120, 480, 3855, 4695);
+    lvwFamilias = addCriteriaList(*page1, productKind(1), 4080, 480, 3855, 4695);
+    lvwSubFamilias = addCriteriaList(*page1, productKind(2), 8040, 480, 3855, 4695);
+    lvwSituacoes = addCriteriaList(*page2, productKind(3), 120, 480, 3855, 4695);
+    lvwFornecedores = addCriteriaList(*page2, productKind(4), 4080, 480, 7815, 4695);
 
     chkApenasMedic = new QCheckBox(u"Apenas Produtos considerados Medicamentos"_s, page3);
     chkApenasMedic->setObjectName(u"chkApenasMedic"_s);
@@ -48,7 +48,7 @@ frmFiltrosProdutos::frmFiltrosProdutos(QWidget* parent)
     const int needed = lv::twips::fromPixelsX(chkApenasMedic->sizeHint().width() + 4);
     const int extra = std::max(0, needed + 150 - 120 - columnWidth);
     placeOnPage(*chkApenasMedic, 150, 480, columnWidth + extra - 30, 315);
-    lvwVendedores = addCriteriaList(*page3, kind(5), 120, 960, columnWidth + extra, 4215);
+    lvwVendedores = addCriteriaList(*page3, productKind(5), 120, 960, columnWidth + extra, 4215);
     setTabOrder(chkApenasMedic, lvwVendedores);
     m_equivalencias = new EquivalenciasPage(
         {lvwGrupos->list(), lvwFamilias->list(), lvwSubFamilias->list(), lvwSituacoes->list()}, page3);

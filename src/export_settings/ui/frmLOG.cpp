@@ -20,8 +20,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Twips.
-constexpr int kButtonTop = 180;
-constexpr int kButtonWidth = 1215;
+constexpr int kLogButtonTop = 180;
+constexpr int kLogButtonWidth = 1215;
 
 QLineEdit* makeBox(QWidget* parent, const QString& name, const QRect& twips)
 {
@@ -52,9 +52,9 @@ frmLOG::frmLOG(QWidget* parent)
       fraButt(new QFrame(this)),
       Line1(new QFrame(fraButt)),
       cmdRefresh(lv::ui::makePictureButton(fraButt, u"cmdRefresh"_s, u"&Actualizar"_s, QStyle::SP_BrowserReload, 0,
-                                           kButtonTop, kButtonWidth)),
+                                           kLogButtonTop, kLogButtonWidth)),
       cmdFechar(lv::ui::makePictureButton(fraButt, u"cmdFechar"_s, u"&Fechar"_s, QStyle::SP_DialogCloseButton, 1275,
-                                          kButtonTop, kButtonWidth)),
+                                          kLogButtonTop, kLogButtonWidth)),
       Label1(makeLabel(fraButt, u"Label1"_s, u"Data a Pesquisar"_s, 255)),
       txtData(makeBox(fraButt, u"txtData"_s, {5160, 255, 1500, 285})),
       imgCalendar(new QLabel(fraButt)),

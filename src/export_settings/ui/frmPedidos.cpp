@@ -21,8 +21,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Twips.
-constexpr int kButtonTop = 180;
-constexpr int kButtonWidth = 1695;
+constexpr int kPedidosButtonTop = 180;
+constexpr int kPedidosButtonWidth = 1695;
 
 } // namespace
 
@@ -32,11 +32,11 @@ frmPedidos::frmPedidos(QWidget* parent)
       fraButt(new QFrame(this)),
       Line1(new QFrame(fraButt)),
       cmdRefresh(lv::ui::makePictureButton(fraButt, u"cmdRefresh"_s, u"&Actualizar"_s, QStyle::SP_BrowserReload, 0,
-                                           kButtonTop, kButtonWidth)),
+                                           kPedidosButtonTop, kPedidosButtonWidth)),
       cmdAdicionarPedido(lv::ui::makePictureButton(fraButt, u"cmdAdicionarPedido"_s, u"Adicionar &Pedido"_s,
-                                                   QStyle::SP_FileIcon, 1755, kButtonTop, kButtonWidth)),
+                                                   QStyle::SP_FileIcon, 1755, kPedidosButtonTop, kPedidosButtonWidth)),
       cmdFechar(lv::ui::makePictureButton(fraButt, u"cmdFechar"_s, u"&Fechar"_s, QStyle::SP_DialogCloseButton, 3510,
-                                          kButtonTop, kButtonWidth)),
+                                          kPedidosButtonTop, kPedidosButtonWidth)),
       Label1(new QLabel(u"Data a Pesquisar"_s, fraButt)),
       txtData(new QLineEdit(fraButt)),
       imgCalendar(new QLabel(fraButt))

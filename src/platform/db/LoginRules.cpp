@@ -191,15 +191,15 @@ QByteArray quotedName(const QByteArray& name)
 }
 
 // One statement of the server's own, run to its end.
-struct Statement {
-    explicit Statement(sqlite3* db, const QByteArray& sql) : handle(db)
+struct SqliteStatement {
+    explicit SqliteStatement(sqlite3* db, const QByteArray& sql) : handle(db)
     {
         if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
             stmt = nullptr;
     }
-    ~Statement() { sqlite3_finalize(stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
+    ~SqliteStatement() { sqlite3_finalize(stmt); }
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
 
     bool run()
     {
@@ -253,7 +253,7 @@ int grantedConnect(sqlite3* db, void* aux, int argc, const char* const* argv, sq
     rows->table = table;
     QByteArray schema = "create table x(";
     {
-        Statement names(db, "select * from main." + quotedName(table->name));
+        SqliteStatement names(db, "select * from main." + quotedName(table->name));
         if (!names.stmt) {
             *error = sqlite3_mprintf("%s", sqlite3_errmsg(db));
             return SQLITE_ERROR;
@@ -373,7 +373,7 @@ int grantedRowid(sqlite3_vtab_cursor* base, sqlite3_int64* rowid)
 
 bool rowGranted(GrantedRows* rows, sqlite3_int64 rowid)
 {
-    Statement row(rows->db, "select " + quotedName(rows->columns[rows->companyColumn]) + " from main."
+    SqliteStatement row(rows->db, "select " + quotedName(rows->columns[rows->companyColumn]) + " from main."
                                 + quotedName(rows->table->name) + " where rowid = ?");
     if (!row.stmt)
         return false;
@@ -409,7 +409,7 @@ int grantedUpdate(sqlite3_vtab* vtab, int argc, sqlite3_value** argv, sqlite3_in
             sets << quotedName(column) + " = ?";
         sql = "update " + table + " set " + sets.join(',') + " where rowid = ?";
     }
-    Statement change(rows->db, sql);
+    SqliteStatement change(rows->db, sql);
     if (!change.stmt)
         return refuse(rows, sqlite3_errmsg(rows->db));
     int n = 0;
@@ -457,7 +457,7 @@ bool hideGrantedRows(LoginState& state)
 {
     AsServer asServer(state);
     for (const ProgramTable& table : kProgramTables) {
-        Statement drop(state.db, "drop table if exists temp." + quotedName(table.name));
+        SqliteStatement drop(state.db, "drop table if exists temp." + quotedName(table.name));
         if (!drop.run())
             return false;
     }
@@ -473,13 +473,13 @@ bool showGrantedRows(LoginState& state)
     AsServer asServer(state);
     for (const ProgramTable& table : kProgramTables) {
         const QByteArray name = quotedName(table.name);
-        Statement exists(state.db, "select 1 from main.sqlite_master where type = 'table' and name = ?");
+        SqliteStatement exists(state.db, "select 1 from main.sqlite_master where type = 'table' and name = ?");
         if (!exists.stmt)
             return false;
         sqlite3_bind_text(exists.stmt, 1, table.name, -1, SQLITE_STATIC);
         if (sqlite3_step(exists.stmt) != SQLITE_ROW)
             continue;
-        Statement create(state.db, "create virtual table temp." + name + " using " + kGrantedRows + "(" + table.name
+        SqliteStatement create(state.db, "create virtual table temp." + name + " using " + kGrantedRows + "(" + table.name
                                        + ")");
         if (!create.run())
             return false;
@@ -553,7 +553,7 @@ DbError runProgramTableStatement(const QSqlDatabase& db, const QString& text)
     DbError result;
     {
         AsServer asServer(*state);
-        Statement statement(handle, text.toUtf8());
+        SqliteStatement statement(handle, text.toUtf8());
         if (!statement.run())
             result = lastError();
     }

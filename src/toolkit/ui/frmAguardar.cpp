@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QPointer<frmAguardar>& loadedInstance()
+QPointer<frmAguardar>& loadedAguardar()
 {
     static QPointer<frmAguardar> window;
     return window;
@@ -37,13 +37,13 @@ QLabel* messageLine(QWidget* parent, const QString& name, const QString& text, c
 
 frmAguardar& frmAguardar::instance()
 {
-    QPointer<frmAguardar>& window = loadedInstance();
+    QPointer<frmAguardar>& window = loadedAguardar();
     if (!window)
         window = new frmAguardar;
     return *window;
 }
 
-frmAguardar* frmAguardar::loaded() { return loadedInstance(); }
+frmAguardar* frmAguardar::loaded() { return loadedAguardar(); }
 
 frmAguardar::frmAguardar()
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),

@@ -22,7 +22,7 @@ namespace {
 // Client area: the calendar and the buttons with the same margin all round.
 constexpr int kWidth = 5055;
 constexpr int kHeight = 5175;
-constexpr int kPictureSize = 24;
+constexpr int kButtonPictureSize = 24;
 
 } // namespace
 
@@ -50,13 +50,13 @@ frmCalendario::frmCalendario(QWidget* parent)
     cmdSelecionar->setObjectName(u"cmdSelecionar"_s);
     cmdSelecionar->setText(u"&Selecionar"_s);
     cmdSelecionar->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-    cmdSelecionar->setIconSize(QSize(kPictureSize, kPictureSize));
+    cmdSelecionar->setIconSize(QSize(kButtonPictureSize, kButtonPictureSize));
     cmdSelecionar->setGeometry(lv::ui::pixelRect(120, 4200, 1095, 855));
 
     cmdCancelar->setObjectName(u"cmdCancelar"_s);
     cmdCancelar->setText(u"&Cancelar"_s);
     cmdCancelar->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    cmdCancelar->setIconSize(QSize(kPictureSize, kPictureSize));
+    cmdCancelar->setIconSize(QSize(kButtonPictureSize, kButtonPictureSize));
     cmdCancelar->setGeometry(lv::ui::pixelRect(1320, 4200, 1095, 855));
 
     // Designed outside the window and never shown.

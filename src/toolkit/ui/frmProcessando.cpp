@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QPointer<frmProcessando>& loadedInstance()
+QPointer<frmProcessando>& loadedProcessando()
 {
     static QPointer<frmProcessando> window;
     return window;
@@ -25,13 +25,13 @@ QPointer<frmProcessando>& loadedInstance()
 
 frmProcessando& frmProcessando::instance()
 {
-    QPointer<frmProcessando>& window = loadedInstance();
+    QPointer<frmProcessando>& window = loadedProcessando();
     if (!window)
         window = new frmProcessando;
     return *window;
 }
 
-frmProcessando* frmProcessando::loaded() { return loadedInstance(); }
+frmProcessando* frmProcessando::loaded() { return loadedProcessando(); }
 
 frmProcessando::frmProcessando()
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
