@@ -1,4 +1,5 @@
 #include "DbUtilitiesTestSupport.h"
+#include "RecordingBar.h"
 
 #include "erp_rules/PelkErp.h"
 #include "pelk/Pelk.h"
@@ -91,20 +92,6 @@ TEST_F(RowCopy, RowsCopiedOneAtATimeCostTwoStatementsAndFollowTableChanges)
     EXPECT_THROW((void)gPelk().ReplicaRegistoNormal(u"Artigos"_s, 99, {}, destination, conn), RaisedError);
     EXPECT_EQ(column(u"select count(*) from Arquivo"_s).value(0).toInt(), 7);
 }
-
-// Any object with value(), setValue() and setMaximum() serves as the bar.
-struct RecordingBar {
-    int value() const { return current; }
-    void setValue(int v)
-    {
-        current = v;
-        values << v;
-    }
-    void setMaximum(int m) { maximum = m; }
-    int current = -1;
-    int maximum = -1;
-    QList<int> values;
-};
 
 class TableCopy : public DbUtilitiesTest {
 protected:

@@ -6,6 +6,7 @@
 #include "erp_rules/PelkErp.h"
 
 #include "FixtureServer.h"
+#include "RecordingBar.h"
 #include "TdsListener.h"
 #include "platform/db/Connection.h"
 #include "toolkit/RaisedError.h"
@@ -19,6 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using lv::test::RecordingBar;
 using lv::test::TdsListener;
 using lv::test::TdsRequest;
 using lv::test::TdsResult;
@@ -145,19 +147,6 @@ protected:
 
     lv::test::FixtureServer fixture;
     lv::db::Connection source;
-};
-
-struct RecordingBar {
-    int value() const { return current; }
-    void setValue(int v)
-    {
-        current = v;
-        values << v;
-    }
-    void setMaximum(int m) { maximum = m; }
-    int current = -1;
-    int maximum = -1;
-    QList<int> values;
 };
 
 bool isInsert(const TdsRequest& r) { return r.statement.startsWith(u"insert into [Artigos]"_s); }
