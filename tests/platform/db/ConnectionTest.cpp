@@ -435,7 +435,22 @@ TEST_F(EmbeddedServerTest, AStatementOnARemovedOrReplacedFileFailsNamingTheDatab
         }
         Connection conn;
         ASSERT_TRUE(openAna(conn));
+        // Rows copied by key inside a transaction skip the file check per
+        // row; the commit makes it.
+        Connection copier;
+        ASSERT_TRUE(openAna(copier));
+        ASSERT_TRUE(copier.beginTransaction());
+        const auto copyOne = [&] {
+            return copier.copyRowByKey(u"select * from T where N=?"_s, u"T"_s, 1,
+                                       [](const QStringList&) -> DbResult<QString> {
+                                           return u"insert into T (N) select N from T where N=?"_s;
+                                       });
+        };
+        ASSERT_TRUE(copyOne().ok()) << copier.lastError().description.toStdString();
         c.damage();
+        (void)copyOne();
+        EXPECT_FALSE(copier.commit());
+        EXPECT_EQ(copier.lastError().number, 911);
 
         EXPECT_FALSE(conn.execute(u"delete from T"_s));
         EXPECT_EQ(conn.lastError().number, 911);
