@@ -1,5 +1,6 @@
 #include "session/StartProcedure.h"
 
+#include "platform/FileErrors.h"
 #include "platform/MessageSink.h"
 #include "platform/Registry.h"
 #include "platform/Settings.h"
@@ -45,7 +46,7 @@ void writeVersionMarker(const ProgramFile& program)
 {
     QFile marker(QDir(program.folder).filePath(versionMarkerName(program)));
     if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw RaisedError(75, u"Erro de acesso ao caminho/ficheiro"_s);
+        throw RaisedError(fileerrors::kFileAccess, u"Erro de acesso ao caminho/ficheiro"_s);
 }
 
 void showStartFailure(const QString& description)

@@ -1,5 +1,6 @@
 #include "toolkit/WholeFile.h"
 
+#include "platform/FileErrors.h"
 #include "toolkit/RaisedError.h"
 
 #include <QDir>
@@ -13,9 +14,9 @@ namespace lv::files {
 
 namespace {
 
-constexpr int kErrDiskFull = 61;
-constexpr int kErrFileAccess = 75;
-constexpr int kErrPathNotFound = 76;
+using fileerrors::kDiskFull;
+using fileerrors::kFileAccess;
+using fileerrors::kPathNotFound;
 constexpr int kMaxLinks = 40;
 
 RaisedError failure(int number, const QString& path, const QString& reason)
@@ -27,8 +28,8 @@ RaisedError writeFailure(const QString& path, const QFileDevice& file)
 {
     // Qt reports a full disk as a resource error.
     if (file.error() == QFileDevice::ResourceError)
-        return failure(kErrDiskFull, path, u"o disco está cheio (%1)."_s.arg(file.errorString()));
-    return failure(kErrFileAccess, path, file.errorString());
+        return failure(kDiskFull, path, u"o disco está cheio (%1)."_s.arg(file.errorString()));
+    return failure(kFileAccess, path, file.errorString());
 }
 
 } // namespace
@@ -38,18 +39,18 @@ void writeWhole(const QString& path, const QByteArray& bytes)
     QFileInfo target(path);
     for (int links = 0; target.isSymLink(); ++links) {
         if (links == kMaxLinks)
-            throw failure(kErrFileAccess, path, u"demasiadas ligações simbólicas."_s);
+            throw failure(kFileAccess, path, u"demasiadas ligações simbólicas."_s);
         target.setFile(target.symLinkTarget());
     }
     if (!target.absoluteDir().exists())
-        throw failure(kErrPathNotFound, path,
+        throw failure(kPathNotFound, path,
                       u"a pasta %1 não existe."_s.arg(QDir::toNativeSeparators(target.absolutePath())));
     if (target.isDir())
-        throw failure(kErrFileAccess, path, u"é uma pasta."_s);
+        throw failure(kFileAccess, path, u"é uma pasta."_s);
     // The owner's write permission, not access(): the superuser would write
     // over a read-only file.
     if (target.exists() && !(target.permissions() & QFileDevice::WriteOwner))
-        throw failure(kErrFileAccess, path, u"o ficheiro é só de leitura."_s);
+        throw failure(kFileAccess, path, u"o ficheiro é só de leitura."_s);
 
     if (target.exists() && !target.isFile()) {
         QFile device(target.filePath());

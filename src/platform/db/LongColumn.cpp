@@ -2,6 +2,7 @@
 #include "platform/db/Connection.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileErrors.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqliteFile.h"
 
@@ -24,10 +25,10 @@ namespace {
 
 // The numbers these failures have always been reported with.
 constexpr int kErrNoCurrentRow = 3021;
-constexpr int kErrFileNotFound = 53;
-constexpr int kErrDiskFull = 61;
-constexpr int kErrPastEndOfFile = 62;
-constexpr int kErrFileAccess = 75;
+using fileerrors::kDiskFull;
+using fileerrors::kFileAccess;
+using fileerrors::kFileNotFound;
+using fileerrors::kPastEndOfFile;
 constexpr int kErrWrongKind = 3421;
 
 DbError noRow()
@@ -42,7 +43,7 @@ DbError wrongKind(const RowColumn& field)
 
 DbError openError(const QFile& file)
 {
-    const int number = !QFile::exists(file.fileName()) ? kErrFileNotFound : kErrFileAccess;
+    const int number = !QFile::exists(file.fileName()) ? kFileNotFound : kFileAccess;
     return {number, file.fileName() + u": "_s + file.errorString()};
 }
 
@@ -56,8 +57,8 @@ DbError fileError(const QFileDevice& file, int savedErrno)
     const bool full = savedErrno == ENOSPC || savedErrno == EDQUOT || cause == qt_error_string(ENOSPC)
                       || cause == qt_error_string(EDQUOT);
     if (full)
-        return {kErrDiskFull, u"%1: disco cheio (%2)."_s.arg(file.fileName(), cause)};
-    return {kErrFileAccess, file.fileName() + u": "_s + cause};
+        return {kDiskFull, u"%1: disco cheio (%2)."_s.arg(file.fileName(), cause)};
+    return {kFileAccess, file.fileName() + u": "_s + cause};
 }
 
 // Exactly so many bytes of the file, or why not: a file that comes to its
@@ -71,10 +72,10 @@ DbResult<QByteArray> readPiece(QFile& file, qint64 wanted)
         return bytes.isNull() ? QByteArray("") : bytes;
     if (file.error() != QFileDevice::NoError)
         return fileError(file, savedErrno);
-    return DbError{kErrPastEndOfFile, u"%1: o ficheiro terminou antes do esperado (lidos %2 de %3 bytes)."_s
-                                          .arg(file.fileName())
-                                          .arg(bytes.size())
-                                          .arg(wanted)};
+    return DbError{kPastEndOfFile,
+                   u"%1: o ficheiro terminou antes do esperado (lidos %2 de %3 bytes)."_s.arg(file.fileName())
+                       .arg(bytes.size())
+                       .arg(wanted)};
 }
 
 // The file a value goes to. It replaces the old file only once it is whole:

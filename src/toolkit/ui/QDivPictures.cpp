@@ -2,6 +2,7 @@
 // the window library.
 #include "toolkit/QDiv.h"
 
+#include "platform/FileErrors.h"
 #include "platform/MessageSink.h"
 #include "platform/MousePointer.h"
 #include "platform/db/Connection.h"
@@ -69,7 +70,8 @@ bool QDiv::AddImagemToTable(const QString& strImgFilePath, QLabel& ctrlPicture, 
     if (!strImgFilePath.isEmpty()) {
         QFile file(strImgFilePath);
         if (!file.open(QIODevice::ReadOnly)) {
-            showFailure(file.errorString(), QFile::exists(strImgFilePath) ? 75 : 53);
+            showFailure(file.errorString(),
+                        QFile::exists(strImgFilePath) ? lv::fileerrors::kFileAccess : lv::fileerrors::kFileNotFound);
             return false;
         }
         bytes = file.readAll();
