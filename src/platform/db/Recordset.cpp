@@ -1,6 +1,7 @@
 #include "platform/db/Recordset.h"
 
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 
 namespace lv::db {
@@ -14,10 +15,19 @@ Recordset::Recordset(std::unique_ptr<QSqlQuery> query) : m_query(std::move(query
     m_record = m_query->record();
     m_eof = !m_query->next();
     m_hadRows = !m_eof;
-    if (m_eof && m_query->lastError().isValid())
-        m_error = {m_query->lastError().nativeErrorCode().toInt(), m_query->lastError().text()};
     if (m_eof)
-        m_query->finish();
+        keepFetchError();
+}
+
+// next() answers false both past the last row and when the fetch failed: only
+// the query's error tells them apart, and a failed fetch must never read as
+// the end of the data.
+void Recordset::keepFetchError()
+{
+    const QSqlError error = m_query->lastError();
+    if (error.isValid() && error.type() != QSqlError::NoError)
+        m_error = {error.nativeErrorCode().toInt(), error.text()};
+    m_query->finish();
 }
 
 Recordset::~Recordset() = default;
@@ -35,7 +45,7 @@ bool Recordset::moveNext()
         return false;
     m_eof = !m_query->next();
     if (m_eof)
-        m_query->finish();
+        keepFetchError();
     return !m_eof;
 }
 
@@ -72,12 +82,20 @@ QVariant Recordset::value(int index) const
 {
     if (m_eof || !m_query || index < 0 || index >= m_record.count())
         return {};
-    return m_query->value(index);
+    QVariant v = m_query->value(index);
+    // Qt's ODBC plugin gives an invalid value for a Null text column: make it
+    // a typed Null, so an invalid value only ever means "could not be read".
+    if (!v.isValid() && m_query->isNull(index))
+        return QVariant(m_record.field(index).metaType());
+    return v;
 }
 
 bool Recordset::isNull(const QString& name) const
 {
-    return value(name).isNull();
+    const int index = m_record.indexOf(name);
+    if (m_eof || !m_query || index < 0)
+        return true;
+    return m_query->isNull(index);
 }
 
 QString Recordset::text(const QString& name) const

@@ -29,7 +29,9 @@ public:
     // True when the result held no row at all (at its start and its end at
     // once); a result read to its end is not empty.
     bool isEmpty() const { return isOpen() && !m_hadRows; }
-    // Moves to the next row; false (and eof) past the last one.
+    // Moves to the next row; false (and eof) past the last one. A fetch that
+    // failed also ends the rows but keeps its error: a reader checks failed()
+    // after its loop before it takes what it read for the whole result.
     bool moveNext();
     void close();
 
@@ -41,6 +43,8 @@ public:
     // Field names are found without regard to case; an unknown name gives an invalid QVariant.
     bool hasField(const QString& name) const;
     QVariant value(const QString& name) const;
+    // A Null comes back as a Null of the column's type; an invalid value means
+    // the driver could not read it.
     QVariant value(int index) const;
     bool isNull(const QString& name) const;
     // The value as text, "" for Null.
@@ -48,6 +52,8 @@ public:
     QSqlRecord record() const;
 
 private:
+    void keepFetchError();
+
     std::unique_ptr<QSqlQuery> m_query;
     QSqlRecord m_record;
     DbError m_error;
