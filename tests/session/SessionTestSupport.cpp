@@ -30,10 +30,10 @@ void SessionTest::SetUp()
 
 void SessionTest::TearDown()
 {
-    gConnLocal().close();
-    gConnAux1().close();
-    gConnAux2().close();
-    gConnContab().close();
+    // The session's connections outlive the test: each forgets its target as
+    // well, so the next test starts from connections never opened.
+    for (lv::db::Connection* connection : {&gConnLocal(), &gConnAux1(), &gConnAux2(), &gConnContab()})
+        connection->open({}, QString());
     setMousePointer(Pointer::Default);
 }
 

@@ -556,7 +556,10 @@ void TdsListener::serve(QTcpSocket& socket)
             m_requests.append(request);
             if (m_refuse)
                 refusal = m_refuse(request);
-            if (!refusal && m_answer && type != kTransaction) {
+            if (!refusal && request.statement == u"select @@TRANCOUNT"_s) {
+                // Answered from the session's own state, as the server does.
+                result = TdsResult{u"n"_s, inTransaction ? QByteArray("1") : QByteArray("0")};
+            } else if (!refusal && m_answer && type != kTransaction) {
                 result = m_answer(request);
                 if (m_rowCounts)
                     counts = m_rowCounts(request);

@@ -65,7 +65,8 @@ struct TdsRefusal {
 // Transactions follow the transaction manager requests: begin, commit and
 // rollback, and a commit or rollback without an open transaction is refused
 // (3902, 3903) as the server did. They are kept as requests named
-// "TM_BEGIN_XACT", "TM_COMMIT_XACT" and "TM_ROLLBACK_XACT".
+// "TM_BEGIN_XACT", "TM_COMMIT_XACT" and "TM_ROLLBACK_XACT". "select @@TRANCOUNT"
+// is answered from that state (1 or 0).
 class TdsListener {
 public:
     using Answer = std::function<std::optional<TdsResult>(const TdsRequest&)>;

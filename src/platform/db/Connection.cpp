@@ -153,15 +153,37 @@ void Connection::reopenWhenUnusable()
 {
     if (m_backend != Backend::SqlServer || !isOpen())
         return;
+    // Inside a transaction of ours the probe also asks whether the server
+    // ended it (a deadlock victim, a batch-aborting error): the caller's later
+    // statements would otherwise run in autocommit and be kept.
+    std::optional<bool> serverEnded;
     {
         QSqlQuery probe(database());
         probe.setForwardOnly(true);
-        if (probe.exec(u"select 1"_s)) {
+        if (probe.exec(m_inTransaction ? u"select @@TRANCOUNT"_s : u"select 1"_s)) {
+            if (m_inTransaction && probe.next()) {
+                bool number = false;
+                const int count = probe.value(0).toInt(&number);
+                serverEnded = number && count == 0;
+            } else {
+                serverEnded = false;
+            }
             probe.finish();
-            return;
         }
     }
-    reopen();
+    if (!serverEnded) {
+        reopen();
+        return;
+    }
+    if (*serverEnded) {
+        m_transactionLost = true;
+        // Back to autocommit, so nothing sent after the caller ends the lost
+        // transaction waits for a commit; reopened when the driver refuses.
+        const DbError cause = m_lastError;
+        leaveTransaction();
+        m_transactionLost = isOpen();
+        m_lastError = cause;
+    }
 }
 
 bool Connection::openEmbedded(const QString& password)
@@ -449,6 +471,7 @@ bool Connection::commit()
 {
     if (m_transactionLost) {
         m_transactionLost = false;
+        m_inTransaction = false;
         return fail(kTransactionLost);
     }
     if (!ready())
@@ -469,6 +492,7 @@ bool Connection::rollback()
     // Nothing of a lost transaction was kept: it is rolled back already.
     if (m_transactionLost) {
         m_transactionLost = false;
+        m_inTransaction = false;
         return true;
     }
     if (!isOpen())
@@ -491,7 +515,10 @@ bool Connection::beginWriteTransaction()
     if (!ready())
         return false;
     QSqlQuery begin(database());
-    return begin.exec(u"BEGIN IMMEDIATE"_s) || failFrom(begin.lastError());
+    if (!begin.exec(u"BEGIN IMMEDIATE"_s))
+        return failFrom(begin.lastError());
+    m_inTransaction = true;
+    return true;
 }
 
 DbResult<std::optional<qint64>> Connection::copyRowByKey(
@@ -547,6 +574,7 @@ bool Statement::run(const QVariantList& values, int* rowsAffected)
     if (!m_query->exec()) {
         m_error = fromSqlError(m_query->lastError());
         m_connection->m_lastError = m_error;
+        m_connection->reopenWhenUnusable();
         return false;
     }
     if (rowsAffected)

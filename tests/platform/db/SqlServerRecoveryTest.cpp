@@ -50,30 +50,51 @@ void hangUpOnFirst(TdsListener& listener, const QString& statement)
     });
 }
 
-// The server ends the open transaction on the DDL error, as the TDS server
-// did: Qt's commit or rollback is refused (3902, 3903), and so is the
-// rollback FreeTDS sends to go back to autocommit.
-TEST(SqlServerRecovery, AfterTheServerEndsTheTransactionTheSameConnectionGoesOn)
+// The server ends the open transaction itself (a DDL error, a deadlock
+// victim): what the caller sends after it must not run in autocommit and be
+// kept. The rest of the transaction is refused before it is sent, the commit
+// fails, the rollback succeeds, and the connection goes on in autocommit.
+TEST(SqlServerRecovery, ATransactionTheServerEndedIsNeverHalfKept)
 {
     const struct {
         const char* what;
+        QString refused;
+        TdsRefusal refusal;
         bool commit;
-    } cases[] = {{"rollback", false}, {"commit", true}};
+    } cases[] = {
+        {"DDL error, commit", u"create table"_s,
+         {2714, u"There is already an object named 'Lv_Config' in the database."_s, true}, true},
+        {"DDL error, rollback", u"create table"_s,
+         {2714, u"There is already an object named 'Lv_Config' in the database."_s, true}, false},
+        {"deadlock victim, commit", u"update armazens"_s,
+         {1205, u"Transaction (Process ID 52) was deadlocked on lock resources with another process and has been "
+                u"chosen as the deadlock victim. Rerun the transaction."_s,
+          true},
+         true},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TdsListener listener(noRows());
-        listener.setRefusal([](const TdsRequest& r) -> std::optional<TdsRefusal> {
-            if (r.statement.startsWith(u"create table"_s))
-                return TdsRefusal{2714, u"There is already an object named 'Lv_Config' in the database."_s, true};
+        listener.setRefusal([&c](const TdsRequest& r) -> std::optional<TdsRefusal> {
+            if (r.statement.startsWith(c.refused))
+                return c.refusal;
             return std::nullopt;
         });
         Connection conn;
         ASSERT_TRUE(conn.open(onListener(listener), u"pw;1"_s)) << conn.lastError().description.toStdString();
         ASSERT_TRUE(conn.beginTransaction()) << conn.lastError().description.toStdString();
-        EXPECT_FALSE(conn.execute(Sql(u"create table Lv_Config (N int)"_s)));
-        EXPECT_EQ(conn.lastError().number, 2714);
-        EXPECT_FALSE(c.commit ? conn.commit() : conn.rollback());
-        EXPECT_EQ(conn.lastError().number, c.commit ? 3902 : 3903) << conn.lastError().description.toStdString();
+        ASSERT_TRUE(conn.execute(Sql(u"insert into LogGeral (Evento) values (?)"_s), {u"11"_s}));
+        if (c.refused.startsWith(u"create"_s))
+            EXPECT_FALSE(conn.execute(Sql(u"create table Lv_Config (N int)"_s)));
+        else
+            EXPECT_FALSE(conn.execute(Sql(u"update armazens set Descricao=? where armazem=?"_s), {u"x"_s, u"1"_s}));
+        EXPECT_EQ(conn.lastError().number, c.refusal.number) << "the caller hears the server's own error";
+        EXPECT_FALSE(conn.execute(Sql(u"insert into LogGeral (Evento) values (?)"_s), {u"12"_s}));
+        EXPECT_EQ(conn.lastError().description.left(41), u"A ligação ao servidor foi reaberta e a tr"_s);
+        EXPECT_EQ(c.commit ? conn.commit() : conn.rollback(), !c.commit);
+        if (c.commit) {
+            EXPECT_EQ(conn.lastError().description.left(41), u"A ligação ao servidor foi reaberta e a tr"_s);
+        }
 
         EXPECT_TRUE(conn.isOpen());
         EXPECT_TRUE(conn.execute(Sql(u"insert into LogGeral (Evento) values (?)"_s), {u"depois"_s}))
@@ -81,28 +102,23 @@ TEST(SqlServerRecovery, AfterTheServerEndsTheTransactionTheSameConnectionGoesOn)
         EXPECT_EQ(conn.target().database, u"Mestrano0001"_s);
         conn.close();
         listener.stop();
-        EXPECT_TRUE(arrived(listener, u"insert into LogGeral"_s));
         ASSERT_TRUE(listener.login().has_value());
-        EXPECT_EQ(listener.login()->database, u"Mestrano0001"_s);
-        EXPECT_EQ(listener.login()->password, u"pw;1"_s) << "the same login opened it again";
+        EXPECT_EQ(listener.login()->password, u"pw;1"_s);
 
-        // The insert ran in autocommit: no transaction was begun after the failure.
-        const QList<TdsRequest>& requests = listener.requests();
+        QStringList inserted;
         qsizetype insertAt = -1;
         qsizetype lastBegin = -1;
+        const QList<TdsRequest>& requests = listener.requests();
         for (qsizetype i = 0; i < requests.size(); ++i) {
-            if (requests[i].statement.startsWith(u"insert into LogGeral"_s))
+            if (requests[i].statement.startsWith(u"insert into LogGeral"_s)) {
+                inserted << requests[i].values.value(0);
                 insertAt = i;
+            }
             if (requests[i].statement == u"TM_BEGIN_XACT"_s)
                 lastBegin = i;
         }
-        EXPECT_LT(lastBegin, insertAt);
-        qsizetype refusedAt = -1;
-        for (qsizetype i = 0; i < requests.size(); ++i) {
-            if (requests[i].statement == (c.commit ? u"TM_COMMIT_XACT"_s : u"TM_ROLLBACK_XACT"_s))
-                refusedAt = i;
-        }
-        EXPECT_GT(refusedAt, lastBegin) << "no transaction was begun again after the refusal";
+        EXPECT_EQ(inserted, (QStringList{u"11"_s, u"depois"_s})) << "the insert after the end never arrived";
+        EXPECT_LT(lastBegin, insertAt) << "the later insert ran in autocommit";
     }
 }
 
