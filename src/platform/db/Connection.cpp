@@ -456,6 +456,13 @@ bool Connection::plainNames(const QString& table, const ColumnValues& values)
     return plain || fail({-1, u"A table or column name is not a plain identifier."_s});
 }
 
+bool Connection::inTransaction() const
+{
+    if (m_inTransaction)
+        return true;
+    return m_backend == Backend::Embedded && isOpen() && !inAutocommit(database());
+}
+
 bool Connection::beginTransaction()
 {
     if (!ready())

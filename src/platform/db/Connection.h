@@ -120,6 +120,9 @@ public:
     DbResult<std::optional<qint64>> copyRowByKey(const QString& read, const QString& copyName, qint64 key,
                                                  const std::function<DbResult<QString>(const QStringList&)>& copyFor);
 
+    // True inside a transaction begun through this connection (or, on the
+    // embedded server, any open transaction): a job joins it (JobTransaction).
+    bool inTransaction() const;
     bool beginTransaction();
     // A transaction that holds the write lock from its start, so two writers
     // that read before they write run one after the other (the embedded
@@ -158,6 +161,7 @@ public:
 
 private:
     friend class Statement;
+    friend class JobTransaction;
     bool fail(DbError error);
     bool failFrom(const class QSqlError& error);
     // Prepares and runs a statement; null (the error kept) when it failed.

@@ -1,0 +1,111 @@
+#include "platform/db/JobTransaction.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/EmbeddedServer.h"
+#include "platform/db/Recordset.h"
+
+#include "TdsListener.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace lv::db;
+
+namespace {
+
+enum class Caller { None, Commits, RollsBack };
+
+// What is kept of a caller's row "A" and a job's row "B", seen from a second
+// connection once both have ended.
+TEST(JobTransaction, AJobJoinsTheCallersTransactionAndUndoesOnlyItself)
+{
+    const struct {
+        const char* what;
+        Caller caller;
+        bool jobCommits;
+        QStringList kept;
+    } cases[] = {
+        {"own, committed", Caller::None, true, {u"B"_s}},
+        {"own, rolled back", Caller::None, false, {}},
+        {"joined, caller commits", Caller::Commits, true, {u"A"_s, u"B"_s}},
+        {"joined, caller rolls back", Caller::RollsBack, true, {}},
+        {"joined job undone, caller commits", Caller::Commits, false, {u"A"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        lv::test::TempDir dir;
+        const QString folder = dir.file(u"server"_s);
+        ASSERT_FALSE(embedded::createServer(folder).isError());
+        ASSERT_FALSE(embedded::addLogin(folder, u"ana"_s, u"pw"_s).isError());
+        ASSERT_FALSE(embedded::addDatabase(folder, u"Mestrano0001"_s).isError());
+        ASSERT_FALSE(embedded::grantAccess(folder, u"ana"_s, u"Mestrano0001"_s).isError());
+        const ConnectionSpec target{u"sqlite:"_s + folder, u"Mestrano0001"_s, u"ana"_s, Authentication::Sql, 5, 5};
+        Connection conn;
+        ASSERT_TRUE(conn.open(target, u"pw"_s)) << conn.lastError().description.toStdString();
+        ASSERT_TRUE(conn.execute(Sql(u"create table T (V varchar(5))"_s)));
+        const Sql insert(u"insert into T (V) values (?)"_s);
+
+        if (c.caller != Caller::None) {
+            ASSERT_TRUE(conn.beginTransaction());
+            ASSERT_TRUE(conn.execute(insert, {u"A"_s}));
+        }
+        {
+            JobTransaction job(conn, true);
+            ASSERT_TRUE(job.begun()) << conn.lastError().description.toStdString();
+            EXPECT_EQ(job.joined(), c.caller != Caller::None);
+            ASSERT_TRUE(conn.execute(insert, {u"B"_s}));
+            EXPECT_TRUE(c.jobCommits ? job.commit() : job.rollback()) << conn.lastError().description.toStdString();
+        }
+        if (c.caller != Caller::None) {
+            EXPECT_TRUE(conn.inTransaction()) << "the job left the caller's transaction open";
+            EXPECT_TRUE(c.caller == Caller::Commits ? conn.commit() : conn.rollback());
+        }
+        EXPECT_FALSE(conn.inTransaction());
+
+        Connection other;
+        ASSERT_TRUE(other.open(target, u"pw"_s));
+        Recordset rows = other.select(Sql(u"select V from T order by V"_s));
+        QStringList kept;
+        for (; !rows.eof(); rows.moveNext())
+            kept << rows.text(u"V"_s);
+        EXPECT_FALSE(rows.failed());
+        EXPECT_EQ(kept, c.kept);
+    }
+}
+
+// On SQL Server a joined job marks a savepoint and leaves the commit to the caller.
+TEST(JobTransaction, OnSqlServerAJoinedJobSendsASavepointAndNoCommit)
+{
+    for (const bool jobCommits : {true, false}) {
+        SCOPED_TRACE(jobCommits ? "job commits" : "job rolls back");
+        lv::test::TdsListener listener([](const lv::test::TdsRequest&) { return std::optional<lv::test::TdsResult>(); });
+        Connection conn;
+        ASSERT_TRUE(conn.open({lv::test::listenerServer(listener), u"Mestrano0001"_s, u"lumivart"_s,
+                               Authentication::Sql, 5, 5},
+                              u"pw"_s))
+            << conn.lastError().description.toStdString();
+        ASSERT_TRUE(conn.beginTransaction());
+        {
+            JobTransaction job(conn);
+            ASSERT_TRUE(job.begun()) << conn.lastError().description.toStdString();
+            ASSERT_TRUE(conn.execute(Sql(u"insert into T (V) values (?)"_s), {u"B"_s}));
+            EXPECT_TRUE(jobCommits ? job.commit() : job.rollback());
+        }
+        EXPECT_TRUE(conn.rollback());
+        conn.close();
+        listener.stop();
+        QStringList sent;
+        for (const lv::test::TdsRequest& r : listener.requests()) {
+            if (!r.statement.isEmpty())
+                sent << r.statement;
+        }
+        QStringList expected{u"TM_BEGIN_XACT"_s, u"SAVE TRANSACTION lv_job"_s, u"insert into T (V) values (@P1)"_s};
+        if (!jobCommits)
+            expected << u"ROLLBACK TRANSACTION lv_job"_s;
+        expected << u"TM_ROLLBACK_XACT"_s;
+        EXPECT_EQ(sent.mid(sent.indexOf(u"TM_BEGIN_XACT"_s), expected.size()), expected);
+    }
+}
+
+} // namespace
