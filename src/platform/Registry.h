@@ -40,8 +40,8 @@ enum class Status : std::int32_t {
     FileNotFound = 2,       // key or value missing
     AccessDenied = 5,       // the store file cannot be written
     InvalidHandle = 6,      // unknown handle, or a root other than the current user's
-    DiskFull = 112,         // no room left to write the store file
     InvalidParameter = 87,
+    DiskFull = 112,         // no room left to write the store file
 };
 
 struct Value {
