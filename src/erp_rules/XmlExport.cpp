@@ -2,6 +2,7 @@
 
 #include "erp_rules/Catalogue.h"
 #include "erp_rules/RowNumbers.h"
+#include "platform/FileErrors.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Recordset.h"
@@ -143,6 +144,8 @@ bool PelkErp::XML_Exportar_Tabelas_bln(const QString& strNomeTabela, const QStri
             nullable << c.nullable;
         }
 
+        // Buffered for the writer's many small pieces: the flush before the
+        // commit is checked.
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             return false;
@@ -216,7 +219,7 @@ bool PelkErp::XML_Exportar_Tabelas_bln(const QString& strNomeTabela, const QStri
         xml.writeEndElement();  // xml
         xml.writeEndDocument();
         rs.close();
-        return !xml.hasError() && file.commit();
+        return !xml.hasError() && fileerrors::commitFlushed(file);
     } catch (const RaisedError&) {
         return false;
     }

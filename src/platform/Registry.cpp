@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileErrors.h"
 #include "platform/MessageSink.h"
 #include "platform/Settings.h"
 
@@ -13,6 +14,7 @@
 #include <QLockFile>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -139,16 +141,20 @@ Store load(State& s)
     return store;
 }
 
-bool write(const Store& store)
+// Unbuffered and checked: a write cut short leaves the old file whole.
+Status write(const Store& store)
 {
     if (store.damaged)
-        return false;
+        return Status::AccessDenied;
     QDir().mkpath(QFileInfo(store.path).absolutePath());
     QSaveFile file(store.path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QJsonDocument(store.document).toJson(QJsonDocument::Indented));
-    return file.commit();
+    const QByteArray bytes = QJsonDocument(store.document).toJson(QJsonDocument::Indented);
+    errno = 0;
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size()
+        && fileerrors::commitFlushed(file))
+        return Status::Success;
+    return fileerrors::writeFailure(file, errno).number == fileerrors::kDiskFull ? Status::DiskFull
+                                                                                  : Status::AccessDenied;
 }
 
 // Serialises read-modify-write cycles of separate processes on one file. When
@@ -257,8 +263,8 @@ Status createKey(RootKey root, const QString& path, Handle& key)
     }
     if (changed) {
         store.setKeys(keys);
-        if (!write(store))
-            return Status::AccessDenied;
+        if (const Status written = write(store); written != Status::Success)
+            return written;
     }
     return openHandle(s, current, key);
 }
@@ -300,7 +306,7 @@ Status setValue(Handle key, const QString& name, const Value& value)
     values.insert(valueName, valueObject(value));
     keys.insert(keyName, values);
     store.setKeys(keys);
-    return write(store) ? Status::Success : Status::AccessDenied;
+    return write(store);
 }
 
 Status setString(Handle key, const QString& name, const QString& text)
@@ -340,7 +346,7 @@ Status deleteValue(Handle key, const QString& name)
     values.remove(*valueName);
     keys.insert(*keyName, values);
     store.setKeys(keys);
-    return write(store) ? Status::Success : Status::AccessDenied;
+    return write(store);
 }
 
 Status closeKey(Handle key)

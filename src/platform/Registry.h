@@ -41,6 +41,7 @@ enum class Status : std::int32_t {
     AccessDenied = 5,       // the store file cannot be written
     InvalidHandle = 6,      // unknown handle, or a root other than the current user's
     InvalidParameter = 87,
+    DiskFull = 112,         // no room left to write the store file
 };
 
 struct Value {

@@ -61,10 +61,12 @@ double positionOf(const QString& text)
     return value;
 }
 
-RaisedError wordsDoNotFit(const QString& words)
+RaisedError doesNotFit(const QString& what, const QString& text)
 {
-    return {RaisedError::invalidArgument().number(), u"O valor por extenso não cabe no cheque: %1"_s.arg(words)};
+    return {RaisedError::invalidArgument().number(), u"%1 não cabe no cheque: %2"_s.arg(what, text)};
 }
+
+RaisedError wordsDoNotFit(const QString& words) { return doesNotFit(u"O valor por extenso"_s, words); }
 
 // A hair of slack for sums of millimetres that end exactly at an edge.
 constexpr double kSlackMm = 1e-6;
@@ -144,6 +146,17 @@ QList<PlacedText> copyTexts(const Cheque& cheque, const QString& words, const st
             }
         }
         texts.append(line);
+    }
+    // The figures, place, date and payee stand where the caller put them:
+    // past the page's right edge or foot they would print cut.
+    if (room) {
+        static const QString names[] = {u"O valor em algarismos"_s, u"O local de emissão"_s, u"A data"_s,
+                                        u"O beneficiário"_s};
+        for (qsizetype k = 0; k < others; ++k) {
+            const std::optional<Box> box = boxOf(texts.at(k), *room);
+            if (box && (box->right > room->pageWidthMm + kSlackMm || box->bottom > room->pageHeightMm + kSlackMm))
+                throw doesNotFit(names[k], texts.at(k).text.trimmed());
+        }
     }
     return texts;
 }

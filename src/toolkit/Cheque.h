@@ -75,9 +75,10 @@ struct Room {
 // lines of words. Without a room every line of words holds up to 48
 // characters. With one, the first holds up to 48 and the others up to the
 // page's right edge; every line must end above the page's foot, and a third
-// or later line must not print over another text. Raises lv::RaisedError:
-// 13 for a date or a date position that cannot be read, 5 for words that
-// cannot be printed whole.
+// or later line must not print over another text; the figures, place, date
+// and payee must end inside the page. Raises lv::RaisedError: 13 for a date
+// or a date position that cannot be read, 5 for a text that cannot be
+// printed whole.
 QList<PlacedText> copyTexts(const Cheque& cheque, const QString& words, const std::optional<Room>& room = std::nullopt);
 
 // Where the copies go. newPage() only marks the page as done: a device starts

@@ -8,13 +8,14 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+
 using namespace Qt::StringLiterals;
 
 namespace lv::files {
 
 namespace {
 
-using fileerrors::kDiskFull;
 using fileerrors::kFileAccess;
 using fileerrors::kPathNotFound;
 constexpr int kMaxLinks = 40;
@@ -24,12 +25,10 @@ RaisedError failure(int number, const QString& path, const QString& reason)
     return {number, u"Não foi possível gravar o ficheiro %1: %2"_s.arg(QDir::toNativeSeparators(path), reason)};
 }
 
-RaisedError writeFailure(const QString& path, const QFileDevice& file)
+RaisedError writeFailure(const QString& path, const QFileDevice& file, int savedErrno)
 {
-    // Qt reports a full disk as a resource error.
-    if (file.error() == QFileDevice::ResourceError)
-        return failure(kDiskFull, path, u"o disco está cheio (%1)."_s.arg(file.errorString()));
-    return failure(kFileAccess, path, file.errorString());
+    const fileerrors::FileFailure why = fileerrors::writeFailure(file, savedErrno);
+    return failure(why.number, path, why.cause + u"."_s);
 }
 
 } // namespace
@@ -52,17 +51,22 @@ void writeWhole(const QString& path, const QByteArray& bytes)
     if (target.exists() && !(target.permissions() & QFileDevice::WriteOwner))
         throw failure(kFileAccess, path, u"o ficheiro é só de leitura."_s);
 
+    // Unbuffered, so that a short write fails where it happens, with its
+    // cause, and never as a flush that commit() would miss.
+    errno = 0;
     if (target.exists() && !target.isFile()) {
         QFile device(target.filePath());
         if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || device.write(bytes) != bytes.size())
-            throw writeFailure(path, device);
+            throw writeFailure(path, device, errno);
         return;
     }
     QSaveFile file(target.filePath());
-    if (!file.open(QIODevice::WriteOnly))
-        throw writeFailure(path, file);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw writeFailure(path, file);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw writeFailure(path, file, errno);
+    if (file.write(bytes) != bytes.size())
+        throw writeFailure(path, file, errno);
+    if (!fileerrors::commitFlushed(file))
+        throw writeFailure(path, file, errno);
 }
 
 } // namespace lv::files

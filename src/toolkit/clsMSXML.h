@@ -40,8 +40,9 @@ namespace lv::xml {
 bool isXmlChar(char32_t c);
 // True when every character of the text is one (a lone surrogate is not).
 bool isXmlText(const QString& text);
-// A name every XML reader takes for an element or attribute: no ":" (the
-// document declares no namespace), no "µ" or "º".
+// A name every XML reader takes for an element or attribute: XML 1.0's
+// classic name characters (no "µ", "º", "ſ" or "Ƕ", nothing outside the
+// basic plane) and no ":" (the document declares no namespace).
 bool isXmlName(const QString& name);
 // The text a value is stored as: the value whole when XML takes it, else
 // each refused character as a blank, and then every "§" as a blank too.

@@ -1,10 +1,13 @@
 #include "DbUtilitiesTestSupport.h"
 
+#include "FileSizeLimit.h"
 #include "TempDir.h"
 #include "erp_rules/PelkErp.h"
 #include "pelk/Pelk.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -139,6 +142,25 @@ TEST_F(XmlExport, WritesNoFileForAnEmptyTableAndRefusesNamesThatLeaveTheFolder)
         EXPECT_FALSE(gPelk().XML_Exportar_Tabelas_bln(c.table, c.folder));
     }
     EXPECT_FALSE(QFile::exists(dir.file(u"Clientes.xml"_s)));
+}
+
+TEST_F(XmlExport, AFullDiskIsAFailureAndLeavesNoFile)
+{
+    run(QStringList{
+        u"create table Pequena (NumRegisto integer primary key autoincrement, Nome varchar (40))"_s,
+        u"insert into Pequena (Nome) values ('Farmácia Central'), ('Drogaria do Porto')"_s,
+    });
+    const QString path = dir.file(u"Pequena.xml"_s);
+    // A small file, which a buffered write holds until the commit.
+    const std::optional<QString> answer = inChildWithFileLimit(512, [&] {
+        return gPelk().XML_Exportar_Tabelas_bln(u"Pequena"_s, dir.path()) ? u"true"_s : u"false"_s;
+    });
+    EXPECT_EQ(answer, u"false"_s);
+    EXPECT_EQ(QDir(dir.path()).entryList({u"Pequena*"_s}, QDir::Files | QDir::Hidden), QStringList())
+        << "neither an empty file nor one left beside it";
+
+    ASSERT_TRUE(gPelk().XML_Exportar_Tabelas_bln(u"Pequena"_s, dir.path()));
+    EXPECT_LT(QFileInfo(path).size(), 16 * 1024);
 }
 
 } // namespace

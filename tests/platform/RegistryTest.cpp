@@ -2,6 +2,7 @@
 
 #include "platform/RecordingMessageSink.h"
 #include "platform/Settings.h"
+#include "FileSizeLimit.h"
 #include "TempDir.h"
 
 #include <QDir>
@@ -221,6 +222,31 @@ TEST_F(RegistryTest, UnwritableStoreIsAccessDenied)
     Handle key = NullHandle;
     EXPECT_EQ(createKey(HKeyCurrentUser, kIntl, key), Status::AccessDenied);
     EXPECT_EQ(getString(kIntl, QStringLiteral("sDecimal")), QString());
+}
+
+TEST_F(RegistryTest, AFullDiskKeepsEveryValueAndSaysSo)
+{
+    saveString(kIntl, QStringLiteral("sDecimal"), QStringLiteral(","));
+    saveString(kIntl, QStringLiteral("sThousand"), QStringLiteral("."));
+    QFile file(storePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    // The store is far below what a buffered write holds until the commit.
+    const std::optional<QString> answer = lv::test::inChildWithFileLimit(64, [&]() -> QString {
+        Handle key = NullHandle;
+        if (openKey(HKeyCurrentUser, kIntl, key) != Status::Success)
+            return QStringLiteral("not opened");
+        KeyCloser closer(key);
+        return QString::number(static_cast<int>(setString(key, QStringLiteral("sList"), QStringLiteral(";"))));
+    });
+    EXPECT_EQ(answer, QString::number(static_cast<int>(Status::DiskFull)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(getString(kIntl, QStringLiteral("sDecimal")), QStringLiteral(","));
+    EXPECT_EQ(getString(kIntl, QStringLiteral("sThousand")), QStringLiteral("."));
+    EXPECT_EQ(getString(kIntl, QStringLiteral("sList")), QString());
 }
 
 TEST_F(RegistryTest, ADamagedFileIsKeptAsideSaidOnceAndTheStoreGoesOnEmpty)

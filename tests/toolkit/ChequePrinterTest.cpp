@@ -203,6 +203,46 @@ TEST(ChequePrinter, QDivRefusesWordsThatTheChequeCannotHoldBeforeThePrinterOpens
     }
 }
 
+TEST(ChequePrinter, QDivRefusesFiguresPlaceOrDateBeyondThePageBeforeThePrinterOpens)
+{
+    lv::test::TempDir dir;
+    const QString path = dir.file(u"cheque.pdf"_s);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    // A cheque 17.5 cm wide and 8 cm high.
+    const struct {
+        const char* what;
+        qint32 xValor;
+        qint32 xLocEmi;
+        QString xData, yData;
+        QString refusal;
+    } cases[] = {
+        {"figures past the right edge", 160, 95, u"130"_s, u"40"_s, u"O valor em algarismos"_s},
+        {"place past the right edge", 130, 172, u"130"_s, u"40"_s, u"O local de emissão"_s},
+        {"date past the right edge", 130, 95, u"165"_s, u"40"_s, u"A data"_s},
+        {"date below the foot", 130, 95, u"130"_s, u"79"_s, u"A data"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            gQDiv().ImpCheques(8.0f, 17.5f, *lv::Money::parse(u"1234.56"), c.xValor, 8, u"Porto"_s, c.xLocEmi, 40,
+                               u"05-03-2024"_s, c.xData, c.yData, 20, 18, QString(), 0, 0, 1, QString(), false, 10,
+                               path);
+            ADD_FAILURE() << "printed cut";
+        } catch (const lv::RaisedError& e) {
+            EXPECT_EQ(e.number(), 5);
+            EXPECT_TRUE(e.description().startsWith(c.refusal + u" não cabe no cheque: "_s))
+                << e.description().toStdString();
+        }
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("old"));
+    }
+}
+
 TEST(ChequePrinter, QDivWritesAPdfWholeOrRaisesAnErrorThatNamesIt)
 {
     lv::test::TempDir dir;

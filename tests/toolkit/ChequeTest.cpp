@@ -98,8 +98,13 @@ TEST(Cheque, WrapsTheWordsWithinThePageOrRefusesThem)
             out << texts.at(i).text;
         return out;
     };
+    // The other texts above the words, inside every page below.
     Cheque clear = sample();
-    clear.payeeAt = {25, 60};
+    clear.amountAt = {50, 5};
+    clear.placeAt = {2, 10};
+    clear.dateX = u"20"_s;
+    clear.dateY = u"10"_s;
+    clear.payeeAt = {2, 15};
     {
         // 150 mm from x = 25 to the edge: 48 characters, then 70, then the rest.
         const QList<PlacedText> texts = copyTexts(clear, words, room(175, 80));
@@ -138,8 +143,60 @@ TEST(Cheque, WrapsTheWordsWithinThePageOrRefusesThem)
     }
     // Words on one line need no room below it; two lines keep the layout's
     // own places, as they always did.
-    EXPECT_EQ(copyTexts(sample(), u"Dez Escudos"_s, room(175, 25)).size(), 6);
-    EXPECT_EQ(copyTexts(sample(), u"Cento e Quinze Escudos"_s, room(175, 80)).size(), 6);
+    EXPECT_EQ(copyTexts(clear, u"Dez Escudos"_s, room(175, 25)).size(), 6);
+    EXPECT_EQ(copyTexts(sample(), u"Cento e Quinze Escudos"_s, room(185, 80)).size(), 6);
+}
+
+TEST(Cheque, RefusesFiguresPlaceDateOrPayeeThatThePageWouldCut)
+{
+    const double perChar = 6 * 25.4 / 72;
+    const Room room{175, 80, perChar, 4.2};
+    const auto with = [](auto change) {
+        Cheque c = sample();
+        c.amountAt = {140, 10};
+        change(c);
+        return c;
+    };
+    const struct {
+        const char* what;
+        Cheque cheque;
+        QString refusal;  // empty: printed
+    } cases[] = {
+        {"every text inside the page", with([](Cheque&) {}), {}},
+        {"figures ending on the right edge", with([&](Cheque& c) { c.amountAt = {175 - 14 * perChar, 10}; }), {}},
+        {"figures past the right edge", with([](Cheque& c) { c.amountAt = {150, 10}; }),
+         u"O valor em algarismos não cabe no cheque: 1,234.56"_s},
+        {"figures right of the page", with([](Cheque& c) { c.amountAt = {200, 10}; }),
+         u"O valor em algarismos não cabe no cheque: 1,234.56"_s},
+        {"figures below the foot", with([](Cheque& c) { c.amountAt = {100, 76}; }),
+         u"O valor em algarismos não cabe no cheque: 1,234.56"_s},
+        {"place past the right edge", with([](Cheque& c) { c.placeAt = {170, 40}; }),
+         u"O local de emissão não cabe no cheque: Porto"_s},
+        {"place below the foot", with([](Cheque& c) { c.placeAt = {100, 78}; }),
+         u"O local de emissão não cabe no cheque: Porto"_s},
+        {"no place prints nothing anywhere", with([](Cheque& c) {
+             c.place.clear();
+             c.placeAt = {500, 500};
+         }),
+         {}},
+        {"date past the right edge", with([](Cheque& c) { c.dateX = u"155,5"_s; }),
+         u"A data não cabe no cheque: 5   3  2024"_s},
+        {"date below the foot", with([](Cheque& c) { c.dateY = u"80"_s; }),
+         u"A data não cabe no cheque: 5   3  2024"_s},
+        {"payee past the right edge", with([](Cheque& c) { c.payeeAt = {150, 50}; }),
+         u"O beneficiário não cabe no cheque: Farmácia Central"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            const QList<PlacedText> texts = copyTexts(c.cheque, u"Dez Escudos"_s, room);
+            EXPECT_TRUE(c.refusal.isEmpty()) << "printed cut";
+            EXPECT_EQ(texts.size(), 6);
+        } catch (const lv::RaisedError& e) {
+            EXPECT_EQ(e.number(), 5);
+            EXPECT_EQ(e.description(), c.refusal);
+        }
+    }
 }
 
 TEST(Cheque, WordsTheAmountInTheCompanysDefaultCurrency)

@@ -1,5 +1,6 @@
 #include "toolkit/WholeFile.h"
 
+#include "FileSizeLimit.h"
 #include "TempDir.h"
 #include "toolkit/RaisedError.h"
 
@@ -64,7 +65,7 @@ TEST(WholeFile, RefusesWithAnErrorThatNamesTheFileAndKeepsTheOldOne)
         {"missing folder", dir.file(u"nao/existe/cheque.pdf"_s), 76, u"a pasta "_s},
         {"read-only file", readOnly, 75, u"só de leitura"_s},
         {"a folder", dir.path(), 75, u"é uma pasta"_s},
-        {"full disk", full, 61, u"o disco está cheio"_s},
+        {"full disk", full, 61, u"disco cheio"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -86,6 +87,32 @@ TEST(WholeFile, RefusesWithAnErrorThatNamesTheFileAndKeepsTheOldOne)
     if (haveFull) {
         EXPECT_TRUE(QFileInfo(full).isSymLink());
         EXPECT_EQ(QFileInfo(full).symLinkTarget(), u"/dev/full"_s);
+    }
+}
+
+TEST(WholeFile, AFullDiskKeepsTheOldFileAndSaysSo)
+{
+    lv::test::TempDir dir;
+    const QString path = dir.file(u"cheque.pdf"_s);
+    // A cheque of one copy (held whole in a buffer) and one larger than it.
+    for (const qsizetype size : {9 * 1024, 40 * 1024}) {
+        SCOPED_TRACE(size);
+        put(path, "old");
+        const std::optional<QString> answer = lv::test::inChildWithFileLimit(4096, [&]() -> QString {
+            try {
+                lv::files::writeWhole(path, QByteArray(size, 'n'));
+                return u"written"_s;
+            } catch (const lv::RaisedError& e) {
+                return QString::number(e.number()) + u" "_s + e.description();
+            }
+        });
+        ASSERT_TRUE(answer);
+        EXPECT_TRUE(answer->startsWith(u"61 Não foi possível gravar o ficheiro "_s)) << answer->toStdString();
+        EXPECT_TRUE(answer->contains(u"disco cheio"_s)) << answer->toStdString();
+        EXPECT_FALSE(answer->contains(u"Unknown error"_s)) << answer->toStdString();
+        const QByteArray after = contents(path);
+        EXPECT_TRUE(after == "old") << after.size() << " bytes";
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"cheque.pdf"_s});
     }
 }
 

@@ -4,6 +4,7 @@
 #include "toolkit/Money.h"
 
 #include <QFile>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,12 @@ TEST(clsMSXML, RefusesNamesThatNoReaderTakesBack)
         {u"a:"_s, false},       {u":x"_s, false},      {u"a:b"_s, false},     {u"Preço×2"_s, false},
         {u"Descrição"_s, true}, {u"Código_1"_s, true}, {u"_x-y.z"_s, true},   {u"Ñandú·2"_s, true},
         {u"Αθήνα"_s, true},     {u"A\u0301"_s, true},  {u"\u0301A"_s, false}, {u"1a"_s, false},
+        // Later editions' name characters that strict readers refuse.
+        {u"Ƕ"_s, false},        {u"Ĳ"_s, false},       {u"ſ"_s, false},       {u"aſ"_s, false},
+        {u"a\u0346"_s, false},  {u"a\u20DD"_s, false}, {u"𐐀x"_s, false},      {u"x𐐀"_s, false},
+        {u"a‿"_s, false},       {u"a⁀"_s, false},      {u"\u3005"_s, false},  {u"ǅ"_s, false},
+        {u"Código"_s, true},    {u"ação"_s, true},     {u"_x"_s, true},       {u"a.b-c"_s, true},
+        {u"ÀÿØö"_s, true},      {u"a\u3005"_s, true},  {u"世界"_s, true},       {u"a\u0E47"_s, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -97,6 +104,46 @@ TEST(clsMSXML, RefusesNamesThatNoReaderTakesBack)
             EXPECT_EQ(back.documentElement().hasAttribute(c.name), c.taken);
         }
     }
+}
+
+// Every name taken, alone or after a letter, writes a document that Qt's
+// stream reader reads back with that name.
+TEST(clsMSXML, EveryNameItTakesReadsBack)
+{
+    QList<char32_t> codes;
+    for (char32_t c = 1; c <= 0xFFFF; ++c)
+        codes << c;
+    codes << 0x10000 << 0x10400 << 0x1D400 << 0x20000 << 0xE0100 << 0x10FFFD;
+
+    clsMSXML xml;
+    QDomElement root = xml.AddElement(u"R"_s);
+    QStringList names;
+    for (const char32_t c : codes) {
+        const QString one = QString::fromUcs4(&c, 1);
+        for (const QString& name : {one, u"a"_s + one}) {
+            if (!lv::xml::isXmlName(name))
+                continue;
+            QDomElement e = xml.AddElement(name, QVariant(), root);
+            ASSERT_FALSE(e.isNull()) << name.toStdString();
+            xml.SetAttribute(name, u"v"_s, e);
+            names << name;
+        }
+    }
+    EXPECT_GT(names.size(), 30000) << "the basic plane's letters are taken";
+
+    QXmlStreamReader reader(xml.XML());
+    ASSERT_TRUE(reader.readNextStartElement());
+    qsizetype read = 0;
+    while (reader.readNextStartElement()) {
+        ASSERT_LT(read, names.size());
+        const QString& name = names.at(read++);
+        EXPECT_EQ(reader.name(), name);
+        EXPECT_EQ(reader.attributes().value(name), u"v"_s) << name.toStdString();
+        reader.skipCurrentElement();
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString() << " after "
+                                    << (read > 0 ? names.at(read - 1).toStdString() : std::string());
+    EXPECT_EQ(read, names.size());
 }
 
 TEST(clsMSXML, WritesMoneyAsItsDecimalText)

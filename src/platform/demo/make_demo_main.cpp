@@ -5,6 +5,7 @@
 //   lumivart-make-demo --preset-login <folder>
 // The demo login is "lumivart" with the password "demo".
 
+#include "platform/FileErrors.h"
 #include "platform/Settings.h"
 #include "platform/db/EmbeddedServer.h"
 #include "platform/demo/DemoServer.h"
@@ -12,8 +13,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStringConverter>
 #include <QTextStream>
 
@@ -31,8 +32,10 @@ int fail(const QString& message)
 
 int writeScript(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Whole or not at all; unbuffered, so that no piece is left for a close
+    // that nobody checks.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(u"cannot write %1: %2"_s.arg(path, file.errorString()));
     QTextStream out(&file);
     out.setEncoding(QStringConverter::Utf8);
@@ -40,7 +43,7 @@ int writeScript(const QString& path)
     out.setGenerateByteOrderMark(true);
     out << lv::demo::demoTsqlScript();
     out.flush();
-    if (file.error() != QFileDevice::NoError)
+    if (out.status() != QTextStream::Ok || !lv::fileerrors::commitFlushed(file))
         return fail(u"cannot write %1: %2"_s.arg(path, file.errorString()));
     return 0;
 }

@@ -41,8 +41,8 @@ Room roomOn(const QPaintDevice& device, double heightCm, double widthCm, const Q
 
 // Prints the copies on the printer, on a page of the given size
 // (centimetres, rounded to whole twips as the page always was), and ends the
-// document. The texts are laid out before the printer starts, so words that
-// do not fit (see copyTexts) print nothing. Raises lv::RaisedError (482)
+// document. The texts are laid out before the printer starts, so a text
+// that does not fit (see copyTexts) prints nothing. Raises lv::RaisedError (482)
 // when the printer does not start or does not end the document.
 void printCheques(QPrinter& printer, double heightCm, double widthCm, const Cheque& cheque, const QString& words,
                   int copies);

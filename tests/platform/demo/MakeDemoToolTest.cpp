@@ -2,6 +2,7 @@
 #include "platform/db/EmbeddedServer.h"
 #include "platform/demo/DemoServer.h"
 
+#include "FileSizeLimit.h"
 #include "TempDir.h"
 
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 using namespace lv;
@@ -69,6 +72,30 @@ TEST(MakeDemoTool, WritesTheScript)
     EXPECT_TRUE(QString::fromUtf8(bytes.mid(3)) == demo::demoTsqlScript());
 
     EXPECT_EQ(makeDemo({}, dir.file(u"settings.ini"_s)).exitCode, 2) << "no folder: usage";
+}
+
+TEST(MakeDemoTool, AScriptCutShortIsAFailure)
+{
+    test::TempDir dir;
+    const QString file = dir.file(u"demo.sql"_s);
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    // Room for all but the last piece, which a buffered file writes when it
+    // is closed.
+    const qint64 whole = 3 + demo::demoTsqlScript().toUtf8().size();
+    const QByteArray command = QFile::encodeName(QString::fromUtf8(LV_MAKE_DEMO_PATH)) + " --tsql '"
+                               + QFile::encodeName(file) + "' 2>/dev/null";
+    const std::optional<QString> answer = test::inChildWithFileLimit(whole - 100, [&] {
+        const int status = std::system(command.constData());
+        return QString::number(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    });
+    EXPECT_EQ(answer, u"1"_s) << "the tool says it could not write the script";
+    QFile sql(file);
+    ASSERT_TRUE(sql.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(sql.readAll() == "old") << "the script before it is kept";
 }
 
 } // namespace
