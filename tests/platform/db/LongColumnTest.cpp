@@ -230,6 +230,46 @@ TEST_F(LongColumnTest, StoresChangeTheFirstRowTheConditionGivesAndNoOther)
     }
 }
 
+TEST_F(LongColumnTest, StoresAndTheReadAfterThemTakeOneRowOfAnIndexedTable)
+{
+    // The index gives the rows in another order than the table: 3, 2, 1.
+    ASSERT_TRUE(conn.execute(u"insert into Ficheiros (NumRegisto, Nome) values (3, 'a')"_s));
+    ASSERT_TRUE(conn.execute(u"update Ficheiros set Nome=case NumRegisto when 1 then 'c' else 'b' end "
+                             u"where NumRegisto<3"_s));
+    ASSERT_TRUE(conn.execute(u"create index FicheirosNome on Ficheiros (Nome)"_s));
+    const RowColumn anyRow{u"Ficheiros"_s, {}, u"Nome<>?"_s, {u"nada"_s}};
+    QString text;
+    while (text.size() < 40000)
+        text += u"Ação € "_s;
+    const struct {
+        const char* column;
+        QByteArray big;  // stored in chunks
+        QByteArray last;
+    } cases[] = {
+        {"Conteudo", pattern(40000), pattern(100)},
+        {"Texto", lv::codepage::toBytes(text), "o \xfaltimo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        RowColumn f = anyRow;
+        f.column = QString::fromLatin1(c.column);
+        ASSERT_TRUE(conn.execute(u"update Ficheiros set Conteudo=null, Texto=null"_s));
+        for (const auto& [bytes, threshold] : {std::pair{c.big, 0}, std::pair{c.last, int(kBlobThreshold)}}) {
+            const DbResult<void> in = conn.fileToBlob(writeFile(u"in.bin"_s, bytes), f, threshold);
+            ASSERT_TRUE(in.ok()) << in.error().description.toStdString();
+        }
+        for (const qint32 threshold : {0, kBlobThreshold}) {
+            const QString out = dir.file(u"out.bin"_s);
+            const DbResult<void> back = conn.blobToFile(f, out, -1, threshold);
+            ASSERT_TRUE(back.ok()) << back.error().description.toStdString();
+            EXPECT_TRUE(readFile(out) == c.last) << "threshold " << threshold;
+        }
+        EXPECT_FALSE(stored(f.column, 1).isNull()) << "the first row of the table";
+        EXPECT_TRUE(stored(f.column, 2).isNull()) << "no other row changed";
+        EXPECT_TRUE(stored(f.column, 3).isNull()) << "no other row changed";
+    }
+}
+
 TEST_F(LongColumnTest, AFileThatWouldNotHoldTheWholeValueKeepsTheOldOne)
 {
     // A given size smaller than the value would cut the file short.
