@@ -153,7 +153,8 @@ public:
     // in the first row the condition gives: whole up to the threshold (and
     // always for SQL Server's text, ntext and image), in chunks in one
     // transaction above it. A file that cannot be read, a column of another
-    // kind or no row fails and leaves the stored value as it was.
+    // kind, no row, or a file that changes while it is stored fails and
+    // leaves the stored value as it was.
     DbResult<void> fileToBlob(const QString& fileName, const RowColumn& field, qint32 threshold = kBlobThreshold);
     // Writes one value into the column of the first row the condition gives.
     DbResult<void> storeInFirstRow(const RowColumn& field, const QVariant& value);

@@ -250,6 +250,11 @@ DbError notBytes(const RowColumn& field)
     return {-1, u"A coluna %1.%2 não foi lida como bytes."_s.arg(field.table, field.column)};
 }
 
+DbError changedWhileStored(const QFile& file)
+{
+    return {-1, u"%1: o ficheiro mudou enquanto era gravado."_s.arg(file.fileName())};
+}
+
 DbError lengthMismatch(const RowColumn& field, qint64 written, qint64 stored)
 {
     return {-1, u"A coluna %1.%2 tem %3 unidades e foram lidas %4."_s.arg(field.table, field.column)
@@ -657,16 +662,23 @@ DbResult<void> Connection::storeEmbeddedInChunks(QFile& file, const RowColumn& f
             return undo({-1, blob.error()});
         if (!file.seek(0))
             return undo(fileError(file, errno));
-        for (qint64 offset = 0, written = 0; offset < length;) {
+        // A file rewritten or grown since it was counted would leave the
+        // value's end unwritten, not fit in it, or be stored in part.
+        qint64 written = 0;
+        for (qint64 offset = 0; offset < length;) {
             const DbResult<QByteArray> bytes = readPiece(file, std::min<qint64>(kBlobChunk, length - offset));
             if (!bytes.ok())
                 return undo(bytes.error());
             const QByteArray stored = isText(kind) ? codepage::toText(*bytes).toUtf8() : *bytes;
+            if (written + stored.size() > total)
+                return undo(changedWhileStored(file));
             if (!blob.write(written, stored))
                 return undo({-1, blob.error()});
             offset += bytes->size();
             written += stored.size();
         }
+        if (written != total || !file.read(1).isEmpty())
+            return undo(changedWhileStored(file));
     }
     if (isText(kind)
         && !execute(update + Sql(u"=CAST("_s, u"=CAST("_s) + column + Sql(u" AS TEXT)"_s, u" AS TEXT)"_s) + byRowid,

@@ -7,8 +7,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 using namespace lv::db;
@@ -268,6 +272,54 @@ TEST_F(LongColumnTest, StoresAndTheReadAfterThemTakeOneRowOfAnIndexedTable)
         EXPECT_TRUE(stored(f.column, 2).isNull()) << "no other row changed";
         EXPECT_TRUE(stored(f.column, 3).isNull()) << "no other row changed";
     }
+}
+
+// Rewrites a file from inside the store: a trigger on the table calls it
+// between the pass that counts the file and the one that writes it.
+struct Rewrite {
+    QString path;
+    QByteArray bytes;
+
+    static void call(sqlite3_context* context, int, sqlite3_value**)
+    {
+        const auto* self = static_cast<const Rewrite*>(sqlite3_user_data(context));
+        QFile f(self->path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(self->bytes);
+        sqlite3_result_null(context);
+    }
+};
+
+TEST_F(LongColumnTest, AFileThatChangesWhileItIsStoredKeepsTheOldValue)
+{
+    const QVariant handle = conn.database().driver()->handle();
+    ASSERT_TRUE(handle.isValid() && std::strcmp(handle.typeName(), "sqlite3*") == 0);
+    sqlite3* db = *static_cast<sqlite3* const*>(handle.constData());
+    Rewrite rewrite;
+    // Innocuous, so that a trigger may call it.
+    ASSERT_EQ(sqlite3_create_function(db, "reescreve", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, &rewrite, &Rewrite::call,
+                                      nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_TRUE(conn.execute(u"create trigger Reescreve before update of Texto on Ficheiros "
+                             u"begin select reescreve(); end"_s));
+    const struct {
+        const char* what;
+        QByteArray before;
+        QByteArray after;
+    } cases[] = {
+        {"rewritten with fewer bytes in the column", QByteArray(40000, '\xe9'), QByteArray(40000, 'e')},
+        {"rewritten with more bytes in the column", QByteArray(40000, 'e'), QByteArray(40000, '\xe9')},
+        {"grown", QByteArray(40000, 'e'), QByteArray(40000, 'e') + "mais"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rewrite = {writeFile(u"in.txt"_s, c.before), c.after};
+        const DbResult<void> r = conn.fileToBlob(rewrite.path, field(u"Texto"_s), 0);
+        ASSERT_FALSE(r.ok());
+        EXPECT_TRUE(r.error().description.contains(u"mudou"_s)) << r.error().description.toStdString();
+        EXPECT_EQ(stored(u"Texto"_s).toString(), u"velho"_s);
+    }
+    sqlite3_create_function(db, "reescreve", 0, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr);
 }
 
 TEST_F(LongColumnTest, AFileThatWouldNotHoldTheWholeValueKeepsTheOldOne)
