@@ -1,12 +1,15 @@
 #include "DbUtilitiesTestSupport.h"
 #include "pelk/Pelk.h"
 
+#include "TdsListener.h"
 #include "TempDir.h"
 #include "erp_rules/PelkErp.h"
 #include "platform/db/LongColumn.h"
 #include "toolkit/RaisedError.h"
+#include "toolkit/SessionState.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -104,6 +107,19 @@ TEST_F(FileColumns, RowNumberZeroMeansTheFirstRowAndOnlyIt)
     EXPECT_EQ(readFile(out), QByteArray("\xff"));
 }
 
+TEST_F(FileColumns, RowZeroOfAnIndexedTableIsOneRowForTheStoreAndTheRead)
+{
+    // The index on Nome gives the rows as 2, 3, 1; the table as 1, 2, 3.
+    run(u"create index FicheirosNome on Ficheiros (Nome)"_s);
+    const QByteArray big = pattern(db::kBlobThreshold + 1);
+    ASSERT_TRUE(gPelk().FicheiroDiskToSql({}, writeFile(u"big.bin"_s, big), u"Ficheiros"_s, u"Dados"_s, 0));
+    ASSERT_TRUE(gPelk().FicheiroDiskToSql({}, writeFile(u"in.bin"_s, "\xff"), u"Ficheiros"_s, u"Dados"_s, 0));
+    const QString out = dir.file(u"out.bin"_s);
+    ASSERT_TRUE(gPelk().FicheiroSqlToDisk({}, out, u"Ficheiros"_s, u"Dados"_s, 0));
+    EXPECT_EQ(readFile(out), QByteArray("\xff"));
+    EXPECT_EQ(stored(), (QVariantList{u"FF"_s, u"0304"_s, u"0506"_s})) << "the first row, and no other";
+}
+
 TEST_F(FileColumns, AnyTableTakesOneRowOnly)
 {
     // Row 0 on a table numbered by ID, and a row number two rows share.
@@ -166,6 +182,41 @@ TEST_F(FileColumns, NothingIsErasedWhenThereIsNoRowNoFileOrNoRoomForAFile)
     // A missing table or column reaches the caller.
     EXPECT_THROW((void)gPelk().FicheiroSqlToDisk({}, out, u"Nada"_s, u"Dados"_s, 1), RaisedError);
     EXPECT_THROW((void)gPelk().FicheiroDiskToSql({}, in, u"Ficheiros"_s, u"Nada"_s, 1), RaisedError);
+}
+
+TEST(FileColumnsOnSqlServer, ANullTextIsAnEmptyFile)
+{
+    // The server's answers for row 1 of a table whose Texto is Null.
+    TdsListener listener([](const TdsRequest& r) -> std::optional<TdsResult> {
+        const QString& s = r.statement;
+        if (s.startsWith(u"Select TOP (1) 1 from [Ficheiros]"_s))
+            return TdsResult{u"x"_s, "1"};
+        if (s.contains(u"INFORMATION_SCHEMA.COLUMNS"_s))
+            return TdsResult{u"DATA_TYPE"_s, "varchar", TdsResult::Kind::Varchar,
+                             {{u"CHARACTER_MAXIMUM_LENGTH"_s, "-1"}}};
+        if (s.contains(u"sys.columns"_s))
+            return TdsResult{u"name"_s, "NumRegisto"};
+        if (s.startsWith(u"select top (1) [NumRegisto]"_s))
+            return TdsResult{u"NumRegisto"_s, "1"};
+        if (s.contains(u"[Texto]"_s)) {
+            const bool bytes = s.contains(u"varbinary(max)"_s);
+            return TdsResult{u"x"_s, {}, bytes ? TdsResult::Kind::VarbinaryMax : TdsResult::Kind::VarcharMax, {}, true};
+        }
+        return std::nullopt;
+    });
+    db::Connection& connection = gConnLocal();
+    ASSERT_TRUE(connection.open({listenerServer(listener), u"Mestrano0001"_s, u"sa"_s, db::Authentication::Sql, 5, 5},
+                                u"pw"_s));
+    TempDir dir;
+    const QString out = dir.file(u"out.txt"_s);
+    QFile earlier(out);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier content") == 15);
+    earlier.close();
+    bool written = false;
+    EXPECT_NO_THROW(written = gPelk().FicheiroSqlToDisk({}, out, u"Ficheiros"_s, u"Texto"_s, 1));
+    connection.close();
+    EXPECT_TRUE(written);
+    EXPECT_EQ(QFileInfo(out).size(), 0);
 }
 
 } // namespace

@@ -177,12 +177,24 @@ void resultSet(QByteArray& out, const TdsResult& result)
         out += kCollation;
         bVarchar(out, result.column);
         break;
+    case TdsResult::Kind::VarbinaryMax:
+        u32(out, 0);
+        u16(out, 0x0001);
+        u8(out, 0xA5);
+        u16(out, 0xFFFF);
+        bVarchar(out, result.column);
+        break;
     }
     for (const auto& [name, value] : result.more)
         varcharColumn(out, name);
 
     u8(out, 0xD1);
-    if (result.kind == TdsResult::Kind::VarcharMax) {
+    const bool inPieces = result.kind == TdsResult::Kind::VarcharMax || result.kind == TdsResult::Kind::VarbinaryMax;
+    if (result.null && inPieces) {
+        u64(out, ~quint64(0));
+    } else if (result.null) {
+        u16(out, 0xFFFF);
+    } else if (inPieces) {
         u64(out, quint64(result.cp1252.size()));
         for (qsizetype at = 0; at < result.cp1252.size(); at += 1000) {
             const QByteArray piece = result.cp1252.mid(at, 1000);

@@ -40,10 +40,12 @@ struct TdsResult {
     QString column;
     QByteArray cp1252;
     // How the first value travels instead: as bytes (varbinary), or as a
-    // long value in pieces (varchar(max)).
-    enum class Kind { Varchar, Varbinary, VarcharMax } kind = Kind::Varchar;
+    // long value in pieces (varchar(max), varbinary(max)).
+    enum class Kind { Varchar, Varbinary, VarcharMax, VarbinaryMax } kind = Kind::Varchar;
     // Further varchar columns of the row: name and value.
     QList<std::pair<QString, QByteArray>> more{};
+    // The first value is Null instead.
+    bool null = false;
 };
 
 // How the listener refuses a request, as a server would: an error message

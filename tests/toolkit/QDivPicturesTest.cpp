@@ -107,6 +107,27 @@ TEST_F(QDivPictures, TheFirstRowTheConditionGivesAndNoOther)
     }
 }
 
+TEST_F(QDivPictures, OnAnIndexedTableTheReadShowsTheRowTheStoresChanged)
+{
+    // The index on Codigo gives the rows as 2, 3, 1; the table as 1, 2, 3.
+    ASSERT_TRUE(conn.execute(u"insert into Fotos (NumRegisto, Codigo) values (3, 'C')"_s));
+    ASSERT_TRUE(conn.execute(u"update Fotos set Codigo='Z' where NumRegisto=1"_s));
+    ASSERT_TRUE(conn.execute(u"create index FotosCodigo on Fotos (Codigo)"_s));
+    const QByteArray red = png(4, Qt::red);
+    const QByteArray blue = png(6, Qt::blue);
+    gQDiv().AddImagemToTable(writeFile(u"red.png"_s, red), picture, conn, u"Fotos"_s, u"Foto"_s, u"Codigo<>?"_s,
+                             {u"nada"_s});
+    gQDiv().AddImagemToTable(writeFile(u"blue.png"_s, blue), picture, conn, u"Fotos"_s, u"Foto"_s, u"Codigo<>?"_s,
+                             {u"nada"_s});
+    EXPECT_TRUE(sink.empty());
+    QLabel shown;
+    gQDiv().GetImagemFromTable(shown, conn, u"Fotos"_s, u"Foto"_s, u"Codigo<>?"_s, {u"nada"_s});
+    EXPECT_EQ(shown.pixmap().width(), 6);
+    EXPECT_EQ(stored(1), blue) << "the first row of the table";
+    EXPECT_TRUE(stored(2).isEmpty()) << "no other row changed";
+    EXPECT_TRUE(stored(3).isEmpty()) << "no other row changed";
+}
+
 TEST_F(QDivPictures, EmptyPathStoresTwoZeroBytesAndLeavesTheControl)
 {
     picture.setPixmap(QPixmap::fromImage(QImage::fromData(png(7, Qt::green))));

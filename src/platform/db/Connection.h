@@ -147,17 +147,27 @@ public:
     // column of another kind, or no row, fails before the file is touched. A
     // value the driver cannot read, text where bytes are due, or a file that
     // would not hold exactly the stored length fails and keeps the old file:
-    // it is replaced only once it is complete.
+    // it is replaced only once it is complete. SQL Server sends every kind as
+    // bytes (a text's in its code page, an ntext's as UTF-16LE), which the
+    // driver reads at any length.
     DbResult<void> blobToFile(const RowColumn& field, const QString& fileName, qint32 fieldSize = -1,
                               qint32 threshold = kBlobThreshold);
     // Stores the file's bytes (read as Windows-1252 text for a text column)
     // in the first row the condition gives: whole up to the threshold (and
     // always for SQL Server's text, ntext and image), in chunks in one
     // transaction above it. A file that cannot be read, a column of another
-    // kind or no row fails and leaves the stored value as it was.
+    // kind, no row, or a file that changes while it is stored fails and
+    // leaves the stored value as it was.
     DbResult<void> fileToBlob(const QString& fileName, const RowColumn& field, qint32 threshold = kBlobThreshold);
     // Writes one value into the column of the first row the condition gives.
     DbResult<void> storeInFirstRow(const RowColumn& field, const QVariant& value);
+    // The first row the condition gives, pinned by its key so that a store
+    // and the read after it take the same row: the same column with the
+    // condition "key=?". The key is the rowid on the embedded server; on SQL
+    // Server the table's one-column primary key or its identity column, and
+    // the first row is the one with the lowest key. A table with neither
+    // serves a condition that gives one row only. None when no row matches.
+    DbResult<std::optional<RowColumn>> firstRowOf(const RowColumn& field);
 
 private:
     friend class Statement;
@@ -178,6 +188,8 @@ private:
     bool plainNames(const QString& table, const ColumnValues& values);
     void leaveTransaction();
     bool backInAutocommit();
+    // Writes one value into the column of a row pinned by firstRowOf.
+    DbResult<void> storeInRow(const RowColumn& pinned, const QVariant& value);
     DbResult<void> storeEmbeddedInChunks(QFile& file, const RowColumn& field, LongKind kind);
     DbResult<void> readEmbeddedInChunks(const RowColumn& field, LongKind kind, qint32 fieldSize,
                                         const QString& fileName);

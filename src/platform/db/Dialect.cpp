@@ -346,5 +346,38 @@ Sql firstRowOnly(const QString& rest)
     return {u"Select Top 1 "_s + rest, embeddedText(u"Select "_s + rest) + u" limit 1"_s};
 }
 
+Sql rowKeyColumn()
+{
+    return {u"select top (1) c.name from sys.columns c "
+            u"left join sys.indexes i on i.object_id=c.object_id and i.is_primary_key=1 "
+            u"and (select count(*) from sys.index_columns n where n.object_id=i.object_id "
+            u"and n.index_id=i.index_id)=1 "
+            u"left join sys.index_columns k on k.object_id=i.object_id and k.index_id=i.index_id "
+            u"and k.column_id=c.column_id "
+            u"where c.object_id=object_id(?) and (k.column_id is not null or c.is_identity=1) "
+            u"order by case when k.column_id is null then 1 else 0 end"_s,
+            QString()};
+}
+
+Sql firstRowKey(const QString& table, const QString& keyColumn, const QString& where)
+{
+    const Sql t = quoteName(table);
+    const Sql k = quoteName(keyColumn);
+    return {u"select top (1) "_s + k.sqlServer + u" from "_s + t.sqlServer + where + u" order by "_s + k.sqlServer,
+            u"select rowid from "_s + t.embedded + where + u" order by rowid limit 1"_s};
+}
+
+Sql rowsUpToTwo(const QString& table, const QString& where)
+{
+    const Sql t = quoteName(table);
+    return {u"select count(*) from (select top (2) 1 as Um from "_s + t.sqlServer + where + u") as Primeiros"_s,
+            u"select count(*) from (select 1 from "_s + t.embedded + where + u" limit 2)"_s};
+}
+
+Sql rowKeyCondition(const QString& keyColumn)
+{
+    return {quoteName(keyColumn).sqlServer + u"=?"_s, u"rowid=?"_s};
+}
+
 } // namespace dialect
 } // namespace lv::db

@@ -121,5 +121,19 @@ Sql displayDate(const QString& column, const QString& alias);
 // select with " limit 1" at its end.
 Sql firstRowOnly(const QString& rest);
 
+// The row of a table that long columns move to and from, pinned by a key.
+// SQL Server: the table's one-column primary key, else its identity column
+// (one "?", the table's name; no row when it has neither). The embedded
+// server pins by rowid and asks nothing.
+Sql rowKeyColumn();
+// The key of the first row a condition (" where ..." or empty) gives, in key
+// order: the named key on SQL Server, the rowid on the embedded server.
+Sql firstRowKey(const QString& table, const QString& keyColumn, const QString& where);
+// How many rows a condition gives, counted up to two: whether it picks one
+// row only.
+Sql rowsUpToTwo(const QString& table, const QString& where);
+// The condition that names one row by its key, its value bound to "?".
+Sql rowKeyCondition(const QString& keyColumn);
+
 } // namespace dialect
 } // namespace lv::db

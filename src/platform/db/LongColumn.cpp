@@ -187,11 +187,13 @@ Sql whereClause(const RowColumn& field)
 }
 
 // The chunk of the value starting at a 1-based unit: substring on SQL Server,
-// substr on the embedded server (bytes of a blob, characters of a text).
+// substr on the embedded server (bytes of a blob, characters of a text). SQL
+// Server sends it as bytes: the ODBC driver reads a long text over 255 bytes
+// as Null, but long binary data whole.
 Sql chunkSelect(const RowColumn& field)
 {
     const Sql name = dialect::quoteName(field.column);
-    return Sql(u"select substring("_s + name.sqlServer + u",?,?) from "_s,
+    return Sql(u"select cast(substring("_s + name.sqlServer + u",?,?) as varbinary(max)) from "_s,
                u"select substr("_s + name.embedded + u",?,?) from "_s)
            + dialect::quoteName(field.table) + whereClause(field);
 }
@@ -206,16 +208,12 @@ Sql lengthSelect(const RowColumn& field)
            + dialect::quoteName(field.table) + whereClause(field);
 }
 
-// An update of the first row the condition gives, never of the others:
-// TOP (1) on SQL Server, that row's rowid on the embedded server. The
-// assignment's values come before the condition's.
-Sql updateFirstRow(const RowColumn& field, const Sql& assignment)
+// An update of a row pinned by firstRowOf. The assignment's values come
+// before the condition's.
+Sql updateRow(const RowColumn& pinned, const Sql& assignment)
 {
-    const Sql table = dialect::quoteName(field.table);
-    const Sql where = whereClause(field);
-    return Sql(u"update top (1) "_s + table.sqlServer + u" set "_s + assignment.sqlServer + where.sqlServer,
-               u"update "_s + table.embedded + u" set "_s + assignment.embedded + u" where rowid=(select rowid from "_s
-                   + table.embedded + where.embedded + u" limit 1)"_s);
+    return Sql(u"update "_s, u"update "_s) + dialect::quoteName(pinned.table) + Sql(u" set "_s, u" set "_s)
+           + assignment + whereClause(pinned);
 }
 
 // A value as the bytes of its file.
@@ -249,7 +247,12 @@ DbError unreadable(const RowColumn& field)
 
 DbError notBytes(const RowColumn& field)
 {
-    return {-1, u"A coluna binária %1.%2 não foi lida como bytes."_s.arg(field.table, field.column)};
+    return {-1, u"A coluna %1.%2 não foi lida como bytes."_s.arg(field.table, field.column)};
+}
+
+DbError changedWhileStored(const QFile& file)
+{
+    return {-1, u"%1: o ficheiro mudou enquanto era gravado."_s.arg(file.fileName())};
 }
 
 DbError lengthMismatch(const RowColumn& field, qint64 written, qint64 stored)
@@ -297,15 +300,68 @@ DbResult<LongKind> Connection::longKind(const QString& table, const QString& col
     return type->kind;
 }
 
-DbResult<void> Connection::storeInFirstRow(const RowColumn& field, const QVariant& value)
+DbResult<std::optional<RowColumn>> Connection::firstRowOf(const RowColumn& field)
 {
     if (!dialect::isPlainIdentifier(field.table) || !dialect::isPlainIdentifier(field.column))
         return DbError{-1, u"A table or column name is not a plain identifier."_s};
-    const Sql name = dialect::quoteName(field.column);
+    const QString where = whereClause(field).sqlServer;
+    QString key;
+    if (m_backend == Backend::SqlServer) {
+        Recordset rs = select(dialect::rowKeyColumn(), {field.table});
+        if (rs.failed() || !rs.isOpen())
+            return rs.error().isError() ? rs.error() : m_lastError;
+        if (!rs.eof())
+            key = rs.value(0).toString();
+        rs.close();
+        if (!dialect::isPlainIdentifier(key)) {
+            // No key: the condition itself, when it picks one row only.
+            Recordset rows = select(dialect::rowsUpToTwo(field.table, where), field.conditionParams);
+            if (rows.failed() || !rows.isOpen())
+                return rows.error().isError() ? rows.error() : m_lastError;
+            if (rows.eof() || !rows.value(0).isValid())
+                return unreadable(field);
+            const qint64 count = rows.value(0).toLongLong();
+            rows.close();
+            if (count == 0)
+                return std::optional<RowColumn>();
+            if (count > 1)
+                return DbError{-1, u"A tabela %1 não tem chave primária nem coluna de identidade, e a condição "
+                                   u"dá mais de um registo."_s.arg(field.table)};
+            return std::optional<RowColumn>(field);
+        }
+    }
+    Recordset rs = select(dialect::firstRowKey(field.table, key, where), field.conditionParams);
+    if (rs.failed() || !rs.isOpen())
+        return rs.error().isError() ? rs.error() : m_lastError;
+    if (rs.eof())
+        return std::optional<RowColumn>();
+    const QVariant value = rs.value(0);
+    rs.close();
+    if (!value.isValid() || value.isNull())
+        return unreadable({field.table, key, {}, {}});
+    const Sql condition = dialect::rowKeyCondition(key);
+    return std::optional<RowColumn>(RowColumn{field.table, field.column,
+                                              m_backend == Backend::SqlServer ? condition.sqlServer
+                                                                              : condition.embedded,
+                                              {value}});
+}
+
+DbResult<void> Connection::storeInFirstRow(const RowColumn& field, const QVariant& value)
+{
+    const DbResult<std::optional<RowColumn>> row = firstRowOf(field);
+    if (!row.ok())
+        return row.error();
+    if (!*row)
+        return noRow();
+    return storeInRow(**row, value);
+}
+
+DbResult<void> Connection::storeInRow(const RowColumn& pinned, const QVariant& value)
+{
     QVariantList params{value};
-    params += field.conditionParams;
+    params += pinned.conditionParams;
     int rows = 0;
-    if (!execute(updateFirstRow(field, name + Sql(u"=?"_s, u"=?"_s)), params, &rows))
+    if (!execute(updateRow(pinned, dialect::quoteName(pinned.column) + Sql(u"=?"_s, u"=?"_s)), params, &rows))
         return m_lastError;
     if (rows == 0)
         return noRow();
@@ -320,14 +376,30 @@ DbResult<void> Connection::blobToFile(const RowColumn& field, const QString& fil
         return kind.error();
     if (*kind == LongKind::Other)
         return wrongKind(field);
+    const DbResult<std::optional<RowColumn>> row = firstRowOf(field);
+    if (!row.ok())
+        return row.error();
+    if (!*row)
+        return noRow();
+    const RowColumn& pinned = **row;
 
     if (m_backend == Backend::Embedded && (fieldSize == -1 || fieldSize > threshold))
-        return readEmbeddedInChunks(field, *kind, fieldSize, fileName);
+        return readEmbeddedInChunks(pinned, *kind, fieldSize, fileName);
 
-    // Reads one value of the first row. A value the driver could not read is
-    // not Null and not the end of the data, and a binary column gives bytes.
+    // SQL Server sends every kind as bytes; the embedded server a text as text.
+    const bool asBytes = m_backend == Backend::SqlServer || *kind == LongKind::Binary;
+    const bool wide = m_backend == Backend::SqlServer && *kind == LongKind::UnicodeText;
+    QStringDecoder utf16(QStringConverter::Utf16LE);  // a character may be split between two pieces
+    const auto units = [&](const QVariant& piece) -> qsizetype {
+        if (m_backend == Backend::SqlServer)
+            return piece.toByteArray().size() / (wide ? 2 : 1);
+        return unitCount(piece, *kind);
+    };
+
+    // Reads one value of the pinned row. A value the driver could not read is
+    // not Null and not the end of the data, and a value sent as bytes is bytes.
     const auto read = [&](const Sql& text, QVariantList params, bool value) -> DbResult<QVariant> {
-        params += field.conditionParams;
+        params += pinned.conditionParams;
         Recordset rs = select(text, params);
         if (rs.failed() || !rs.isOpen())
             return rs.error().isError() ? rs.error() : m_lastError;
@@ -337,49 +409,59 @@ DbResult<void> Connection::blobToFile(const RowColumn& field, const QString& fil
         rs.close();
         if (!v.isValid())
             return unreadable(field);
-        if (value && *kind == LongKind::Binary && !v.isNull() && v.typeId() != QMetaType::QByteArray)
+        if (value && asBytes && !v.isNull() && v.typeId() != QMetaType::QByteArray)
             return notBytes(field);
         return v;
     };
 
     // The stored length, which the file must match; it also makes sure the
     // row is there before anything is written.
-    const DbResult<QVariant> length = read(lengthSelect(field), {}, false);
+    const DbResult<QVariant> length = read(lengthSelect(pinned), {}, false);
     if (!length.ok())
         return length.error();
     qint64 expected = length->isNull() ? 0 : length->toLongLong();
     if (m_backend == Backend::SqlServer && *kind == LongKind::UnicodeText)
         expected /= 2;  // two bytes a character
 
-    const Sql whole = Sql(u"select "_s, u"select "_s) + dialect::quoteName(field.column) + Sql(u" from "_s, u" from "_s)
-                      + dialect::quoteName(field.table) + whereClause(field);
-    const Sql chunk = chunkSelect(field);
+    const Sql chunk = chunkSelect(pinned);
     const bool inChunks = fieldSize == -1 || fieldSize > threshold;
-    DbResult<QVariant> first = read(inChunks ? chunk : whole,
-                                    inChunks ? QVariantList{1, fieldSize == -1 ? kBlobChunk
-                                                                               : std::min(kBlobChunk, fieldSize)}
-                                             : QVariantList{},
-                                    true);
-    if (!first.ok())
-        return first.error();
+    // Whole: the value itself, or on SQL Server one chunk of the stored length.
+    Sql first = chunk;
+    QVariantList firstParams;
+    if (inChunks)
+        firstParams = {1, fieldSize == -1 ? kBlobChunk : std::min(kBlobChunk, fieldSize)};
+    else if (m_backend == Backend::SqlServer)
+        firstParams = {1, expected};
+    else
+        first = Sql(u"select "_s, u"select "_s) + dialect::quoteName(pinned.column) + Sql(u" from "_s, u" from "_s)
+                + dialect::quoteName(pinned.table) + whereClause(pinned);
+    DbResult<QVariant> firstPiece = read(first, firstParams, true);
+    if (!firstPiece.ok())
+        return firstPiece.error();
 
     FileOut file(fileName);
     if (!file.open())
         return file.error();
-    const auto write = [&](const QVariant& value) { return file.write(fileBytes(value, *kind)); };
+    const auto write = [&](const QVariant& value) {
+        if (m_backend == Backend::Embedded)
+            return file.write(fileBytes(value, *kind));
+        if (value.isNull())
+            return true;
+        return file.write(wide ? codepage::toBytes(utf16.decode(value.toByteArray())) : value.toByteArray());
+    };
 
     if (!inChunks) {
-        if (!write(*first))
+        if (!write(*firstPiece))
             return file.error();
     } else if (fieldSize == -1) {
         // Unknown size: until a chunk comes back Null, empty or short.
-        QVariant piece = *first;
+        QVariant piece = *firstPiece;
         for (qint64 offset = 1;; offset += kBlobChunk) {
-            if (piece.isNull() || unitCount(piece, *kind) == 0)
+            if (piece.isNull() || units(piece) == 0)
                 break;
             if (!write(piece))
                 return file.error();
-            if (unitCount(piece, *kind) != kBlobChunk)
+            if (units(piece) != kBlobChunk)
                 break;
             DbResult<QVariant> next = read(chunk, {offset + kBlobChunk, kBlobChunk}, true);
             if (!next.ok())
@@ -388,7 +470,7 @@ DbResult<void> Connection::blobToFile(const RowColumn& field, const QString& fil
         }
     } else {
         // Known size: exactly that many units; a shorter value is an error.
-        QVariant piece = *first;
+        QVariant piece = *firstPiece;
         for (qint64 offset = 0; offset != fieldSize;) {
             const qint64 wanted = std::min<qint64>(kBlobChunk, fieldSize - offset);
             if (offset > 0) {
@@ -397,7 +479,7 @@ DbResult<void> Connection::blobToFile(const RowColumn& field, const QString& fil
                     return next.error();
                 piece = *next;
             }
-            if (piece.isNull() || unitCount(piece, *kind) != wanted)
+            if (piece.isNull() || units(piece) != wanted)
                 return DbError{-1, u"A coluna %1.%2 tem menos de %3 unidades."_s.arg(field.table, field.column)
                                        .arg(fieldSize)};
             if (!write(piece))
@@ -444,22 +526,28 @@ DbResult<void> Connection::fileToBlob(const QString& fileName, const RowColumn& 
     // in place, so no chunk rewrites what is already stored.
     if (!beginTransaction())
         return m_lastError;
-    const Sql append =
-        updateFirstRow(field, dialect::quoteName(field.column) + Sql(u".WRITE(?,NULL,NULL)"_s, QString()));
     const auto undo = [&](DbError error) -> DbResult<void> {
         rollback();
         return error;
     };
+    // Every piece goes to the one row pinned here.
+    const DbResult<std::optional<RowColumn>> row = firstRowOf(field);
+    if (!row.ok())
+        return undo(row.error());
+    if (!*row)
+        return undo(noRow());
+    const RowColumn& pinned = **row;
+    const Sql append = updateRow(pinned, dialect::quoteName(pinned.column) + Sql(u".WRITE(?,NULL,NULL)"_s, QString()));
     for (qint64 offset = 0; offset < length;) {
         const DbResult<QByteArray> bytes = readPiece(file, std::min<qint64>(kBlobChunk, length - offset));
         if (!bytes.ok())
             return undo(bytes.error());
         if (offset == 0) {
-            if (DbResult<void> set = storeInFirstRow(field, columnValue(*bytes, kind)); !set.ok())
+            if (DbResult<void> set = storeInRow(pinned, columnValue(*bytes, kind)); !set.ok())
                 return undo(set.error());
         } else {
             QVariantList params{columnValue(*bytes, kind)};
-            params += field.conditionParams;
+            params += pinned.conditionParams;
             if (!execute(append, params))
                 return undo(m_lastError);
         }
@@ -550,18 +638,12 @@ DbResult<void> Connection::storeEmbeddedInChunks(QFile& file, const RowColumn& f
 
     const Sql table = dialect::quoteName(field.table);
     const Sql column = dialect::quoteName(field.column);
-    // The first row the condition gives, and no other.
-    qint64 rowid = 0;
-    {
-        Recordset rs = select(Sql(u"select rowid from "_s, u"select rowid from "_s) + table + whereClause(field)
-                                  + Sql(u" limit 1"_s, u" limit 1"_s),
-                              field.conditionParams);
-        if (rs.failed() || !rs.isOpen())
-            return rs.error().isError() ? rs.error() : m_lastError;
-        if (rs.eof())
-            return noRow();
-        rowid = rs.value(0).toLongLong();
-    }
+    const DbResult<std::optional<RowColumn>> row = firstRowOf(field);
+    if (!row.ok())
+        return row.error();
+    if (!*row)
+        return noRow();
+    const qint64 rowid = (*row)->conditionParams.value(0).toLongLong();
 
     const NoCacheSpill inMemory(database());
     if (!beginTransaction())
@@ -580,16 +662,23 @@ DbResult<void> Connection::storeEmbeddedInChunks(QFile& file, const RowColumn& f
             return undo({-1, blob.error()});
         if (!file.seek(0))
             return undo(fileError(file, errno));
-        for (qint64 offset = 0, written = 0; offset < length;) {
+        // A file rewritten or grown since it was counted would leave the
+        // value's end unwritten, not fit in it, or be stored in part.
+        qint64 written = 0;
+        for (qint64 offset = 0; offset < length;) {
             const DbResult<QByteArray> bytes = readPiece(file, std::min<qint64>(kBlobChunk, length - offset));
             if (!bytes.ok())
                 return undo(bytes.error());
             const QByteArray stored = isText(kind) ? codepage::toText(*bytes).toUtf8() : *bytes;
+            if (written + stored.size() > total)
+                return undo(changedWhileStored(file));
             if (!blob.write(written, stored))
                 return undo({-1, blob.error()});
             offset += bytes->size();
             written += stored.size();
         }
+        if (written != total || !file.read(1).isEmpty())
+            return undo(changedWhileStored(file));
     }
     if (isText(kind)
         && !execute(update + Sql(u"=CAST("_s, u"=CAST("_s) + column + Sql(u" AS TEXT)"_s, u" AS TEXT)"_s) + byRowid,

@@ -40,10 +40,20 @@ QVariant QDiv::GetImagemFromTable(QLabel& ctrlPicture, lv::db::Connection& ConnD
     if (!plainNames(strTable, strField))
         return {};
     const lv::HourglassGuard hourglass;
+    // The row AddImagemToTable stores to for the same condition.
+    const lv::db::DbResult<std::optional<lv::db::RowColumn>> row =
+        ConnDB.firstRowOf({strTable, strField, sqlWHERE.trimmed().isEmpty() ? QString() : sqlWHERE, whereParams});
+    if (!row.ok())
+        return {};
+    if (!*row) {
+        ctrlPicture.clear();
+        return {};
+    }
+    const lv::db::RowColumn& pinned = **row;
     const lv::db::Sql select = lv::db::Sql(u"select "_s, u"select "_s) + lv::db::dialect::quoteName(strField)
                                + lv::db::Sql(u" from "_s, u" from "_s) + lv::db::dialect::quoteName(strTable)
-                               + lv::db::Sql(whereText(sqlWHERE), whereText(sqlWHERE));
-    lv::db::Recordset rs = ConnDB.select(select, whereParams);
+                               + lv::db::Sql(whereText(pinned.condition), whereText(pinned.condition));
+    lv::db::Recordset rs = ConnDB.select(select, pinned.conditionParams);
     if (!rs.isOpen() || rs.failed())
         return {};
     if (rs.eof()) {
@@ -84,7 +94,7 @@ bool QDiv::AddImagemToTable(const QString& strImgFilePath, QLabel& ctrlPicture, 
         }
         ctrlPicture.setPixmap(picture);
     }
-    // The first row the condition gives, as the picture's own recordset would.
+    // The first row the condition gives, as GetImagemFromTable reads it.
     const lv::db::RowColumn field{strTable, strField, sqlWHERE.trimmed().isEmpty() ? QString() : sqlWHERE,
                                   whereParams};
     if (const lv::db::DbResult<void> stored = ConnDB.storeInFirstRow(field, bytes); !stored.ok())

@@ -7,8 +7,11 @@
 #include "TempDir.h"
 
 #include <QFile>
+#include <QMap>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace lv::db;
@@ -19,8 +22,9 @@ using lv::test::TdsListener;
 using lv::test::TdsRequest;
 using lv::test::TdsResult;
 
-// A server whose catalogue gives one column type, and which answers the
-// stored length and every chunk read with what the case asks.
+// A server whose catalogue gives one column type and NumRegisto as the key,
+// whose first row is row 1, and which answers the stored length and every
+// chunk read with what the case asks.
 struct Answers {
     QByteArray type;             // DATA_TYPE
     QByteArray maxLength = "0";  // CHARACTER_MAXIMUM_LENGTH, -1 for max
@@ -34,9 +38,13 @@ TdsListener::Answer answering(const Answers& a)
         if (r.statement.contains(u"INFORMATION_SCHEMA.COLUMNS"_s))
             return TdsResult{u"DATA_TYPE"_s, a.type, TdsResult::Kind::Varchar,
                              {{u"CHARACTER_MAXIMUM_LENGTH"_s, a.maxLength}}};
+        if (r.statement.contains(u"sys.columns"_s))
+            return TdsResult{u"name"_s, "NumRegisto"};
+        if (r.statement.startsWith(u"select top (1) [NumRegisto]"_s))
+            return TdsResult{u"NumRegisto"_s, "1"};
         if (r.statement.startsWith(u"select datalength"_s))
             return TdsResult{u"n"_s, a.storedLength};
-        if (r.statement.startsWith(u"select substring"_s))
+        if (r.statement.contains(u"substring("_s))
             return a.chunk;
         if (r.statement.startsWith(u"update"_s))
             return TdsResult{};  // one row
@@ -138,8 +146,10 @@ TEST_F(LongColumnSqlServer, LongStoresSendEachPieceOnceAndChangeOneRow)
                 continue;
             updates << request.statement;
             stored += request.values.value(0);
-            EXPECT_TRUE(request.statement.startsWith(u"update top (1) [Ficheiros] set [Texto]"_s))
+            EXPECT_TRUE(request.statement.startsWith(u"update [Ficheiros] set [Texto]"_s))
                 << request.statement.toStdString();
+            EXPECT_TRUE(request.statement.endsWith(u" where [NumRegisto]=@P2"_s)) << request.statement.toStdString();
+            EXPECT_EQ(request.values.value(1), u"1"_s) << "the pinned row";
             EXPECT_FALSE(request.statement.contains(u"CAST"_s)) << "nothing stored is sent back again";
         }
         ASSERT_EQ(updates.size(), c.statements) << updates.join(u"\n"_s).toStdString();
@@ -147,6 +157,215 @@ TEST_F(LongColumnSqlServer, LongStoresSendEachPieceOnceAndChangeOneRow)
         for (qsizetype i = 1; i < updates.size(); ++i)
             EXPECT_TRUE(updates.at(i).contains(u"[Texto].WRITE(@P1,NULL,NULL)"_s)) << updates.at(i).toStdString();
         EXPECT_TRUE(stored == text) << "the same characters, in order";
+    }
+}
+
+// What a server sends for a chunk read: bytes for the read cast to
+// varbinary(max), a long varchar for a plain one (which the driver cannot
+// read past 255 bytes).
+TdsResult chunkAnswer(const TdsRequest& r, const QByteArray& bytes, bool null = false)
+{
+    const bool cast = r.statement.contains(u"as varbinary(max))"_s);
+    return TdsResult{u"x"_s, bytes, cast ? TdsResult::Kind::VarbinaryMax : TdsResult::Kind::VarcharMax, {}, null};
+}
+
+TEST_F(LongColumnSqlServer, EveryLongKindIsReadAsItsStoredBytes)
+{
+    QString text;
+    while (text.size() < 5000)
+        text += u"Ação € çé "_s;
+    const QByteArray cp1252 = lv::codepage::toBytes(text);
+    const QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    const struct {
+        const char* what;
+        QByteArray type;
+        QByteArray maxLength;
+        QByteArray stored;  // as the server holds it
+    } cases[] = {
+        {"varchar(max)", "varchar", "-1", cp1252},
+        {"text", "text", "2147483647", cp1252},
+        {"nvarchar(max): UTF-16 to the code page", "nvarchar", "-1", utf16},
+        {"ntext", "ntext", "1073741823", utf16},
+        {"image", "image", "2147483647", cp1252},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray stored = c.stored;
+        TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
+            if (r.statement.contains(u"INFORMATION_SCHEMA.COLUMNS"_s))
+                return TdsResult{u"DATA_TYPE"_s, c.type, TdsResult::Kind::Varchar,
+                                 {{u"CHARACTER_MAXIMUM_LENGTH"_s, c.maxLength}}};
+            if (r.statement.contains(u"sys.columns"_s))
+                return TdsResult{u"name"_s, "NumRegisto"};
+            if (r.statement.startsWith(u"select top (1) [NumRegisto]"_s))
+                return TdsResult{u"NumRegisto"_s, "1"};
+            if (r.statement.startsWith(u"select datalength"_s))
+                return TdsResult{u"n"_s, QByteArray::number(stored.size())};
+            if (r.statement.contains(u"[Texto]"_s))
+                return chunkAnswer(r, stored);
+            return std::nullopt;
+        });
+        ASSERT_TRUE(open(listener));
+        // Unknown size, the size given in chunks, and whole.
+        for (const auto& [size, threshold] : {std::pair{-1, 0}, std::pair{int(text.size()), 0},
+                                              std::pair{int(text.size()), int(kBlobThreshold)}}) {
+            const QString out = writeFile(u"out.txt"_s, "earlier content");
+            const DbResult<void> r = conn.blobToFile(field(u"Texto"_s), out, size, threshold);
+            ASSERT_TRUE(r.ok()) << "size " << size << ": " << r.error().description.toStdString();
+            EXPECT_TRUE(readFile(out) == cp1252) << "size " << size << ", threshold " << threshold;
+        }
+        conn.close();
+        listener.stop();
+        for (const TdsRequest& request : listener.requests()) {
+            if (request.statement.contains(u"[Texto]"_s) && !request.statement.startsWith(u"select datalength"_s)) {
+                EXPECT_EQ(request.statement, u"select cast(substring([Texto],@P1,@P2) as varbinary(max)) "
+                                             u"from [Ficheiros] where [NumRegisto]=@P3"_s);
+            }
+        }
+    }
+}
+
+TEST_F(LongColumnSqlServer, ANullTextIsAnEmptyFile)
+{
+    for (const QByteArray type : {"varchar", "text", "ntext"}) {
+        SCOPED_TRACE(type.toStdString());
+        TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
+            if (r.statement.contains(u"INFORMATION_SCHEMA.COLUMNS"_s))
+                return TdsResult{u"DATA_TYPE"_s, type, TdsResult::Kind::Varchar,
+                                 {{u"CHARACTER_MAXIMUM_LENGTH"_s, "-1"}}};
+            if (r.statement.contains(u"sys.columns"_s))
+                return TdsResult{u"name"_s, "NumRegisto"};
+            if (r.statement.startsWith(u"select top (1) [NumRegisto]"_s))
+                return TdsResult{u"NumRegisto"_s, "1"};
+            if (r.statement.startsWith(u"select datalength"_s))
+                return TdsResult{u"n"_s, {}, TdsResult::Kind::Varchar, {}, true};
+            if (r.statement.contains(u"[Texto]"_s))
+                return r.statement.contains(u"cast("_s) ? chunkAnswer(r, {}, true)
+                                                        : TdsResult{u"x"_s, {}, TdsResult::Kind::VarcharMax, {}, true};
+            return std::nullopt;
+        });
+        ASSERT_TRUE(open(listener));
+        for (const auto& [size, threshold] : {std::pair{-1, 0}, std::pair{0, 0}, std::pair{0, int(kBlobThreshold)}}) {
+            const QString out = writeFile(u"out.txt"_s, "earlier content");
+            const DbResult<void> r = conn.blobToFile(field(u"Texto"_s), out, size, threshold);
+            ASSERT_TRUE(r.ok()) << "size " << size << ": " << r.error().description.toStdString();
+            EXPECT_EQ(readFile(out), QByteArray()) << "size " << size << ", threshold " << threshold;
+        }
+        conn.close();
+    }
+}
+
+// Three rows whose order the server does not keep: a statement that names no
+// key takes whichever row comes next, one that names NumRegisto its row.
+class UnorderedRows {
+public:
+    explicit UnorderedRows(bool keyed) : m_keyed(keyed) {}
+
+    std::optional<TdsResult> answer(const TdsRequest& r)
+    {
+        const QString& s = r.statement;
+        if (s.contains(u"INFORMATION_SCHEMA.COLUMNS"_s))
+            return TdsResult{u"DATA_TYPE"_s, "varchar", TdsResult::Kind::Varchar,
+                             {{u"CHARACTER_MAXIMUM_LENGTH"_s, "-1"}}};
+        if (s.contains(u"sys.columns"_s))
+            return m_keyed ? std::optional(TdsResult{u"name"_s, "NumRegisto"}) : std::nullopt;
+        if (s.startsWith(u"select top (1) [NumRegisto]"_s))
+            return TdsResult{u"NumRegisto"_s, "1"};  // the lowest key the condition gives
+        if (s.startsWith(u"select count(*)"_s))
+            return TdsResult{u"n"_s, QByteArray::number(m_matching)};
+        const bool pinned = s.contains(u"where [NumRegisto]=@P"_s);
+        const QString key = pinned ? r.values.last() : QString::number(1 + m_turn++ % 3);
+        QByteArray& value = rows[key];
+        if (s.startsWith(u"update"_s)) {
+            const QByteArray piece = lv::codepage::toBytes(r.values.value(0));
+            value = s.contains(u".WRITE("_s) ? value + piece : piece;
+            return TdsResult{};
+        }
+        if (s.startsWith(u"select datalength"_s))
+            return TdsResult{u"n"_s, QByteArray::number(value.size())};
+        if (s.contains(u"substring("_s))  // short values: readable either way
+            return TdsResult{u"x"_s, value,
+                             s.contains(u"varbinary"_s) ? TdsResult::Kind::VarbinaryMax : TdsResult::Kind::Varchar};
+        return std::nullopt;
+    }
+
+    QMap<QString, QByteArray> rows{{u"1"_s, "um"}, {u"2"_s, "dois"}, {u"3"_s, "tres"}};
+    qint64 m_matching = 3;
+
+private:
+    bool m_keyed;
+    int m_turn = 1;
+};
+
+TEST_F(LongColumnSqlServer, StoresAndTheReadAfterThemTakeTheRowOfTheLowestKey)
+{
+    const QByteArray big = QByteArray(kBlobChunk + 100, 'b');  // in two pieces
+    const QByteArray last("o último ficheiro");
+    const QString bigFile = writeFile(u"big.txt"_s, big);
+    const QString lastFile = writeFile(u"last.txt"_s, last);
+    const RowColumn anyRow{u"Ficheiros"_s, u"Texto"_s, u"Nome<>?"_s, {u"nada"_s}};
+
+    UnorderedRows server(true);
+    TdsListener listener([&](const TdsRequest& r) { return server.answer(r); });
+    ASSERT_TRUE(open(listener));
+    ASSERT_TRUE(conn.fileToBlob(bigFile, anyRow, 0).ok());
+    ASSERT_TRUE(conn.fileToBlob(lastFile, anyRow).ok());
+    const QString out = dir.file(u"out.txt"_s);
+    const DbResult<void> read = conn.blobToFile(anyRow, out);
+    ASSERT_TRUE(read.ok()) << read.error().description.toStdString();
+    EXPECT_EQ(readFile(out), last);
+    conn.close();
+    listener.stop();
+    EXPECT_EQ(server.rows.value(u"1"_s), last);
+    EXPECT_EQ(server.rows.value(u"2"_s), QByteArray("dois")) << "no other row changed";
+    EXPECT_EQ(server.rows.value(u"3"_s), QByteArray("tres")) << "no other row changed";
+
+    QStringList sent;
+    for (const TdsRequest& request : listener.requests()) {
+        if (request.statement.contains(u"[Texto]"_s))
+            sent << request.statement;
+    }
+    EXPECT_EQ(sent, (QStringList{
+                        u"update [Ficheiros] set [Texto]=@P1 where [NumRegisto]=@P2"_s,
+                        u"update [Ficheiros] set [Texto].WRITE(@P1,NULL,NULL) where [NumRegisto]=@P2"_s,
+                        u"update [Ficheiros] set [Texto]=@P1 where [NumRegisto]=@P2"_s,
+                        u"select datalength([Texto]) from [Ficheiros] where [NumRegisto]=@P1"_s,
+                        u"select cast(substring([Texto],@P1,@P2) as varbinary(max)) from [Ficheiros] "
+                        u"where [NumRegisto]=@P3"_s,
+                    }));
+    const auto pins = std::count_if(listener.requests().begin(), listener.requests().end(), [](const TdsRequest& r) {
+        return r.statement == u"select top (1) [NumRegisto] from [Ficheiros] where Nome<>@P1 order by [NumRegisto]"_s;
+    });
+    EXPECT_EQ(pins, 3) << "the row is pinned once a store and once for the read";
+}
+
+TEST_F(LongColumnSqlServer, ATableWithoutAKeyServesAConditionOfOneRowOnly)
+{
+    const QString in = writeFile(u"in.txt"_s, "novo");
+    const RowColumn anyRow{u"Ficheiros"_s, u"Texto"_s, u"Nome<>?"_s, {u"nada"_s}};
+    for (const qint64 matching : {1, 2}) {
+        SCOPED_TRACE(matching);
+        UnorderedRows server(false);
+        server.m_matching = matching;
+        TdsListener listener([&](const TdsRequest& r) { return server.answer(r); });
+        ASSERT_TRUE(open(listener));
+        const DbResult<void> r = conn.fileToBlob(in, anyRow);
+        conn.close();
+        listener.stop();
+        QStringList updates;
+        for (const TdsRequest& request : listener.requests()) {
+            if (request.statement.startsWith(u"update"_s))
+                updates << request.statement;
+        }
+        if (matching == 1) {
+            ASSERT_TRUE(r.ok()) << r.error().description.toStdString();
+            EXPECT_EQ(updates, QStringList{u"update [Ficheiros] set [Texto]=@P1 where Nome<>@P2"_s});
+        } else {
+            ASSERT_FALSE(r.ok());
+            EXPECT_TRUE(r.error().description.contains(u"não tem chave primária"_s))
+                << r.error().description.toStdString();
+            EXPECT_TRUE(updates.isEmpty()) << updates.join(u"\n"_s).toStdString();
+        }
     }
 }
 

@@ -7,8 +7,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 using namespace lv::db;
@@ -228,6 +232,94 @@ TEST_F(LongColumnTest, StoresChangeTheFirstRowTheConditionGivesAndNoOther)
             }
         }
     }
+}
+
+TEST_F(LongColumnTest, StoresAndTheReadAfterThemTakeOneRowOfAnIndexedTable)
+{
+    // The index gives the rows in another order than the table: 3, 2, 1.
+    ASSERT_TRUE(conn.execute(u"insert into Ficheiros (NumRegisto, Nome) values (3, 'a')"_s));
+    ASSERT_TRUE(conn.execute(u"update Ficheiros set Nome=case NumRegisto when 1 then 'c' else 'b' end "
+                             u"where NumRegisto<3"_s));
+    ASSERT_TRUE(conn.execute(u"create index FicheirosNome on Ficheiros (Nome)"_s));
+    const RowColumn anyRow{u"Ficheiros"_s, {}, u"Nome<>?"_s, {u"nada"_s}};
+    QString text;
+    while (text.size() < 40000)
+        text += u"Ação € "_s;
+    const struct {
+        const char* column;
+        QByteArray big;  // stored in chunks
+        QByteArray last;
+    } cases[] = {
+        {"Conteudo", pattern(40000), pattern(100)},
+        {"Texto", lv::codepage::toBytes(text), "o \xfaltimo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        RowColumn f = anyRow;
+        f.column = QString::fromLatin1(c.column);
+        ASSERT_TRUE(conn.execute(u"update Ficheiros set Conteudo=null, Texto=null"_s));
+        for (const auto& [bytes, threshold] : {std::pair{c.big, 0}, std::pair{c.last, int(kBlobThreshold)}}) {
+            const DbResult<void> in = conn.fileToBlob(writeFile(u"in.bin"_s, bytes), f, threshold);
+            ASSERT_TRUE(in.ok()) << in.error().description.toStdString();
+        }
+        for (const qint32 threshold : {0, kBlobThreshold}) {
+            const QString out = dir.file(u"out.bin"_s);
+            const DbResult<void> back = conn.blobToFile(f, out, -1, threshold);
+            ASSERT_TRUE(back.ok()) << back.error().description.toStdString();
+            EXPECT_TRUE(readFile(out) == c.last) << "threshold " << threshold;
+        }
+        EXPECT_FALSE(stored(f.column, 1).isNull()) << "the first row of the table";
+        EXPECT_TRUE(stored(f.column, 2).isNull()) << "no other row changed";
+        EXPECT_TRUE(stored(f.column, 3).isNull()) << "no other row changed";
+    }
+}
+
+// Rewrites a file from inside the store: a trigger on the table calls it
+// between the pass that counts the file and the one that writes it.
+struct Rewrite {
+    QString path;
+    QByteArray bytes;
+
+    static void call(sqlite3_context* context, int, sqlite3_value**)
+    {
+        const auto* self = static_cast<const Rewrite*>(sqlite3_user_data(context));
+        QFile f(self->path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(self->bytes);
+        sqlite3_result_null(context);
+    }
+};
+
+TEST_F(LongColumnTest, AFileThatChangesWhileItIsStoredKeepsTheOldValue)
+{
+    const QVariant handle = conn.database().driver()->handle();
+    ASSERT_TRUE(handle.isValid() && std::strcmp(handle.typeName(), "sqlite3*") == 0);
+    sqlite3* db = *static_cast<sqlite3* const*>(handle.constData());
+    Rewrite rewrite;
+    // Innocuous, so that a trigger may call it.
+    ASSERT_EQ(sqlite3_create_function(db, "reescreve", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, &rewrite, &Rewrite::call,
+                                      nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_TRUE(conn.execute(u"create trigger Reescreve before update of Texto on Ficheiros "
+                             u"begin select reescreve(); end"_s));
+    const struct {
+        const char* what;
+        QByteArray before;
+        QByteArray after;
+    } cases[] = {
+        {"rewritten with fewer bytes in the column", QByteArray(40000, '\xe9'), QByteArray(40000, 'e')},
+        {"rewritten with more bytes in the column", QByteArray(40000, 'e'), QByteArray(40000, '\xe9')},
+        {"grown", QByteArray(40000, 'e'), QByteArray(40000, 'e') + "mais"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rewrite = {writeFile(u"in.txt"_s, c.before), c.after};
+        const DbResult<void> r = conn.fileToBlob(rewrite.path, field(u"Texto"_s), 0);
+        ASSERT_FALSE(r.ok());
+        EXPECT_TRUE(r.error().description.contains(u"mudou"_s)) << r.error().description.toStdString();
+        EXPECT_EQ(stored(u"Texto"_s).toString(), u"velho"_s);
+    }
+    sqlite3_create_function(db, "reescreve", 0, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr);
 }
 
 TEST_F(LongColumnTest, AFileThatWouldNotHoldTheWholeValueKeepsTheOldOne)
