@@ -157,6 +157,9 @@ db::DbResult<QList<StoredClassification>> readClassifications(db::Connection& co
         }
         rows.append(row);
     }
+    // A read cut short would pass for clients without a classification.
+    if (records.failed())
+        return records.error();
     records.close();
     return rows;
 }

@@ -87,6 +87,8 @@ struct StoredClassification {
     friend bool operator==(const StoredClassification&, const StoredClassification&) = default;
 };
 
+// Every stored row, by code; the error of a read that failed, at its first
+// row or part way, and no rows.
 db::DbResult<QList<StoredClassification>> readClassifications(db::Connection& connection);
 
 // Marks each stored row in the first client row of the same code (case and

@@ -129,6 +129,9 @@ db::DbResult<QList<StoredRow>> readKind(db::Connection& connection, const QStrin
     for (; !records.eof(); records.moveNext()) {
         rows.append({records.text(u"Conteudo"_s), records.text(u"Transaccao"_s), records.isNull(u"Conteudo"_s)});
     }
+    // A read cut short is no shorter list of criteria: the save would drop the rest.
+    if (records.failed())
+        return records.error();
     records.close();
     return rows;
 }

@@ -50,7 +50,8 @@ struct StoredRow {
     bool conteudoNull = false;
 };
 
-// The rows of one statement, read to the end.
+// The rows of one statement, read to the end; the error of a read that
+// failed, at its first row or part way, and no rows.
 db::DbResult<QList<StoredRow>> readKind(db::Connection& connection, const QString& select);
 
 // Checks, for each stored row, the first list row whose code equals its

@@ -58,6 +58,8 @@ db::DbResult<> runListing(ListViewModel& list, const Listing& listing)
             listing.cellsOf(rows, cells);
             list.addItem(cells);
         }
+        if (rows.failed())
+            return rows.error();
         // Before the log's insert: on the embedded server an unfinished read
         // can hold the database locked against it.
         rows.close();

@@ -105,6 +105,9 @@ CompanyListing LoginSession::listCompanies(const QString& server, const QString&
                                                                            QString(), QString(), QString(), variable)});
             PelkSession().Fecha_Conneccao(variable);
         }
+        // A list of databases cut short is not the companies the login can open.
+        if (names.failed())
+            throw RaisedError(names.error().number, names.error().description);
         listing.status = ListingStatus::Listed;
     } catch (const RaisedError& e) {
         showUnexpectedFailure(e);

@@ -68,6 +68,13 @@ void createEquivalences(lv::db::Connection& conn)
     };
     for (; !source.eof(); source.moveNext())
         rows.append({textOf(u"CodigoInterno"_s), textOf(u"CodigoNacional"_s)});
+    // The copy runs once: a read cut short would lose the codes after it for
+    // good. Nothing is made, and a later login copies again.
+    if (source.isOpen() && source.failed()) {
+        source.close();
+        conn.rollback();
+        return;
+    }
     // A missing or unreadable older table copies nothing; the empty table stays.
     source.close();
 

@@ -311,10 +311,17 @@ void writeColumns(const db::Recordset& records, const std::vector<ColumnPlan>& p
     }
 }
 
+void raiseReadFailure(const db::Recordset& records)
+{
+    if (records.failed())
+        throw RaisedError(records.error().number, records.error().description);
+}
+
 } // namespace
 
 void fillRows(ListViewModel& list, db::Recordset& records, FillMode mode, bool checkRows, qint32 moneyDecimals)
 {
+    raiseReadFailure(records);
     if (records.isEmpty() || records.eof())
         return;
     const int columns = list.columnHeaderCount();
@@ -373,6 +380,8 @@ void fillRows(ListViewModel& list, db::Recordset& records, FillMode mode, bool c
         if (checkRows)
             list.setChecked(row, true);
     }
+    // A list cut short must not pass for the whole result.
+    raiseReadFailure(records);
 }
 
 } // namespace lv::listview

@@ -47,7 +47,8 @@ bool hasConnectionText(const db::Connection& connection);
 
 // Writes the records of an open result into the list by its columns' tags
 // and keys; see Pelk.CarregaLVW_GERAL. Raises lv::RaisedError on the first
-// failure; the rows written before it stay.
+// failure, a read that failed part way included; the rows written before it
+// stay.
 void fillRows(ListViewModel& list, db::Recordset& records, FillMode mode, bool checkRows, qint32 moneyDecimals);
 
 } // namespace listview

@@ -58,7 +58,7 @@ qint16 nextOrderNumber(const ListViewModel& list, int column)
     return static_cast<qint16>(*next);
 }
 
-void appendMovementTypes(ListViewModel& list, db::Recordset& records, const MovementTypeColumns& columns,
+bool appendMovementTypes(ListViewModel& list, db::Recordset& records, const MovementTypeColumns& columns,
                          bool check)
 {
     const std::pair<bool, QString> chosen[] = {
@@ -78,6 +78,7 @@ void appendMovementTypes(ListViewModel& list, db::Recordset& records, const Move
         if (check)
             list.setChecked(row, true);
     }
+    return !records.failed();
 }
 
 QString controlName(const ListViewModel& list)

@@ -41,8 +41,9 @@ struct MovementTypeColumns {
 };
 
 // Appends a row per record: Codigo, Descricao, then the chosen fields in
-// consecutive columns (a null field leaves its cell empty).
-void appendMovementTypes(ListViewModel& list, db::Recordset& records, const MovementTypeColumns& columns,
+// consecutive columns (a null field leaves its cell empty). False when the
+// read failed part way: the rows appended are not the whole result.
+bool appendMovementTypes(ListViewModel& list, db::Recordset& records, const MovementTypeColumns& columns,
                          bool check);
 
 // The list's control name: its own object name, or its view's.

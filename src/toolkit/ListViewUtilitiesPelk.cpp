@@ -61,10 +61,15 @@ void PelkToolkit::Carregar_TiposMovimento_lvw(ListViewModel& lvwListinha, const 
     db::Recordset records = gConnLocal().select(sql);
     if (!records.isOpen() || records.failed() || records.isEmpty())
         return;
-    listview::appendMovementTypes(lvwListinha, records,
-                                  {blnCarregaModulo, blnCarregaAfecta_Cli, blnCarregaAfecta_For,
-                                   blnCarregaAfecta_STK, blnCarregaAfecta_CAIXA, blnCarregaAfecta_Banco},
-                                  blnItemCheck);
+    const bool whole = listview::appendMovementTypes(
+        lvwListinha, records,
+        {blnCarregaModulo, blnCarregaAfecta_Cli, blnCarregaAfecta_For, blnCarregaAfecta_STK, blnCarregaAfecta_CAIXA,
+         blnCarregaAfecta_Banco},
+        blnItemCheck);
+    // It reports nothing: a read cut short leaves the list empty, as one that
+    // could not run does, rather than pass some types off as all of them.
+    if (!whole)
+        lvwListinha.clearItems();
 }
 
 void PelkToolkit::LVW_Lista_SaveSettings(const ListViewModel& LVWlistass, const QString& strNomeForm) const

@@ -22,8 +22,8 @@ QString DevolveCampo(const QString& strTabela, const QString& strCampo, const QS
                      const QString& strValorChave, const QString& strCondicaoExtra,
                      lv::InOut<lv::db::Connection*> ConnLiga);
 
-// True when the result held no row at all. A result that is not open raises
-// its error to the caller (lv::RaisedError).
+// True when the result held no row at all. A result that is not open, or
+// whose fetch failed, raises its error to the caller (lv::RaisedError).
 bool RecordsetVazio(const lv::db::Recordset& rsDados);
 
 // A typed or shown number with the given separators as money: thousands

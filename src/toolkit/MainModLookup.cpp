@@ -30,6 +30,9 @@ QString DevolveCampo(const QString& strTabela, const QString& strCampo, const QS
 
 bool RecordsetVazio(const lv::db::Recordset& rsDados)
 {
+    // A row that could not be fetched is no empty result.
+    if (rsDados.isOpen() && rsDados.failed())
+        throw lv::RaisedError(rsDados.error().number, rsDados.error().description);
     if (!rsDados.isOpen()) {
         const lv::db::DbError& e = rsDados.error();
         throw lv::RaisedError(e.isError() ? e.number : 3704,

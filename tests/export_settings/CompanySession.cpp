@@ -1,5 +1,6 @@
 #include "CompanySession.h"
 
+#include "FailingRead.h"
 #include "platform/MousePointer.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -52,13 +53,13 @@ QList<QStringList> CompanySession::rows(const QString& sql, const QVariantList& 
     db::Connection connection;
     EXPECT_TRUE(openCompany(connection));
     db::Recordset rs = connection.select(db::Sql(sql, sql), params);
-    EXPECT_FALSE(rs.failed()) << rs.error().description.toStdString();
     for (; rs.isOpen() && !rs.eof(); rs.moveNext()) {
         QStringList row;
         for (int c = 0; c < rs.fieldCount(); ++c)
             row << (rs.value(c).isNull() ? u"<null>"_s : rs.value(c).toString());
         result << row;
     }
+    EXPECT_FALSE(rs.failed()) << rs.error().description.toStdString();
     return result;
 }
 
@@ -68,6 +69,15 @@ QStringList CompanySession::loggedEvents()
     for (const QStringList& row : rows(u"Select Evento from LUMIVART_Log Order by NumRegisto"_s))
         events << row.value(0);
     return events;
+}
+
+void CompanySession::cutReadShort(const QString& table, const QString& keyColumn, const QString& readBy)
+{
+    const QList<QStringList> keys = rows(u"select "_s + keyColumn + u" from "_s + table + u" order by "_s + keyColumn);
+    ASSERT_GE(keys.size(), 4) << table.toStdString();
+    for (const QString& statement : readFailingAtRow(table, keyColumn, keys[3][0]))
+        run(statement);
+    run(u"create index [IX_CutShort_%1] on [%1__rows] (%2)"_s.arg(table, readBy));
 }
 
 } // namespace lv::test

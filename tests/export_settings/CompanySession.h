@@ -32,6 +32,11 @@ protected:
     QList<QStringList> rows(const QString& sql, const QVariantList& params = {});
     // The Evento column of the event log, oldest first, trailing blank kept.
     QStringList loggedEvents();
+    // Makes a read of the table give the rows before its fourth in keyColumn
+    // order, then fail. Read through an index on `readBy` (columns, as a
+    // server would), those rows come out before the failure instead of all
+    // at once into a sort, and a read of other rows never meets it.
+    void cutReadShort(const QString& table, const QString& keyColumn, const QString& readBy);
 
     FixtureServer fixture;
     ScopedRecordingMessageSink sink;

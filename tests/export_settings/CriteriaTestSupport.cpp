@@ -15,9 +15,9 @@ QList<criteria::CriterionRow> CriteriaSession::stored(const QString& table)
     EXPECT_TRUE(openCompany(connection));
     const QString sql = u"select * from "_s + table + u" order by NumRegisto"_s;
     db::Recordset rs = connection.select(db::Sql(sql, sql));
-    EXPECT_FALSE(rs.failed()) << rs.error().description.toStdString();
     for (; rs.isOpen() && !rs.eof(); rs.moveNext())
         rows.append(row(rs.text(u"Patamar"_s), rs.text(u"Conteudo"_s), rs.text(u"Transaccao"_s)));
+    EXPECT_FALSE(rs.failed()) << rs.error().description.toStdString();
     return rows;
 }
 

@@ -1,5 +1,6 @@
 #include "session/LoginSession.h"
 
+#include "FailingRead.h"
 #include "SessionTestSupport.h"
 #include "platform/MousePointer.h"
 #include "platform/db/Connection.h"
@@ -103,6 +104,24 @@ TEST_F(Login, AFailingReadOfTheDatabaseListEndsWithOneBox)
     EXPECT_EQ(sink.last().title, u"LUMIVART"_s);
     EXPECT_TRUE(sink.last().text.contains(u"\r\n"_s));
     EXPECT_EQ(pointerAtBox, lv::Pointer::Default);
+    EXPECT_EQ(busyChanges, (std::vector<bool>{true, false}));
+}
+
+TEST_F(Login, ADatabaseListCutShortIsAFailureNotTheCompanies)
+{
+    {
+        lv::db::SqliteFile master(lv::db::embedded::databaseFile(fixture.folder(), u"master"_s), true);
+        for (const QString& statement : lv::test::readFailingAtRow(u"sysdatabases"_s, u"name"_s, u"Mestrano0002"_s))
+            ASSERT_TRUE(QSqlQuery(master.db()).exec(statement)) << statement.toStdString();
+    }
+
+    const lv::session::CompanyListing listing = list(fixture.password());
+    EXPECT_EQ(listing.status, ListingStatus::Failed);
+    ASSERT_EQ(listing.rows.size(), 1) << "the company read before the failure";
+    EXPECT_EQ(listing.rows[0].code, u"0001"_s);
+    ASSERT_EQ(sink.count(), 1);
+    EXPECT_EQ(sink.last().icon, lv::MsgIcon::Critical);
+    EXPECT_TRUE(sink.last().text.contains(u"integer overflow"_s)) << sink.last().text.toStdString();
     EXPECT_EQ(busyChanges, (std::vector<bool>{true, false}));
 }
 

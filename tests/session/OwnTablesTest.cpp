@@ -1,5 +1,6 @@
 #include "session/dBASE.h"
 
+#include "FailingRead.h"
 #include "FixtureServer.h"
 #include "TdsListener.h"
 #include "platform/db/Connection.h"
@@ -144,6 +145,26 @@ TEST_F(OwnTables, InterruptedFirstRunIsCompletedByTheNextLogin)
     dBASE::CriaTabelas();
     EXPECT_TRUE(dBASE::ExisteTabela(check, u"LUMIVART_Equivalencias"_s));
     EXPECT_GT(count(u"select count(*) from LUMIVART_Equivalencias"_s), 0);
+}
+
+TEST_F(OwnTables, ACopyWhoseReadIsCutShortMakesNothingAndTheNextLoginCopiesAgain)
+{
+    const int distinct = count(u"select count(distinct CodigoInterno) from KelEquivalenPro"_s);
+    const QStringList codes = column(u"select CodigoInterno from KelEquivalenPro order by CodigoInterno"_s);
+    ASSERT_GE(codes.size(), 4);
+    // Read through an index in the copy's order, the rows before the fourth
+    // come out before the failure.
+    QStringList statements = lv::test::readFailingAtRow(u"KelEquivalenPro"_s, u"CodigoInterno"_s, codes[3]);
+    statements << u"create index IX_CutShort on KelEquivalenPro__rows (CodigoInterno)"_s;
+    for (const QString& statement : statements)
+        ASSERT_TRUE(check.execute(statement)) << check.lastError().description.toStdString();
+    dBASE::CriaTabelas();
+    EXPECT_FALSE(dBASE::ExisteTabela(check, u"LUMIVART_Equivalencias"_s)) << "no table with part of the codes";
+
+    ASSERT_TRUE(check.execute(u"drop view KelEquivalenPro"_s));
+    ASSERT_TRUE(check.execute(u"alter table KelEquivalenPro__rows rename to KelEquivalenPro"_s));
+    dBASE::CriaTabelas();
+    EXPECT_EQ(count(u"select count(*) from LUMIVART_Equivalencias"_s), distinct);
 }
 
 TEST_F(OwnTables, TheClassificationTableHoldsWhatTheFormWritesAndAnExistingOneIsKept)

@@ -2,6 +2,7 @@
 #include "toolkit/ListViewModel.h"
 #include "toolkit/PelkToolkit.h"
 
+#include "FailingRead.h"
 #include "ListViewTestSupport.h"
 #include "MoneyLiteral.h"
 #include "platform/RecordingMessageSink.h"
@@ -308,7 +309,13 @@ TEST_F(ListFill, FailuresShowTheLoadersBoxAndKeepTheRowsWrittenBefore)
          u"Select Codigo,Nome,Nota from ListaTeste order by Codigo"_s, {}, 13,
          {{u"01"_s, u"Alfa"_s, {}, {}}, {u"02"_s, u"Beta"_s, {}, {}}}},
         {u"no selected row in mode A"_s, kGroupColumns, kGroups, u"A"_s, 91, {{u"old"_s, {}}}},
+        {u"read cut short"_s, kGroupColumns, u"Select Codigo,Nome AS Descricao from ListaCorte"_s, {}, 0,
+         {{u"01"_s, u"Alfa"_s}, {u"02"_s, u"Beta"_s}}},
     };
+    // A copy of ListaTeste whose read fails at its third row.
+    ASSERT_TRUE(gConnLocal().execute(u"create table ListaCorte as select * from ListaTeste"_s));
+    for (const QString& statement : lv::test::readFailingAtRow(u"ListaCorte"_s, u"Codigo"_s, u"03"_s))
+        ASSERT_TRUE(gConnLocal().execute(statement)) << gConnLocal().lastError().description.toStdString();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         m_sink.clear();

@@ -1,9 +1,12 @@
 #include "toolkit/ListViewUtilities.h"
 #include "toolkit/PelkToolkit.h"
 
+#include "FailingRead.h"
 #include "ListViewTestSupport.h"
 #include "ToolkitTestSupport.h"
 #include "platform/MousePointer.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/Settings.h"
 #include "toolkit/ListViewModel.h"
 #include "toolkit/RaisedError.h"
@@ -339,6 +342,26 @@ TEST_F(MovementTypes, ASelectionThatCannotRunLeavesTheListEmpty)
     lv::test::forgetMainConnection();
     pelk.Carregar_TiposMovimento_lvw(list, QString(), true, false, false, false, false);
     EXPECT_EQ(list.itemCount(), 0);
+}
+
+TEST_F(MovementTypes, AReadCutShortLeavesTheListEmpty)
+{
+    // The fourth type in the list's order fails; read through an index in
+    // that order, the three before it come out first.
+    lv::db::Recordset order = gConnLocal().select(u"Select Codigo from TabTipoMov order by Modulo,Descricao"_s);
+    for (int skip = 0; skip < 3; ++skip)
+        order.moveNext();
+    ASSERT_FALSE(order.eof());
+    const QString failing = order.text(u"Codigo"_s);
+    order.close();
+    QStringList statements = lv::test::readFailingAtRow(u"TabTipoMov"_s, u"Codigo"_s, failing);
+    statements << u"create index IX_CutShort on TabTipoMov__rows (Modulo,Descricao)"_s;
+    for (const QString& statement : statements)
+        ASSERT_TRUE(gConnLocal().execute(statement)) << gConnLocal().lastError().description.toStdString();
+
+    list.addItem(u"stale"_s);
+    pelk.Carregar_TiposMovimento_lvw(list, QString(), true, false, false, false, false);
+    EXPECT_EQ(list.itemCount(), 0) << "no types passed off as all of them";
 }
 
 } // namespace
