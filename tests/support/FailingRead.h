@@ -14,7 +14,7 @@ namespace lv::test {
 inline QStringList readFailingAtRow(const QString& table, const QString& keyColumn, const QString& key)
 {
     QString quoted = key;
-    quoted.replace(u'\'', u"''");
+    quoted.replace(QChar(u'\''), QStringLiteral("''"));
     return {
         QStringLiteral("alter table [%1] rename to [%1__rows]").arg(table),
         QStringLiteral("create view [%1] as select * from [%1__rows] where "
