@@ -116,7 +116,7 @@ bool Recordset::isNull(const QString& name) const
     const int index = m_record.indexOf(name);
     if (m_eof || !m_query || index < 0)
         return true;
-    return holdsNull(index);
+    return m_query->isNull(index);
 }
 
 QString Recordset::text(const QString& name) const
