@@ -327,33 +327,50 @@ TEST_F(SqlServerTableCopy, ARefusedRowOfTheSecondBatchEndsTheCopyAndTheRowsBefor
     }
 }
 
-// The source is the listener, which sends three rows and then an error; the
-// destination is the embedded server. The copy must not pass for whole.
-TEST_F(SqlServerTableCopy, ASourceReadCutShortIsAnErrorNotTheEndOfTheRows)
+// The source is the listener; the destination is the embedded server. A read
+// cut short, or a value the driver could not read, must not pass for a copy.
+TEST_F(SqlServerTableCopy, ASourceReadCutShortOrUnreadableIsAnErrorNotTheEndOfTheRows)
 {
-    TdsListener listener([](const TdsRequest& r) -> std::optional<TdsResult> {
-        if (names(r, u"TotReg"_s))
-            return TdsResult{u"TotReg"_s, "4"};
-        if (names(r, u"select * from [Artigos]"_s))
-            return TdsResult{u"Codigo"_s, "S1", TdsResult::Kind::Varchar, {{u"Nome"_s, "n"}}, false,
-                             {"S2", "S3"}, lv::test::TdsRefusal{8115, u"Arithmetic overflow error."_s}};
-        return std::nullopt;
-    });
-    lv::db::Connection company;
-    ASSERT_TRUE(company.open(onListener(listener), u"demo"_s)) << company.lastError().description.toStdString();
-    RecordingBar bar;
-    try {
-        const bool copied =
-            lv::PelkErp().Transfere_Tabelas(u"Artigos"_s, {u" order by NumRegisto"_s, {}}, company, source, bar);
-        ADD_FAILURE() << "a short read was reported as a copy: " << copied;
-    } catch (const lv::RaisedError& e) {
-        EXPECT_TRUE(e.description().contains(u"Arithmetic overflow"_s)) << e.what();
+    const struct {
+        const char* what;
+        TdsResult answer;
+        QString error;
+        int kept;  // the rows before the failure stay, as before a refused row
+    } cases[] = {
+        {"an error after three rows",
+         TdsResult{u"Codigo"_s, "S1", TdsResult::Kind::Varchar, {{u"Nome"_s, "n"}}, false, {"S2", "S3"},
+                   lv::test::TdsRefusal{8115, u"Arithmetic overflow error."_s}},
+         u"Arithmetic overflow"_s, 3},
+        {"a value the driver cannot read",
+         TdsResult{u"Codigo"_s, QByteArray(300, '\xe9'), TdsResult::Kind::VarcharMax, {{u"Nome"_s, "n"}}},
+         u"could not be read"_s, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(source.execute(lv::db::Sql(u"delete from Artigos"_s, u"delete from Artigos"_s)));
+        TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
+            if (names(r, u"TotReg"_s))
+                return TdsResult{u"TotReg"_s, "4"};
+            if (names(r, u"select * from [Artigos]"_s))
+                return c.answer;
+            return std::nullopt;
+        });
+        lv::db::Connection company;
+        ASSERT_TRUE(company.open(onListener(listener), u"demo"_s)) << company.lastError().description.toStdString();
+        RecordingBar bar;
+        try {
+            const bool copied =
+                lv::PelkErp().Transfere_Tabelas(u"Artigos"_s, {u" order by NumRegisto"_s, {}}, company, source, bar);
+            ADD_FAILURE() << "the copy was reported as done: " << copied;
+        } catch (const lv::RaisedError& e) {
+            EXPECT_TRUE(e.description().contains(c.error)) << e.what();
+        }
+        company.close();
+        listener.stop();
+        lv::db::Recordset rs =
+            source.select(lv::db::Sql(u"select count(*) from Artigos"_s, u"select count(*) from Artigos"_s));
+        EXPECT_EQ(rs.value(0).toInt(), c.kept);
     }
-    company.close();
-    listener.stop();
-    // The rows before the failure stay, as before a refused row.
-    lv::db::Recordset rs = source.select(lv::db::Sql(u"select count(*) from Artigos"_s, u"select count(*) from Artigos"_s));
-    EXPECT_EQ(rs.value(0).toInt(), 3);
 }
 
 // Qt's ODBC plugin gives an invalid value for a Null varchar; a long text it
