@@ -72,6 +72,7 @@ QList<Column> columnsOf(db::Connection& connection, const QString& table)
         c.nullable = rs.value(u"NULLABLE"_s).toInt() == 1;
         columns << c;
     }
+    raiseIfFailed(rs);
     return columns;
 }
 
@@ -83,6 +84,7 @@ QList<Index> indexesOf(db::Connection& connection, const QString& table)
         db::Recordset rs = open(connection, db::dialect::tableIndexes(table));
         for (; rs.isOpen() && !rs.eof(); rs.moveNext())
             indexes << Index{rs.text(u"index_name"_s), rs.text(u"index_keys"_s), rs.text(u"index_description"_s)};
+        raiseIfFailed(rs);
         return indexes;
     }
 
@@ -94,12 +96,14 @@ QList<Index> indexesOf(db::Connection& connection, const QString& table)
         db::Recordset rs = open(connection, db::dialect::tableIndexes(table));
         for (; rs.isOpen() && !rs.eof(); rs.moveNext())
             listed.append({rs.text(u"name"_s), rs.value(u"unique"_s).toInt() != 0});
+        raiseIfFailed(rs);
     }
     for (const auto& [name, unique] : listed) {
         QStringList keys;
         db::Recordset rs = open(connection, db::dialect::indexColumns(name));
         for (; rs.isOpen() && !rs.eof(); rs.moveNext())
             keys << rs.text(u"name"_s);
+        raiseIfFailed(rs);
         indexes << Index{name, keys.join(u", "_s),
                          unique ? u"nonclustered, unique located on PRIMARY"_s : u"nonclustered located on PRIMARY"_s};
     }

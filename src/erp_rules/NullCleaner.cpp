@@ -158,6 +158,9 @@ QVariant PelkErp::LimpaCamposNulos(db::Connection& Coneccao, const QString& strT
             if (ok)
                 keys.push_back(key);
         }
+        // Rows past a failed read would be left with their Nulls unseen.
+        if (rs.failed())
+            return {};
     }
     std::sort(keys.begin(), keys.end());
 

@@ -140,7 +140,7 @@ QString amountPart(Money amount)
 QString entityNumber()
 {
     const db::Recordset rs = gConnLocal().select(u"Select * from AssPubConfig"_s);
-    if (!rs.isOpen())
+    if (!rs.isOpen() || rs.failed())
         return {};
     if (rs.eof()) {
         msgBox(u"Não definiu as Configurações (Nº da Empresa M.B.)"_s, MsgIcon::Critical);

@@ -229,6 +229,8 @@ bool PelkErp::ActTabTipoMov(const QString& Tipo, const QString& Numero, InOut<db
             stored = rs.value(u"UltNumero"_s);
             rs.close();
         }
+        if (!stored.isValid())
+            return false;  // unreadable, not Null
         const bool isNull = stored.isNull();
         if (!isNull && leadingNumber(stored.toString()) >= leadingNumber(Numero))
             return false;

@@ -199,9 +199,11 @@ bool PelkErp::Situacao_bln(const QString& strTabela, InOut<QString> strCampoSit,
                     u"Select "_s + column.embedded + u" from "_s + table.embedded + u" where NumRegisto>0 "_s);
         sql += strAnd_SQL.sql;
         const db::Recordset rs = gConnLocal().select(sql, strAnd_SQL.values);
-        if (rs.isOpen() && rs.eof())
+        // A read that failed goes on as one that did not open, not as "no row".
+        const bool read = rs.isOpen() && !rs.failed();
+        if (read && rs.eof())
             return true;
-        if (rs.isOpen())
+        if (read)
             code = rs.text(*strCampoSit);
     }
 

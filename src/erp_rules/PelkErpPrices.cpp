@@ -111,7 +111,7 @@ PriceSetting priceSetting(db::Connection& conn, const QString& user, const QStri
     db::Recordset rs = conn.select(u"Select U.Precario,U.PVP,C.PrecoStock from UtilConfGeral U With (NoLock) "
                                    u"left join Clientes C With (NoLock) on C.Codigo=? where U.Utilizador=?"_s,
                                    {client, user});
-    if (rs.isOpen()) {
+    if (rs.isOpen() && !rs.failed()) {
         PriceSetting setting;
         if (!rs.eof())
             setting = {rs.text(u"Precario"_s), rs.text(u"PVP"_s), rs.text(u"PrecoStock"_s)};

@@ -82,7 +82,7 @@ bool PelkErp::Acesso_Utilizador_Produto(const QString& strProduto, const QString
         u"Select "_s + (column ? db::dialect::quoteName(*column).sqlServer : u"Produto"_s)
             + u" from UtilizadorProduto With (NoLock) where Utilizador=? and Produto=?"_s,
         {Sessao().gstrUtilizador, strProduto});
-    if (!rs.isOpen())
+    if (!rs.isOpen() || rs.failed())
         return false;
     if (rs.eof() || !column)
         return true;
@@ -147,7 +147,7 @@ PelkErp::CashDeskControl PelkErp::cashDeskControl(const QString& user) const
 {
     const db::Recordset rs =
         gConnLocal().select(u"Select * from utilConfGeral With (NoLock) where utilizador=?"_s, {user});
-    if (!rs.isOpen())
+    if (!rs.isOpen() || rs.failed())
         return CashDeskControl::Locked;
     if (rs.eof())
         return CashDeskControl::NoSettings;

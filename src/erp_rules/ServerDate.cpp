@@ -18,7 +18,7 @@ bool PelkErp::Ver_Se_Existe_Tabela_bln(const QString& strNomeTabela, db::Connect
 QDateTime PelkErp::Get_DataSysServer(db::Connection& connDataSys) const
 {
     db::Recordset rs = connDataSys.select(db::dialect::serverDateTime());
-    if (!rs.isOpen())
+    if (!rs.isOpen() || rs.failed())
         throw RaisedError(rs.error().number, rs.error().description);
     const QVariant v = rs.value(u"MDataSys"_s);
     rs.close();

@@ -172,7 +172,7 @@ bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& st
     {
         db::Recordset rs = ConnDestino.select(db::Sql(u"select * from "_s, u"select * from "_s) + table
                                               + db::Sql(u" where 1=0"_s, u" where 1=0"_s));
-        if (!rs.isOpen())
+        if (!rs.isOpen() || rs.failed())
             raise(rs.error());
         const QSqlRecord record = rs.record();
         if (record.count() > kMaxColumns)
@@ -196,11 +196,13 @@ bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& st
         return true;
     }
     db::Recordset source = ConnOrigem.select(select, strSQL.values);
-    if (!source.isOpen())
+    if (!source.isOpen() || source.failed())
         raise(source.error());
     if (columns.isEmpty()) {
         for (; !source.eof(); source.moveNext())
             bar.setValue(bar.value() + 1);
+        if (source.failed())
+            raise(source.error());
         bar.setValue(0);
         return true;
     }
@@ -216,10 +218,18 @@ bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& st
         bar.setValue(bar.value() + 1);
         QVariantList values;
         values.reserve(qsizetype(fields.size()));
-        for (const int at : fields)
+        for (const int at : fields) {
             values.append(source.value(at));
+            // A value the driver could not read would go in as Null.
+            if (!values.last().isValid())
+                raise({-1, u"A value of "_s + strTabela + u" could not be read."_s});
+        }
         rows.add(std::move(values));
     }
+    // A read cut short ends the copy as a refused row does: the rows before
+    // it stay, and the caller hears of it.
+    if (source.failed())
+        raise(source.error());
     rows.finish();
     source.close();
     bar.setValue(0);

@@ -142,7 +142,7 @@ QVariant PelkErp::UtilConfig_Div_Retorna_var(const QString& strUtilizador, const
     QVariant result = QString();
     const QString select = u"select Conteudo, TipoConteudo from UtilConfig_Div where "_s + kWhere;
     db::Recordset rs = connection.select(db::Sql(select, select), {strUtilizador, strNomeForme, strChave});
-    if (!rs.isOpen())
+    if (!rs.isOpen() || rs.failed())
         throw RaisedError(rs.error().number, rs.error().description);
     if (!rs.eof())
         result = readBack(rs.text(u"TipoConteudo"_s), rs.text(u"Conteudo"_s));

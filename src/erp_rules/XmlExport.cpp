@@ -211,10 +211,15 @@ bool PelkErp::XML_Exportar_Tabelas_bln(const QString& strNomeTabela, const QStri
             xml.writeEmptyElement(QString::fromUtf16(kRowNs), u"row"_s);
             for (int i = 0; i < rs.fieldCount(); ++i) {
                 const QVariant v = rs.value(i);
+                if (!v.isValid())
+                    return false;  // unreadable, not Null: the file is dropped
                 if (!v.isNull())
                     xml.writeAttribute(rs.fieldName(i), valueText(v, types[i].kind));
             }
         }
+        // A read cut short must not leave a file that passes for the whole table.
+        if (rs.failed())
+            return false;
         xml.writeEndElement();  // data
         xml.writeEndElement();  // xml
         xml.writeEndDocument();

@@ -1,7 +1,8 @@
 // What the row utilities leave on a SQL Server session, seen through the
 // loopback listener: row counts must stay on, a table the catalogue does not
-// describe is not taken for one with nothing to clean, and a table copy
-// commits in batches and keeps the rows before a refused one.
+// describe is not taken for one with nothing to clean, a table copy commits
+// in batches and keeps the rows before a refused one, a source read cut short
+// is an error, and a Null text is Null while an unreadable one is not.
 #include "erp_rules/MenuProgress.h"
 #include "erp_rules/PelkErp.h"
 
@@ -9,6 +10,8 @@
 #include "RecordingBar.h"
 #include "TdsListener.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "toolkit/QDiv.h"
 #include "toolkit/RaisedError.h"
 #include "toolkit/SessionState.h"
 
@@ -321,6 +324,89 @@ TEST_F(SqlServerTableCopy, ARefusedRowOfTheSecondBatchEndsTheCopyAndTheRowsBefor
         const QStringList kept = keptCodes(listener.requests(), refused, c.endsTransaction);
         EXPECT_EQ(runs(kept), (QStringList{u"R1-R5002"_s, u"depois"_s}))
             << outline(listener.requests()).join(u", "_s).toStdString();
+    }
+}
+
+// The source is the listener; the destination is the embedded server. A read
+// cut short, or a value the driver could not read, must not pass for a copy.
+TEST_F(SqlServerTableCopy, ASourceReadCutShortOrUnreadableIsAnErrorNotTheEndOfTheRows)
+{
+    const struct {
+        const char* what;
+        TdsResult answer;
+        QString error;
+        int kept;  // the rows before the failure stay, as before a refused row
+    } cases[] = {
+        {"an error after three rows",
+         TdsResult{u"Codigo"_s, "S1", TdsResult::Kind::Varchar, {{u"Nome"_s, "n"}}, false, {"S2", "S3"},
+                   lv::test::TdsRefusal{8115, u"Arithmetic overflow error."_s}},
+         u"Arithmetic overflow"_s, 3},
+        {"a value the driver cannot read",
+         TdsResult{u"Codigo"_s, QByteArray(300, '\xe9'), TdsResult::Kind::VarcharMax, {{u"Nome"_s, "n"}}},
+         u"could not be read"_s, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(source.execute(lv::db::Sql(u"delete from Artigos"_s, u"delete from Artigos"_s)));
+        TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
+            if (names(r, u"TotReg"_s))
+                return TdsResult{u"TotReg"_s, "4"};
+            if (names(r, u"select * from [Artigos]"_s))
+                return c.answer;
+            return std::nullopt;
+        });
+        lv::db::Connection company;
+        ASSERT_TRUE(company.open(onListener(listener), u"demo"_s)) << company.lastError().description.toStdString();
+        RecordingBar bar;
+        try {
+            const bool copied =
+                lv::PelkErp().Transfere_Tabelas(u"Artigos"_s, {u" order by NumRegisto"_s, {}}, company, source, bar);
+            ADD_FAILURE() << "the copy was reported as done: " << copied;
+        } catch (const lv::RaisedError& e) {
+            EXPECT_TRUE(e.description().contains(c.error)) << e.what();
+        }
+        company.close();
+        listener.stop();
+        lv::db::Recordset rs =
+            source.select(lv::db::Sql(u"select count(*) from Artigos"_s, u"select count(*) from Artigos"_s));
+        EXPECT_EQ(rs.value(0).toInt(), c.kept);
+    }
+}
+
+// Qt's ODBC plugin gives an invalid value for a Null varchar; a long text it
+// could not read comes back invalid too, but is no Null.
+TEST(SqlServerNulls, ANullTextIsNullAndAnUnreadableOneIsAFailure)
+{
+    const QByteArray list = QByteArray("P1\xa3") + QByteArray(300, 'x') + "\xa3";
+    const struct {
+        const char* what;
+        TdsResult answer;
+        bool blocked;
+        QVariant substituted;  // IsNulo of the read value and "-"
+    } cases[] = {
+        {"Null", TdsResult{u"BloqProduto"_s, {}, TdsResult::Kind::Varchar, {}, true}, false, QVariant(u"-"_s)},
+        {"a list", TdsResult{u"BloqProduto"_s, "P1\xa3"}, true, QVariant(u"P1£"_s)},
+        {"unreadable", TdsResult{u"BloqProduto"_s, list, TdsResult::Kind::VarcharMax}, true, QVariant()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
+            if (names(r, u"BloqProduto"_s))
+                return c.answer;
+            return std::nullopt;
+        });
+        lv::db::Connection& main = gConnLocal();
+        ASSERT_TRUE(main.open(onListener(listener), u"demo"_s)) << main.lastError().description.toStdString();
+        QString user = u"U1"_s;
+        EXPECT_EQ(lv::PelkErp().VerBloqueioUtilproduto(u"P1"_s, user), c.blocked);
+        {
+            lv::db::Recordset rs =
+                main.select(lv::db::Sql(u"Select BloqProduto from utilconfgeral"_s, u"Select BloqProduto from utilconfgeral"_s));
+            ASSERT_FALSE(rs.eof()) << rs.error().description.toStdString();
+            EXPECT_EQ(gQDiv().IsNulo(rs.value(u"BloqProduto"_s), u"-"_s), c.substituted);
+        }
+        main.close();
+        listener.stop();
     }
 }
 

@@ -188,28 +188,37 @@ void resultSet(QByteArray& out, const TdsResult& result)
     for (const auto& [name, value] : result.more)
         varcharColumn(out, name);
 
-    u8(out, 0xD1);
     const bool inPieces = result.kind == TdsResult::Kind::VarcharMax || result.kind == TdsResult::Kind::VarbinaryMax;
-    if (result.null && inPieces) {
-        u64(out, ~quint64(0));
-    } else if (result.null) {
-        u16(out, 0xFFFF);
-    } else if (inPieces) {
-        u64(out, quint64(result.cp1252.size()));
-        for (qsizetype at = 0; at < result.cp1252.size(); at += 1000) {
-            const QByteArray piece = result.cp1252.mid(at, 1000);
-            u32(out, quint32(piece.size()));
-            out += piece;
+    const auto row = [&](const QByteArray& first, bool null) {
+        u8(out, 0xD1);
+        if (inPieces) {
+            if (null) {
+                u64(out, ~quint64(0));
+            } else {
+                u64(out, quint64(first.size()));
+                for (qsizetype at = 0; at < first.size(); at += 1000) {
+                    const QByteArray piece = first.mid(at, 1000);
+                    u32(out, quint32(piece.size()));
+                    out += piece;
+                }
+                u32(out, 0);
+            }
+        } else if (null) {
+            u16(out, 0xFFFF);
+        } else {
+            u16(out, quint16(first.size()));
+            out += first;
         }
-        u32(out, 0);
-    } else {
-        u16(out, quint16(result.cp1252.size()));
-        out += result.cp1252;
-    }
-    for (const auto& [name, value] : result.more) {
-        u16(out, quint16(value.size()));
-        out += value;
-    }
+        for (const auto& [name, value] : result.more) {
+            u16(out, quint16(value.size()));
+            out += value;
+        }
+    };
+    row(result.cp1252, result.null);
+    for (const QByteArray& later : result.laterRows)
+        row(later, false);
+    if (result.failsAfterRows)
+        errorMessage(out, *result.failsAfterRows);
 }
 
 // Splits a token stream into reply packets.
@@ -602,7 +611,7 @@ void TdsListener::serve(QTcpSocket& socket)
         } else {
             noCount = sessionNoCount(noCount, request.statement);
         }
-        const quint16 failed = refusal ? 0x0002 : 0;
+        const quint16 failed = refusal || (result && result->failsAfterRows) ? 0x0002 : 0;
         // DONE_COUNT (0x10) only while the session counts rows; DONE_MORE (0x01) before the last.
         const quint16 counted = noCount ? 0x0000 : 0x0010;
         const quint8 inner = type == kRpc ? 0xFF : 0xFD;
@@ -613,7 +622,7 @@ void TdsListener::serve(QTcpSocket& socket)
             done(tokens, inner, 0x0001 | counted, noCount ? 0 : c);
         if (result && !result->column.isEmpty())
             resultSet(tokens, *result);
-        const quint64 rows = noCount ? 0 : last.value_or(result ? 1 : 0);
+        const quint64 rows = noCount ? 0 : last.value_or(result ? 1 + quint64(result->laterRows.size()) : 0);
         if (type != kRpc) {
             done(tokens, 0xFD, quint16((type == kBatch ? counted : 0) | failed), rows);
         } else {

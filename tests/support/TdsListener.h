@@ -33,9 +33,20 @@ struct TdsRequest {
     QStringList values;
 };
 
-// A one-row result whose first column is a varchar of code page 1252 (the
-// usual collation of company databases). Without a column name it is no
-// result set, only "one row affected" (an update that found its row).
+// How the listener refuses a request, as a server would: an error message
+// (the number 0 sends none), the open transaction ended with it, or the
+// connection dropped instead of any answer.
+struct TdsRefusal {
+    int number = 0;
+    QString text;
+    bool endsTransaction = false;
+    bool hangsUp = false;
+};
+
+// A result of one row (more when told) whose first column is a varchar of
+// code page 1252 (the usual collation of company databases). Without a column
+// name it is no result set, only "one row affected" (an update that found its
+// row).
 struct TdsResult {
     QString column;
     QByteArray cp1252;
@@ -46,16 +57,12 @@ struct TdsResult {
     QList<std::pair<QString, QByteArray>> more{};
     // The first value is Null instead.
     bool null = false;
-};
-
-// How the listener refuses a request, as a server would: an error message
-// (the number 0 sends none), the open transaction ended with it, or the
-// connection dropped instead of any answer.
-struct TdsRefusal {
-    int number = 0;
-    QString text;
-    bool endsTransaction = false;
-    bool hangsUp = false;
+    // Rows after the first: the first column's value (the others as in the
+    // first row).
+    QList<QByteArray> laterRows{};
+    // An error after the rows: the read fails part way, as a server that
+    // meets an overflow or a damaged page while it sends a result.
+    std::optional<TdsRefusal> failsAfterRows{};
 };
 
 // A server on a loopback port that speaks just enough of the wire protocol to

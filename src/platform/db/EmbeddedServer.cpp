@@ -41,6 +41,12 @@ DbError sqlError(const QSqlError& error)
     return {error.nativeErrorCode().toInt() != 0 ? error.nativeErrorCode().toInt() : -1, error.text()};
 }
 
+// next() answers false both past the last row and when the read failed.
+bool readFailed(const QSqlQuery& q)
+{
+    return q.lastError().type() != QSqlError::NoError;
+}
+
 DbError serverNotFound(const QString& folder)
 {
     return {kErrServerNotFound, u"Embedded server does not exist or access denied: %1"_s.arg(folder)};
@@ -322,6 +328,8 @@ DbError checkLogin(const QString& folder, const QString& login, const QString& p
         if (!q.exec())
             return sqlError(q.lastError());
         if (!q.next()) {
+            if (readFailed(q))
+                return sqlError(q.lastError());
             hashForNothing(secret);
             return loginFailed;
         }
@@ -347,7 +355,10 @@ DbError checkLogin(const QString& folder, const QString& login, const QString& p
             a.addBindValue(login);
             if (!a.exec())
                 return sqlError(a.lastError());
-            if (!a.next() || !isPlainName(database))
+            const bool granted = a.next();
+            if (!granted && readFailed(a))
+                return sqlError(a.lastError());
+            if (!granted || !isPlainName(database))
                 return refused;
             if (!QFileInfo::exists(databaseFile(folder, database)))
                 return missingDatabase(database);
@@ -375,7 +386,7 @@ QStringList grantedDatabases(const QString& folder, const QString& login)
             return sqlError(q.lastError());
         while (q.next())
             databases << q.value(0).toString();
-        return {};
+        return readFailed(q) ? sqlError(q.lastError()) : DbError{};
     });
     return e.isError() ? QStringList() : databases;
 }
@@ -390,7 +401,7 @@ bool loginExists(const QString& folder, const QString& login)
         if (!q.exec())
             return sqlError(q.lastError());
         found = q.next();
-        return {};
+        return !found && readFailed(q) ? sqlError(q.lastError()) : DbError{};
     });
     return !e.isError() && found;
 }

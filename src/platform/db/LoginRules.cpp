@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -371,14 +372,20 @@ int grantedRowid(sqlite3_vtab_cursor* base, sqlite3_int64* rowid)
     return SQLITE_OK;
 }
 
-bool rowGranted(GrantedRows* rows, sqlite3_int64 rowid)
+// Whether the login may change the row; nullopt when it could not be read.
+std::optional<bool> rowGranted(GrantedRows* rows, sqlite3_int64 rowid)
 {
     SqliteStatement row(rows->db, "select " + quotedName(rows->columns[rows->companyColumn]) + " from main."
                                 + quotedName(rows->table->name) + " where rowid = ?");
     if (!row.stmt)
-        return false;
+        return std::nullopt;
     sqlite3_bind_int64(row.stmt, 1, rowid);
-    return sqlite3_step(row.stmt) == SQLITE_ROW && rows->state->grants(sqlite3_column_value(row.stmt, 0));
+    const int rc = sqlite3_step(row.stmt);
+    if (rc == SQLITE_DONE)
+        return false;
+    if (rc != SQLITE_ROW)
+        return std::nullopt;
+    return rows->state->grants(sqlite3_column_value(row.stmt, 0));
 }
 
 // argc 1: delete argv[0]; argv[0] Null: insert argv[2...]; else update row argv[0].
@@ -388,8 +395,13 @@ int grantedUpdate(sqlite3_vtab* vtab, int argc, sqlite3_value** argv, sqlite3_in
     AsServer asServer(*rows->state);
     const bool removing = argc == 1;
     const bool inserting = !removing && sqlite3_value_type(argv[0]) == SQLITE_NULL;
-    if (!inserting && !rowGranted(rows, sqlite3_value_int64(argv[0])))
-        return refuse(rows, "the row belongs to a company the login may not open");
+    if (!inserting) {
+        const std::optional<bool> granted = rowGranted(rows, sqlite3_value_int64(argv[0]));
+        if (!granted)
+            return refuse(rows, sqlite3_errmsg(rows->db));
+        if (!*granted)
+            return refuse(rows, "the row belongs to a company the login may not open");
+    }
     if (!removing && !rows->state->grants(argv[2 + rows->companyColumn]))
         return refuse(rows, "the login may not open the company of the row");
 
@@ -477,8 +489,11 @@ bool showGrantedRows(LoginState& state)
         if (!exists.stmt)
             return false;
         sqlite3_bind_text(exists.stmt, 1, table.name, -1, SQLITE_STATIC);
-        if (sqlite3_step(exists.stmt) != SQLITE_ROW)
+        const int found = sqlite3_step(exists.stmt);
+        if (found == SQLITE_DONE)
             continue;
+        if (found != SQLITE_ROW)
+            return false;  // a table left unwrapped would show every company's rows
         SqliteStatement create(state.db, "create virtual table temp." + name + " using " + kGrantedRows + "(" + table.name
                                        + ")");
         if (!create.run())

@@ -3,6 +3,10 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlResult>
+
+#include <sql.h>
+#include <sqlext.h>
 
 namespace lv::db {
 
@@ -85,9 +89,26 @@ QVariant Recordset::value(int index) const
     QVariant v = m_query->value(index);
     // Qt's ODBC plugin gives an invalid value for a Null text column: make it
     // a typed Null, so an invalid value only ever means "could not be read".
-    if (!v.isValid() && m_query->isNull(index))
+    if (!v.isValid() && holdsNull(index))
         return QVariant(m_record.field(index).metaType());
     return v;
+}
+
+// Qt's ODBC plugin says Null both for a Null text and for one it could not
+// read (the driver answered SQL_NO_TOTAL); only the driver tells them apart:
+// asked again, a Null column answers SQL_NULL_DATA.
+bool Recordset::holdsNull(int index) const
+{
+    if (!m_query->isNull(index))
+        return false;
+    const QVariant handle = m_query->result() ? m_query->result()->handle() : QVariant();
+    if (handle.metaType() != QMetaType::fromType<SQLHANDLE>())
+        return true;
+    SQLHANDLE stmt = *static_cast<const SQLHANDLE*>(handle.constData());
+    char byte = 0;
+    SQLLEN indicator = 0;
+    const SQLRETURN r = SQLGetData(stmt, SQLUSMALLINT(index + 1), SQL_C_CHAR, &byte, sizeof byte, &indicator);
+    return SQL_SUCCEEDED(r) && indicator == SQL_NULL_DATA;
 }
 
 bool Recordset::isNull(const QString& name) const

@@ -53,6 +53,7 @@ public:
 
 private:
     void keepFetchError();
+    bool holdsNull(int index) const;
 
     std::unique_ptr<QSqlQuery> m_query;
     QSqlRecord m_record;

@@ -3,10 +3,13 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/SqliteFile.h"
 
+#include "FailingRead.h"
 #include "TempDir.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <filesystem>
@@ -84,6 +87,24 @@ TEST_F(EmbeddedServerTest, OpensGrantedDatabaseAndMaster)
         names << rs.text(u"name"_s);
     names.sort();
     EXPECT_EQ(names, (QStringList{u"Mestrano0001"_s, u"Mestrano0009"_s}));
+}
+
+// A read of the granted databases that fails part way gives none, not the
+// ones read before the failure.
+TEST_F(EmbeddedServerTest, GrantedDatabasesReadCutShortAreNoList)
+{
+    ASSERT_FALSE(embedded::grantAccess(folder, u"ana"_s, u"Mestrano0009"_s).isError());
+    const QStringList granted = embedded::grantedDatabases(folder, u"ana"_s);
+    ASSERT_EQ(granted.size(), 2);
+    {
+        SqliteFile master(QDir(folder).filePath(QString::fromLatin1(embedded::kMasterFile)), true);
+        ASSERT_TRUE(master.isOpen());
+        for (const QString& s : lv::test::readFailingAtRow(u"access"_s, u"database"_s, granted.at(1))) {
+            QSqlQuery q(master.db());
+            ASSERT_TRUE(q.exec(s)) << q.lastError().text().toStdString();
+        }
+    }
+    EXPECT_EQ(embedded::grantedDatabases(folder, u"ana"_s), QStringList());
 }
 
 TEST_F(EmbeddedServerTest, MissingServerFolderFailsWithNumberAndDescription)
