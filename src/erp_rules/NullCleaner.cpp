@@ -6,6 +6,7 @@
 #include "erp_rules/RowNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/JobTransaction.h"
 #include "platform/db/Recordset.h"
 #include "toolkit/RaisedError.h"
 
@@ -79,6 +80,26 @@ struct Cleanable {
     QString column;
     QVariant blank;
 };
+
+// Whether the connection's last failure can be one row's (a refused value, a
+// trigger, a constraint), so the next row may still be taken: not when the
+// connection or its transaction is gone, nor when the database is busy,
+// locked, damaged, full or timed out, which every row would meet again.
+bool rowTied(const db::Connection& connection)
+{
+    if (!connection.takesStatements())
+        return false;
+    const int number = connection.lastError().number;
+    if (connection.backend() == db::Backend::Embedded) {
+        // SQLite's primary codes: busy, locked, no memory, read-only,
+        // interrupted, I/O error, damaged, full, cannot open.
+        const int primary = number & 0xFF;
+        return primary != 5 && primary != 6 && primary != 7 && primary != 8 && primary != 9 && primary != 10
+               && primary != 11 && primary != 13 && primary != 14;
+    }
+    // SQL Server: lock time-out, query time-out (no number, from the driver).
+    return number != 1222 && number != -1;
+}
 
 } // namespace
 
@@ -163,40 +184,55 @@ QVariant PelkErp::LimpaCamposNulos(db::Connection& Coneccao, const QString& strT
             return {};
     }
     std::sort(keys.begin(), keys.end());
+    const db::Sql key = keyColumn.isEmpty() ? db::Sql(QString(), QString()) : db::dialect::quoteName(keyColumn);
+    const db::Sql byKey = key + db::Sql(u"=? and "_s, u"=? and "_s);
 
     // One update per column for each batch of rows, the batch one
-    // transaction. The bar steps before a batch begins, so windows that
-    // repaint or take input in between never see a transaction open.
-    const auto clean = [&](const db::Sql& range, const QVariantList& rangeValues) {
-        const bool own = Coneccao.beginTransaction();
+    // transaction (inside the caller's, a part of it). The bar steps before a
+    // batch begins, so windows that repaint or take input in between never
+    // see a transaction open.
+    const auto update = [&](const Cleanable& c, const db::Sql& rows, const QVariantList& rowValues) {
+        const db::Sql column = db::dialect::quoteName(c.column);
+        QVariantList params{c.blank};
+        params += values;
+        params += rowValues;
+        return Coneccao.execute(db::Sql(u"update "_s, u"update "_s) + table + db::Sql(u" set "_s, u" set "_s) + column
+                                    + db::Sql(u"=? where "_s, u"=? where "_s) + selected + rows + column
+                                    + db::Sql(u" is null"_s, u" is null"_s),
+                                params);
+    };
+    const auto clean = [&](const db::Sql& range, const QVariantList& rangeValues, const qint64* batch,
+                           std::size_t batchSize) {
+        db::JobTransaction job(Coneccao);
         for (const Cleanable& c : cleanable) {
-            const db::Sql column = db::dialect::quoteName(c.column);
-            QVariantList params{c.blank};
-            params += values;
-            params += rangeValues;
-            (void)Coneccao.execute(db::Sql(u"update "_s, u"update "_s) + table + db::Sql(u" set "_s, u" set "_s)
-                                       + column + db::Sql(u"=? where "_s, u"=? where "_s) + selected + range
-                                       + column + db::Sql(u" is null"_s, u" is null"_s),
-                                   params);
+            if (update(c, range, rangeValues) || !batch)
+                continue;
+            // One row the database refuses (a trigger, a constraint) fails the
+            // whole batch's statement: its column is cleaned again row by row,
+            // so every row the database takes is cleaned. A failure not tied
+            // to a row stops the work and stays the connection's error.
+            for (std::size_t i = 0; i < batchSize && rowTied(Coneccao); ++i)
+                (void)update(c, byKey, {batch[i]});
+            if (!rowTied(Coneccao))
+                break;
         }
-        if (own)
-            (void)Coneccao.commit();
+        if (job.begun())
+            (void)job.commit();
     };
     if (keyColumn.isEmpty()) {
         for (qsizetype i = 0; i < rowCount; ++i)
             bar.step();
         if (!cleanable.isEmpty() && rowCount > 0)
-            clean(db::Sql(QString(), QString()), {});
+            clean(db::Sql(QString(), QString()), {}, nullptr, 0);
         return {};
     }
-    const db::Sql key = db::dialect::quoteName(keyColumn);
     const db::Sql range = key + db::Sql(u">=? and "_s, u">=? and "_s) + key + db::Sql(u"<=? and "_s, u"<=? and "_s);
-    for (std::size_t first = 0; first < keys.size(); first += kCleanedRowsPerCommit) {
+    for (std::size_t first = 0; first < keys.size() && Coneccao.takesStatements(); first += kCleanedRowsPerCommit) {
         const std::size_t last = std::min(keys.size(), first + kCleanedRowsPerCommit) - 1;
         for (std::size_t i = first; i <= last; ++i)
             bar.step();
         if (!cleanable.isEmpty())
-            clean(range, {keys[first], keys[last]});
+            clean(range, {keys[first], keys[last]}, keys.data() + first, last - first + 1);
     }
     for (auto i = qsizetype(keys.size()); i < rowCount; ++i)
         bar.step();  // rows without a number have nothing to go by

@@ -6,6 +6,7 @@
 #include "platform/MessageSink.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/JobTransaction.h"
 #include "platform/db/Recordset.h"
 #include "toolkit/MainConnection.h"
 #include "toolkit/MainMod.h"
@@ -105,7 +106,9 @@ QString nextCode(db::Connection& conn)
 // transaction does, so no row of the ERP is written for it.
 void createCode(db::Connection& conn, const Combination& c)
 {
-    if (!conn.beginWriteTransaction())
+    // Inside the caller's transaction the new code is a part of it.
+    db::JobTransaction creation(conn, true);
+    if (!creation.begun())
         raiseIfFailed(conn.lastError());
     try {
         if (conn.backend() == db::Backend::SqlServer && !conn.execute(db::dialect::barcodeCreationLock()))
@@ -119,10 +122,10 @@ void createCode(db::Connection& conn, const Combination& c)
                               params))
                 raiseIfFailed(conn.lastError());
         }
-        if (!conn.commit())
+        if (!creation.commit())
             raiseIfFailed(conn.lastError());
     } catch (...) {
-        conn.rollback();
+        creation.rollback();
         throw;
     }
 }

@@ -32,8 +32,9 @@ public:
     {
         if (!m_insert.isPrepared())
             raise(m_insert.error());
-        // A caller's own transaction stays the caller's: the rows go into it.
-        m_own = m_destination.beginTransaction();
+        // A caller's own transaction stays the caller's: the rows go into it,
+        // and its commit or rollback decides what is kept.
+        m_own = !m_destination.inTransaction() && m_destination.beginTransaction();
     }
     // Rows copied until a failure stay copied.
     ~BatchedInsert() { keepBatch(); }
@@ -117,7 +118,8 @@ void copyWithinEmbedded(const QString& table, const db::Sql& select, const db::S
     }
     copy.setSources(std::move(sources));
 
-    bool own = to.beginTransaction();
+    // Inside the caller's transaction the rows go into it.
+    bool own = !to.inTransaction() && to.beginTransaction();
     // Commits the open batch; when the destination lost its transaction (a
     // refused row can end it), the batch's rows are written again.
     const auto keep = [&]() -> bool {
@@ -132,15 +134,16 @@ void copyWithinEmbedded(const QString& table, const db::Sql& select, const db::S
     };
     int inBatch = 0;
     while (copy.next()) {
+        step();
         if (!missing.isEmpty()) {
             keep();
             raise({-1, u"The source of "_s + table + u" has no column "_s + missing + u'.'});
         }
-        step();
         if (!copy.write(own)) {
-            const QString refused = copy.error();
+            // The database's own number and text reach the caller.
+            const db::DbError refused{copy.errorCode(), copy.error()};
             keep();
-            raise({-1, refused});
+            raise(refused);
         }
         if (own && ++inBatch >= kRowsPerCommit) {
             if (!keep())
@@ -207,15 +210,18 @@ bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& st
         return true;
     }
     std::vector<int> fields;
+    QString missing;
     for (const QString& column : columns) {
-        const int at = source.record().indexOf(column);
-        if (at < 0 && !source.eof())
-            raise({-1, u"The source of "_s + strTabela + u" has no column "_s + column + u'.'});
-        fields.push_back(at);
+        fields.push_back(source.record().indexOf(column));
+        if (fields.back() < 0 && missing.isEmpty())
+            missing = column;
     }
     BatchedInsert rows(ConnDestino, db::dialect::insertRow(strTabela, columns));
     for (; !source.eof(); source.moveNext()) {
         bar.setValue(bar.value() + 1);
+        // The row is counted, then found to lack a column the destination has.
+        if (!missing.isEmpty())
+            raise({-1, u"The source of "_s + strTabela + u" has no column "_s + missing + u'.'});
         QVariantList values;
         values.reserve(qsizetype(fields.size()));
         for (const int at : fields) {

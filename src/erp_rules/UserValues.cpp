@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/JobTransaction.h"
 #include "platform/db/Recordset.h"
 #include "toolkit/Decimal.h"
 #include "toolkit/MainMod.h"
@@ -109,7 +110,9 @@ bool PelkErp::UtilConfig_Div_Guarda_bln(const QString& strUtilizador, const QStr
         }
         // The write transaction holds the lock from its start: another
         // session's update-or-insert of the same key waits for this one.
-        if (!connection.beginWriteTransaction())
+        // Inside the caller's transaction the save is a part of it.
+        db::JobTransaction save(connection, true);
+        if (!save.begun())
             return false;
         const QVariantList key{strUtilizador, strNomeForme, strChave};
         const QString table = QString::fromUtf16(kTable);
@@ -125,8 +128,8 @@ bool PelkErp::UtilConfig_Div_Guarda_bln(const QString& strUtilizador, const QStr
                                                  {u"TipoConteudo"_s, stored->type},
                                                  {u"DataSys"_s, now}});
         if (saved)
-            return connection.commit();
-        connection.rollback();
+            return save.commit();
+        save.rollback();
         return false;
     } catch (const RaisedError&) {
         return false;

@@ -133,6 +133,8 @@ TEST_F(TableCopy, AColumnTheSourceLacksStopsTheCopy)
     RecordingBar bar;
     EXPECT_THROW((void)gPelk().Transfere_Tabelas(u"Artigos"_s, {}, company, other, bar), RaisedError);
     EXPECT_EQ(column(u"select count(*) from Artigos"_s, &other).value(0).toInt(), 1);
+    // The first source row is counted on the bar before it is found short.
+    EXPECT_EQ(bar.values, (QList<int>{0, 1}));
     EXPECT_THROW((void)gPelk().Transfere_Tabelas(u"Nada"_s, {}, company, other, bar), RaisedError);
 }
 
@@ -196,9 +198,14 @@ TEST_F(TableCopy, ARefusedRowEndsTheCopyAndTheRowsBeforeItStay)
               u"'recusado'); end"_s.arg(QString::fromLatin1(refusal))})
             ASSERT_TRUE(other.execute(db::Sql(s, s))) << other.lastError().description.toStdString();
         RecordingBar bar;
-        EXPECT_THROW((void)gPelk().Transfere_Tabelas(u"Artigos"_s, {u" order by NumRegisto"_s, {}}, company, other,
-                                                     bar),
-                     RaisedError);
+        try {
+            (void)gPelk().Transfere_Tabelas(u"Artigos"_s, {u" order by NumRegisto"_s, {}}, company, other, bar);
+            ADD_FAILURE() << "the refused row raised nothing";
+        } catch (const RaisedError& e) {
+            // The database's own number (a trigger's refusal) and text.
+            EXPECT_EQ(e.number(), 1811);
+            EXPECT_TRUE(e.description().contains(u"recusado"_s)) << e.description().toStdString();
+        }
         EXPECT_EQ(column(u"select count(*) from Artigos"_s, &other).value(0).toInt(), 7001);
         EXPECT_EQ(rows(u"select Codigo from Artigos order by NumRegisto desc limit 1"_s, &other),
                   QStringList{u"R7000"_s});

@@ -295,6 +295,34 @@ TEST_F(NullCleaner, ALargeTableIsCleanedInBatchesNotOneCommitPerRow)
     EXPECT_EQ(bar.calls.first(), u"prgMenu 1 %1"_s.arg(n));
 }
 
+// A row the database refuses fails its batch's statement: it alone stays with
+// its Nulls, the other rows are cleaned, inside a caller's transaction too.
+TEST_F(NullCleaner, ARowTheDatabaseRefusesCostsOnlyItself)
+{
+    for (const bool inCallersTransaction : {false, true}) {
+        SCOPED_TRACE(inCallersTransaction ? "inside the caller's transaction" : "on its own");
+        run(QStringList{
+            u"drop trigger if exists Recusa"_s,
+            u"delete from Fichas"_s,
+            u"insert into Fichas (NumRegisto) with recursive n(i) as (select 1 union all select i + 1 from n where "
+            u"i < 10) select i from n"_s,
+            u"create trigger Recusa before update on Fichas when old.NumRegisto = 5 begin select raise(ABORT, "
+            u"'recusado'); end"_s,
+        });
+        if (inCallersTransaction) {
+            ASSERT_TRUE(company.beginTransaction());
+        }
+        (void)gPelk().LimpaCamposNulos(company, u"Fichas"_s, 0);
+        if (inCallersTransaction) {
+            ASSERT_TRUE(company.commit());
+        }
+        EXPECT_EQ(column(u"select NumRegisto from Fichas where Nome = '' and Qtd = 0 order by NumRegisto"_s),
+                  (QVariantList{1, 2, 3, 4, 6, 7, 8, 9, 10}));
+        EXPECT_EQ(column(u"select coalesce(Nome, 'null') from Fichas where NumRegisto = 5"_s),
+                  QVariantList{u"null"_s});
+    }
+}
+
 using ServerDate = DbUtilitiesTest;
 
 TEST_F(ServerDate, ReadsTheServersClockAndWritesItAsAnExpressionTheBackendReads)

@@ -120,6 +120,9 @@ public:
     DbResult<std::optional<qint64>> copyRowByKey(const QString& read, const QString& copyName, qint64 key,
                                                  const std::function<DbResult<QString>(const QStringList&)>& copyFor);
 
+    // False once a failure left it closed, or inside a transaction the server
+    // ended or a reopen lost: no statement of the work at hand can run.
+    bool takesStatements() const { return isOpen() && !m_transactionLost; }
     // True inside a transaction begun through this connection (or, on the
     // embedded server, any open transaction): a job joins it (JobTransaction).
     bool inTransaction() const;

@@ -3,6 +3,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/FileErrors.h"
+#include "platform/db/JobTransaction.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqliteFile.h"
 
@@ -524,10 +525,11 @@ DbResult<void> Connection::fileToBlob(const QString& fileName, const RowColumn& 
         return storeEmbeddedInChunks(file, field, kind);
     // The first chunk replaces the value; the next ones are written at its end
     // in place, so no chunk rewrites what is already stored.
-    if (!beginTransaction())
+    JobTransaction pieces(*this);
+    if (!pieces.begun())
         return m_lastError;
     const auto undo = [&](DbError error) -> DbResult<void> {
-        rollback();
+        pieces.rollback();
         return error;
     };
     // Every piece goes to the one row pinned here.
@@ -553,7 +555,7 @@ DbResult<void> Connection::fileToBlob(const QString& fileName, const RowColumn& 
         }
         offset += bytes->size();
     }
-    if (!commit())
+    if (!pieces.commit())
         return m_lastError;
     return {};
 }
@@ -646,10 +648,11 @@ DbResult<void> Connection::storeEmbeddedInChunks(QFile& file, const RowColumn& f
     const qint64 rowid = (*row)->conditionParams.value(0).toLongLong();
 
     const NoCacheSpill inMemory(database());
-    if (!beginTransaction())
+    JobTransaction pieces(*this);
+    if (!pieces.begun())
         return m_lastError;
     const auto undo = [&](DbError error) -> DbResult<void> {
-        rollback();
+        pieces.rollback();
         return error;
     };
     const Sql update = Sql(u"update "_s, u"update "_s) + table + Sql(u" set "_s, u" set "_s) + column;
@@ -684,7 +687,7 @@ DbResult<void> Connection::storeEmbeddedInChunks(QFile& file, const RowColumn& f
         && !execute(update + Sql(u"=CAST("_s, u"=CAST("_s) + column + Sql(u" AS TEXT)"_s, u" AS TEXT)"_s) + byRowid,
                     {rowid}))
         return undo(m_lastError);
-    if (!commit())
+    if (!pieces.commit())
         return m_lastError;
     return {};
 }

@@ -179,6 +179,7 @@ bool SqliteRowCopy::step()
     if (result == SQLITE_DONE)
         return true;
     m_error = QString::fromUtf8(sqlite3_errmsg(m_to));
+    m_errorCode = sqlite3_extended_errcode(m_to);
     return false;
 }
 

@@ -89,8 +89,10 @@ public:
     SqliteRowCopy(const SqliteRowCopy&) = delete;
     SqliteRowCopy& operator=(const SqliteRowCopy&) = delete;
 
-    // Empty while all goes well, else SQLite's error text.
+    // Empty while all goes well, else SQLite's error text and its extended
+    // result code (-1 for a failure of this object's own).
     QString error() const { return m_error; }
+    int errorCode() const { return m_errorCode; }
     bool isPrepared() const { return m_select && m_insert; }
     // The source column of a name (without regard to case), -1 when none.
     int sourceColumn(const QString& name) const;
@@ -115,6 +117,7 @@ private:
     // number or a 4-byte length and the bytes (one buffer, few allocations).
     std::vector<char> m_kept;
     QString m_error;
+    int m_errorCode = -1;
 };
 
 // Copies single rows by their key within one SQLite connection, for callers

@@ -1,0 +1,211 @@
+// Jobs that write many statements inside a transaction their caller has open
+// on the same connection: they join it, so the caller's rollback undoes them
+// and its commit keeps them, on both back ends.
+#include "DbUtilitiesTestSupport.h"
+#include "pelk/Pelk.h"
+
+#include "RecordingBar.h"
+#include "TdsListener.h"
+#include "TempDir.h"
+#include "erp_rules/PelkErp.h"
+#include "toolkit/RaisedError.h"
+#include "toolkit/SessionState.h"
+
+#include <QFile>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace lv::test {
+namespace {
+
+// A file past the threshold of the stores in pieces.
+QString writeLargeFile(const TempDir& dir)
+{
+    QFile f(dir.file(u"grande.txt"_s));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(1536 * 1024, 'x'));
+    return f.fileName();
+}
+
+struct Member {
+    const char* name;
+    // Runs the member on the caller's connection (the main connection for
+    // the members that use it) and answers what it answered.
+    std::function<bool(db::Connection& caller, db::Connection& source, const QString& file)> run;
+};
+
+const Member kMembers[] = {
+    {"Transfere_Tabelas",
+     [](db::Connection& caller, db::Connection& source, const QString&) {
+         RecordingBar bar;
+         return gPelk().Transfere_Tabelas(u"Artigos"_s, {}, source, caller, bar);
+     }},
+    {"LimpaCamposNulos",
+     [](db::Connection& caller, db::Connection&, const QString&) {
+         (void)gPelk().LimpaCamposNulos(caller, u"Fichas"_s, 0);
+         return true;
+     }},
+    {"FicheiroDiskToSql",
+     [](db::Connection&, db::Connection&, const QString& file) {
+         return gPelk().FicheiroDiskToSql({}, file, u"Ficheiros"_s, u"Texto"_s, 1);
+     }},
+    {"UtilConfig_Div_Guarda_bln",
+     [](db::Connection&, db::Connection&, const QString&) {
+         return gPelk().UtilConfig_Div_Guarda_bln(u"U1"_s, u"frmX"_s, u"Largura"_s, QVariant(qint32(10)));
+     }},
+};
+
+class CallersTransaction : public DbUtilitiesTest {
+protected:
+    void SetUp() override
+    {
+        DbUtilitiesTest::SetUp();
+        ASSERT_TRUE(open(source));
+        run(QStringList{
+            u"create table Artigos (NumRegisto integer primary key autoincrement, Codigo varchar (10))"_s,
+            u"insert into Artigos (Codigo) values ('A'), ('B')"_s,
+            u"create table Fichas (NumRegisto integer primary key autoincrement, Nome varchar (10))"_s,
+            u"insert into Fichas (Nome) values (null), (null)"_s,
+            u"create table Ficheiros (NumRegisto integer primary key autoincrement, Texto text)"_s,
+            u"insert into Ficheiros (Texto) values ('antes')"_s,
+            u"create table UtilConfig_Div (NumRegisto integer primary key autoincrement, Utilizador varchar (10), "
+            u"NomeForm varchar (50), Chave varchar (50), Conteudo varchar (255), TipoConteudo varchar (20), "
+            u"DataSys datetime)"_s,
+        });
+    }
+
+    // What the members wrote, seen from another connection.
+    QStringList written()
+    {
+        db::Connection other;
+        EXPECT_TRUE(open(other));
+        return {
+            u"Artigos %1"_s.arg(column(u"select count(*) from Artigos"_s, &other).value(0).toInt()),
+            u"Fichas %1"_s.arg(column(u"select count(*) from Fichas where Nome = ''"_s, &other).value(0).toInt()),
+            u"Ficheiros %1"_s.arg(column(u"select length(Texto) from Ficheiros"_s, &other).value(0).toInt()),
+            u"UtilConfig %1"_s.arg(
+                column(u"select count(*) from UtilConfig_Div where Chave = 'Largura'"_s, &other).value(0).toInt()),
+        };
+    }
+
+    db::Connection source;
+    TempDir dir;
+};
+
+// The caller is the main connection: its copy of Artigos gets the source's
+// rows, its Fichas are cleaned, its file stored, its value saved.
+TEST_F(CallersTransaction, EachMemberJoinsTheCallersTransactionOnTheEmbeddedServer)
+{
+    const QString file = writeLargeFile(dir);
+    const QStringList before = written();
+    for (const Member& m : kMembers) {
+        for (const bool commit : {false, true}) {
+            SCOPED_TRACE(std::string(m.name) + (commit ? ", caller commits" : ", caller rolls back"));
+            const QStringList start = written();
+            ASSERT_TRUE(gConnLocal().beginTransaction());
+            bool answer = false;
+            try {
+                answer = m.run(gConnLocal(), source, file);
+            } catch (const RaisedError& e) {
+                ADD_FAILURE() << e.description().toStdString();
+            }
+            EXPECT_TRUE(answer);
+            EXPECT_TRUE(gConnLocal().inTransaction()) << "the member ended the caller's transaction";
+            ASSERT_TRUE(commit ? gConnLocal().commit() : gConnLocal().rollback());
+            const QStringList after = written();
+            if (commit)
+                EXPECT_NE(after, start) << "what the member wrote was kept";
+            else
+                EXPECT_EQ(after, start) << "nothing the member wrote was kept";
+        }
+    }
+    EXPECT_EQ(written(), (QStringList{u"Artigos 4"_s, u"Fichas 2"_s, u"Ficheiros 1572864"_s, u"UtilConfig 1"_s}));
+    EXPECT_NE(written(), before);
+}
+
+// On SQL Server the member's statements go into the caller's transaction:
+// no begin or commit of its own, only a savepoint.
+TEST(CallersTransactionOnSqlServer, EachMemberLeavesTheCommitToTheCaller)
+{
+    TempDir dir;
+    const QString file = writeLargeFile(dir);
+    FixtureServer fixture;
+    db::Connection source;
+    ASSERT_TRUE(source.open({fixture.server(), u"Mestrano0001"_s, fixture.login(), db::Authentication::Sql, 15, 15},
+                            fixture.password()));
+    for (const QString& s : {u"drop table if exists Artigos"_s, u"create table Artigos (NumRegisto integer primary key autoincrement, Codigo varchar "
+                             u"(10))"_s,
+                             u"insert into Artigos (Codigo) values ('A'), ('B')"_s})
+        ASSERT_TRUE(source.execute(db::Sql(s, s)));
+
+    const auto names = [](const TdsRequest& r, const QString& text) {
+        return r.statement.contains(text, Qt::CaseInsensitive);
+    };
+    for (const Member& m : kMembers) {
+        SCOPED_TRACE(m.name);
+        TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
+            if (names(r, u"select * from [Artigos]"_s))
+                return TdsResult{u"NumRegisto"_s, "1", TdsResult::Kind::Varchar, {{u"Codigo"_s, ""}}};
+            if (names(r, u"TotReg"_s))
+                return TdsResult{u"TotReg"_s, "2"};
+            if (names(r, u"sp_columns"_s))
+                return TdsResult{u"COLUMN_NAME"_s, "Nome", TdsResult::Kind::Varchar,
+                                 {{u"TYPE_NAME"_s, "varchar"}, {u"PRECISION"_s, "10"}, {u"SCALE"_s, ""},
+                                  {u"NULLABLE"_s, "1"}}, false, {"NumRegisto"}};
+            if (names(r, u"Select [NumRegisto] from [Fichas]"_s))
+                return TdsResult{u"NumRegisto"_s, "1", TdsResult::Kind::Varchar, {}, false, {"2"}};
+            if (names(r, u"INFORMATION_SCHEMA.COLUMNS"_s))
+                return TdsResult{u"DATA_TYPE"_s, "varchar", TdsResult::Kind::Varchar,
+                                 {{u"CHARACTER_MAXIMUM_LENGTH"_s, "-1"}}};
+            if (names(r, u"Select TOP (1) 1 from [Ficheiros]"_s))
+                return TdsResult{u"x"_s, "1"};
+            if (names(r, u"sys.columns"_s))
+                return TdsResult{u"name"_s, "NumRegisto"};
+            if (r.statement.startsWith(u"select top (1) [NumRegisto]"_s))
+                return TdsResult{u"NumRegisto"_s, "1"};
+            if (names(r, u"MDataSys"_s))
+                return TdsResult{u"MDataSys"_s, "2026-12-15T10:00:00"};
+            if (r.statement.startsWith(u"update"_s, Qt::CaseInsensitive))
+                return TdsResult{};  // one row
+            return std::nullopt;
+        });
+        db::Connection& caller = gConnLocal();
+        ASSERT_TRUE(caller.open({listenerServer(listener), u"Mestrano0001"_s, u"lumivart"_s, db::Authentication::Sql,
+                                 15, 15},
+                                u"pw"_s))
+            << caller.lastError().description.toStdString();
+        ASSERT_TRUE(caller.beginTransaction());
+        bool answer = false;
+        try {
+            answer = m.run(caller, source, file);
+        } catch (const RaisedError& e) {
+            ADD_FAILURE() << e.description().toStdString();
+        }
+        EXPECT_TRUE(answer);
+        EXPECT_TRUE(caller.rollback());
+        caller.close();
+        listener.stop();
+
+        QStringList transactions;
+        int writes = 0;
+        for (const TdsRequest& r : listener.requests()) {
+            if (r.statement.startsWith(u"TM_"_s))
+                transactions << r.statement;
+            const QString s = r.statement.toLower();
+            if (s.startsWith(u"insert"_s) || s.startsWith(u"update"_s) || s.startsWith(u"merge"_s))
+                ++writes;
+        }
+        // The caller's begin, then its rollback (the driver asks for one more
+        // on its way back to autocommit).
+        ASSERT_FALSE(transactions.isEmpty());
+        EXPECT_EQ(transactions.first(), u"TM_BEGIN_XACT"_s);
+        EXPECT_EQ(transactions.count(u"TM_BEGIN_XACT"_s), 1) << transactions.join(u' ').toStdString();
+        EXPECT_EQ(transactions.count(u"TM_COMMIT_XACT"_s), 0) << transactions.join(u' ').toStdString();
+        EXPECT_GT(writes, 0) << "the member wrote inside the caller's transaction";
+    }
+}
+
+} // namespace
+} // namespace lv::test
