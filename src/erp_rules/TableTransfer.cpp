@@ -134,7 +134,7 @@ void copyWithinEmbedded(const QString& table, const db::Sql& select, const db::S
     while (copy.next()) {
         if (!missing.isEmpty()) {
             keep();
-            raise({-1, u"The source of "_s + table + u" has no column "_s + missing + u'.'});
+            raise({-1, u"A origem de "_s + table + u" não tem a coluna "_s + missing + u'.'});
         }
         step();
         if (!copy.write(own)) {
@@ -163,7 +163,7 @@ bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& st
                              db::Connection& ConnDestino, const TransferProgress& bar) const
 {
     if (!db::dialect::isPlainIdentifier(strTabela))
-        raise({-1, u"'"_s + strTabela + u"' is not a plain table name."_s});
+        raise({-1, u"'"_s + strTabela + u"' não é um nome simples de tabela."_s});
     QString counted = rownumbers::rowNumberColumn(strTabela, rownumbers::Use::Transfer);
     const db::Sql table = db::dialect::quoteName(strTabela);
 
@@ -208,7 +208,7 @@ bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& st
     for (const QString& column : columns) {
         const int at = source.record().indexOf(column);
         if (at < 0 && !source.eof())
-            raise({-1, u"The source of "_s + strTabela + u" has no column "_s + column + u'.'});
+            raise({-1, u"A origem de "_s + strTabela + u" não tem a coluna "_s + column + u'.'});
         fields.push_back(at);
     }
     BatchedInsert rows(ConnDestino, db::dialect::insertRow(strTabela, columns));

@@ -159,7 +159,7 @@ LongType typeOf(QString type, int maxLength)
 DbResult<LongType> describe(Connection& connection, const QString& table, const QString& column)
 {
     if (!dialect::isPlainIdentifier(table) || !dialect::isPlainIdentifier(column))
-        return DbError{-1, u"A table or column name is not a plain identifier."_s};
+        return DbError{-1, u"Um nome de tabela ou de coluna não é um identificador simples."_s};
     const Sql catalogue(u"select DATA_TYPE, CHARACTER_MAXIMUM_LENGTH from INFORMATION_SCHEMA.COLUMNS "
                         u"where TABLE_NAME=? and COLUMN_NAME=?"_s,
                         u"select type, 0 from pragma_table_info(?) where name=? collate nocase"_s);
@@ -300,7 +300,7 @@ DbResult<LongKind> Connection::longKind(const QString& table, const QString& col
 DbResult<void> Connection::storeInFirstRow(const RowColumn& field, const QVariant& value)
 {
     if (!dialect::isPlainIdentifier(field.table) || !dialect::isPlainIdentifier(field.column))
-        return DbError{-1, u"A table or column name is not a plain identifier."_s};
+        return DbError{-1, u"Um nome de tabela ou de coluna não é um identificador simples."_s};
     const Sql name = dialect::quoteName(field.column);
     QVariantList params{value};
     params += field.conditionParams;
