@@ -21,7 +21,7 @@ namespace {
 void requirePlain(const QString& name)
 {
     if (!db::dialect::isPlainIdentifier(name))
-        raise({-1, u"'"_s + name + u"' is not a plain table or column name."_s});
+        raise({-1, u"'"_s + name + u"' não é um nome simples de tabela ou de coluna."_s});
 }
 
 // The columns a row copy lists: all but the row number and the one left
@@ -34,7 +34,7 @@ db::DbResult<QStringList> copiedColumns(const QStringList& names, const QString&
         if (rownumbers::isRowNumberName(name) || name == exception)
             continue;
         if (!db::dialect::isPlainIdentifier(name))
-            return db::DbError{-1, u"'"_s + name + u"' is not a plain table or column name."_s};
+            return db::DbError{-1, u"'"_s + name + u"' não é um nome simples de tabela ou de coluna."_s};
         columns.prepend(name);
     }
     return columns;
@@ -105,9 +105,10 @@ qint32 PelkErp::ReplicaRegistoNormal(const QString& strTabela, qint32 lngNumRegi
                            + db::Sql(u"=?"_s, u"=?"_s);
     const QString exception = strCampoExcepcao.toUpper();
     const auto notFound = [&] {
-        return db::DbError{-1, u"Row "_s + QString::number(lngNumRegisto) + u" of "_s + strTabela + u" was not found."_s};
+        return db::DbError{-1, u"O registo "_s + QString::number(lngNumRegisto) + u" de "_s + strTabela
+                                   + u" não foi encontrado."_s};
     };
-    const db::DbError unreadable{-1, u"The new row's number could not be read."_s};
+    const db::DbError unreadable{-1, u"Não foi possível ler o número do novo registo."_s};
 
     if (connection.backend() == db::Backend::Embedded) {
         // Kept prepared on the connection: callers copy rows one call at a time.

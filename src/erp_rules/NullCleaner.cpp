@@ -143,7 +143,7 @@ QVariant PelkErp::LimpaCamposNulos(db::Connection& Coneccao, const QString& strT
         const db::Recordset rs = Coneccao.select(db::Sql(u"select * from "_s, u"select * from "_s) + table
                                                  + db::Sql(u" where 1=0"_s, u" where 1=0"_s));
         if (rs.isOpen() && !rs.failed())
-            raise({-1, u"The catalogue lists no columns of the table "_s + strTabela + u'.'});
+            raise({-1, u"O catálogo não lista nenhuma coluna da tabela "_s + strTabela + u'.'});
         return {};
     }
     QString keyColumn;

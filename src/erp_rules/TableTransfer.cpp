@@ -137,7 +137,7 @@ void copyWithinEmbedded(const QString& table, const db::Sql& select, const db::S
         step();
         if (!missing.isEmpty()) {
             keep();
-            raise({-1, u"The source of "_s + table + u" has no column "_s + missing + u'.'});
+            raise({-1, u"A origem de "_s + table + u" não tem a coluna "_s + missing + u'.'});
         }
         if (!copy.write(own)) {
             // The database's own number and text reach the caller.
@@ -166,7 +166,7 @@ bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& st
                              db::Connection& ConnDestino, const TransferProgress& bar) const
 {
     if (!db::dialect::isPlainIdentifier(strTabela))
-        raise({-1, u"'"_s + strTabela + u"' is not a plain table name."_s});
+        raise({-1, u"'"_s + strTabela + u"' não é um nome simples de tabela."_s});
     QString counted = rownumbers::rowNumberColumn(strTabela, rownumbers::Use::Transfer);
     const db::Sql table = db::dialect::quoteName(strTabela);
 
@@ -221,14 +221,14 @@ bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& st
         bar.setValue(bar.value() + 1);
         // The row is counted, then found to lack a column the destination has.
         if (!missing.isEmpty())
-            raise({-1, u"The source of "_s + strTabela + u" has no column "_s + missing + u'.'});
+            raise({-1, u"A origem de "_s + strTabela + u" não tem a coluna "_s + missing + u'.'});
         QVariantList values;
         values.reserve(qsizetype(fields.size()));
         for (const int at : fields) {
             values.append(source.value(at));
             // A value the driver could not read would go in as Null.
             if (!values.last().isValid())
-                raise({-1, u"A value of "_s + strTabela + u" could not be read."_s});
+                raise({-1, u"Um valor de "_s + strTabela + u" não pôde ser lido."_s});
         }
         rows.add(std::move(values));
     }

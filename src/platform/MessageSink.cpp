@@ -103,6 +103,9 @@ MsgAnswer msgBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QS
 
 QString errorText(int number, const QString& description)
 {
+    // -1 is no number at all: our own refusals and errors given without one.
+    if (number == kNoErrorNumber)
+        return description;
     return QString::number(number) + QLatin1String("\r\n") + description;
 }
 

@@ -54,7 +54,9 @@ MsgAnswer showMessage(Message message);
 MsgAnswer msgBox(const QString& text, MsgIcon icon = MsgIcon::None,
                  MsgButtons buttons = MsgButtons::Ok, const QString& title = {});
 
-// The box that failures show: number, line break, description.
+// The box that failures show: number, line break, description; a failure
+// without a number (kNoErrorNumber) shows its description alone.
+inline constexpr int kNoErrorNumber = -1;
 QString errorText(int number, const QString& description);
 
 // Installs a sink (not owned) and returns the one it replaces; nullptr removes it.

@@ -6,11 +6,20 @@
 #include "platform/ui/DialogSeam.h"
 #include "session/ui/WMenu.h"
 #include "session/ui/frmLogin.h"
+#include "export_settings/ui/frmFiltrosProdutos_EquivalenciaINS.h"
+#include "platform/Settings.h"
+#include "toolkit/ui/Alert.h"
+#include "toolkit/ui/frmAguardar.h"
 #include "toolkit/ListViewModel.h"
 #include "toolkit/ui/ControlArray.h"
 #include "toolkit/ui/ListView.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -194,6 +203,147 @@ TEST_F(EndToEnd, AClientClassifiedThroughTheMenuIsShownAtTheNextLogin)
         rows << rs.text(u"Codigo"_s) + u'|' + rs.text(u"TipoCli"_s) + u'|' + rs.text(u"TipoMov"_s) + u'|'
                     + rs.text(u"Per"_s);
     EXPECT_EQ(rows, QStringList{u"000001|Farmácia||4.25"_s});
+}
+
+// A company name, a product's description, a setting, the export service's
+// date or a caller's text is shown as it is: markup is not read and no file
+// it names is loaded.
+TEST_F(EndToEnd, StoredTextsAreShownAsPlainText)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString picture = folder.filePath(u"grande.png"_s);
+    constexpr int kPictureSide = 300;
+    QImage image(kPictureSide, kPictureSide, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture));
+    const QString stored = u"<b>x</b> <img src=\""_s + picture + u"\">"_s;
+
+    lv::db::Connection conn;
+    ASSERT_TRUE(conn.open({fixture.server(), u"Mestrano0001"_s, fixture.login()}, fixture.password()));
+    ASSERT_TRUE(conn.execute(u"update ParamGeral set NomeEmpresa=?"_s, {stored}));
+    ASSERT_TRUE(conn.execute(u"update Produtos set Descricao=? where Codigo='1000005'"_s, {stored}));
+    lv::settings::save(lv::settings::applicationName(), u"frmAbout"_s, u"HomePage"_s, stored);
+    WMenu* menu = logIn();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(
+        conn.execute(u"insert into LUMIVART_Config (FTP_Servidor,DataUltimaExportacao) values ('a',?)"_s, {stored}));
+
+    // Each window as its user reaches it; what each label showed.
+    using Labels = QList<const QLabel*>;
+    QStringList seen;
+    const auto look = [&](const Labels& labels) {
+        for (const QLabel* label : labels) {
+            SCOPED_TRACE(label->objectName().toStdString());
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            EXPECT_EQ(label->text(), stored);
+            EXPECT_LT(label->sizeHint().height(), kPictureSide) << "the picture was loaded";
+            seen << label->objectName();
+        }
+    };
+    const auto inDialog = [&](const QStringList& names, const std::function<void()>& open) {
+        lv::ScopedDialogHandler handler([&](QDialog& dialog) {
+            Labels labels;
+            for (const QString& name : names)
+                labels << dialog.findChild<QLabel*>(name);
+            look(labels);
+            dialog.reject();
+            return dialog.result();
+        });
+        open();
+        EXPECT_EQ(handler.calls(), 1);
+    };
+    const struct {
+        const char* window;
+        std::function<void()> show;
+    } windows[] = {
+        {"main window", [&] { look({menu->findChild<QLabel*>(u"companyPanel"_s)}); }},
+        {"configuration",
+         [&] { look({child<QLabel>(openFromMenu(menu, u"mnuConfig"_s), u"lblDataUltimaExportacao"_s)}); }},
+        {"About box",
+         [&] { inDialog({u"lblHomePage"_s}, [&] { menu->findChild<QAction*>(u"Informa"_s)->trigger(); }); }},
+        {"equivalence dialog",
+         [&] {
+             inDialog({u"lblDescricaoInterno"_s},
+                      [&] { (new frmFiltrosProdutos_EquivalenciaINS(menu))->Abrir(u"1000005"_s); });
+         }},
+        {"wait window",
+         [&] {
+             frmAguardar& wait = frmAguardar::instance();
+             wait.A_Mensagem(stored, stored, 0, 0);
+             look({wait.lblMensagem, wait.lblMensagemB});
+             wait.close();
+         }},
+        {"Alert",
+         [&] {
+             inDialog({u"Label1"_s}, [&] {
+                 Alert alert;
+                 alert.Messa = stored;
+                 alert.Opcao1 = u"&OK"_s;
+                 alert.DoAlert();
+             });
+         }},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.window);
+        w.show();
+        settle();
+    }
+    EXPECT_EQ(seen, (QStringList{u"companyPanel"_s, u"lblDataUltimaExportacao"_s, u"lblHomePage"_s,
+                                 u"lblDescricaoInterno"_s, u"lblMensagem"_s, u"lblMensagemB"_s, u"Label1"_s}));
+}
+
+// Working windows opened from the menu take the keys at their first control;
+// as each closes the top one left takes them, and the main window with none.
+TEST_F(EndToEnd, TheKeysStayWithTheTopWorkingWindowAndThenTheMainWindow)
+{
+    WMenu* menu = logIn();
+    ASSERT_NE(menu, nullptr);
+    QMdiArea* area = menu->findChild<QMdiArea*>();
+    const auto pictureLowest = [area] {
+        return area->subWindowList(QMdiArea::StackingOrder).constFirst()->widget()->objectName()
+               == u"frmImagem"_s;
+    };
+    const struct {
+        const char16_t* item;
+        const char16_t* firstControl;
+    } opened[] = {
+        {u"mnuProdutos", u"tabPagina"},
+        {u"mnuClassificacao", u"lvwClientes"},
+        {u"mnuConfig", u"txtFTP_Servidor"},
+    };
+    QList<QWidget*> windows;
+    for (const auto& o : opened) {
+        SCOPED_TRACE(QString::fromUtf16(o.item).toStdString());
+        QWidget* window = openFromMenu(menu, QString::fromUtf16(o.item));
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(child<QWidget>(window, QString::fromUtf16(o.firstControl))->hasFocus());
+        windows << window;
+    }
+
+    // Each closes by its "&Fechar" as typed.
+    while (!windows.isEmpty()) {
+        QWidget* closing = windows.takeLast();
+        SCOPED_TRACE(closing->objectName().toStdString());
+        ASSERT_TRUE(closing->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return area->subWindowList().size() == windows.size() + 1; }));
+        settle();
+        EXPECT_TRUE(pictureLowest());
+        if (windows.isEmpty()) {
+            EXPECT_EQ(area->activeSubWindow(), nullptr);
+            EXPECT_EQ(QApplication::focusWidget(), menu);
+        } else {
+            ASSERT_NE(area->activeSubWindow(), nullptr);
+            EXPECT_EQ(area->activeSubWindow()->widget(), windows.last());
+            EXPECT_TRUE(windows.last()->isAncestorOf(QApplication::focusWidget()));
+        }
+    }
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), menu->findChild<QMenu*>(u"mnuFiltros"_s));
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
 }
 
 } // namespace

@@ -45,6 +45,10 @@ TEST(MessageSink, ApplicationTitleAndErrorText)
     EXPECT_EQ(errorText(-2147217843, QStringLiteral("Login failed")),
               QStringLiteral("-2147217843\r\nLogin failed"));
     EXPECT_EQ(errorText(0, QString()), QStringLiteral("0\r\n"));
+    // Our own refusals carry no number: the message alone.
+    const QString refused = QStringLiteral(
+        "O carácter \"Ω\" (U+03A9) não existe na página de código da base de dados (1252): o texto não foi enviado.");
+    EXPECT_EQ(errorText(-1, refused), refused);
 }
 
 TEST(MessageSink, ButtonSetsKeepTheirOrderAndNumbers)

@@ -92,8 +92,11 @@ TEST_F(Openers, FailuresShowNumberAndDescriptionUnderTheServerAndCloseTheConnect
         EXPECT_EQ(box.title, title());
         EXPECT_EQ(box.icon, lv::MsgIcon::None);
         EXPECT_EQ(box.buttons, lv::MsgButtons::Ok);
-        EXPECT_TRUE(box.text.startsWith(QString::number(c.number) + u"\r\n"_s)) << box.text.toStdString();
-        EXPECT_GT(box.text.size(), QString::number(c.number).size() + 2);
+        // Our own refusals (-1) show the message alone.
+        const QString numberLine = c.number == -1 ? QString() : QString::number(c.number) + u"\r\n"_s;
+        EXPECT_TRUE(box.text.startsWith(numberLine)) << box.text.toStdString();
+        EXPECT_FALSE(box.text.startsWith(u"-1"_s)) << box.text.toStdString();
+        EXPECT_GT(box.text.size(), numberLine.size());
         EXPECT_FALSE(box.text.contains(c.password));
     }
 }
@@ -223,7 +226,7 @@ TEST_F(EncryptedPasswords, ThatTheKeyDoesNotOpenAreRefused)
         QString password = u"plain"_s;
         EXPECT_FALSE(openWith(c.encrypted, password));
         ASSERT_EQ(sink.count(), 1);
-        EXPECT_EQ(sink.last().text, u"-1\r\n"_s + c.message);
+        EXPECT_EQ(sink.last().text, c.message);
         EXPECT_EQ(sink.last().title, title());
         EXPECT_EQ(password, u"plain"_s);
         // Refused before the connection is touched.
@@ -272,7 +275,9 @@ TEST_F(Openers, TheLocalOpenerRestoresThePointerBeforeItsBox)
         ASSERT_EQ(sink.count(), 1);
         EXPECT_EQ(sink.last().title, u"Ligação à Base de Dados ("_s + Sessao().gstrServidor + u") Abrir Ligação"_s);
         EXPECT_EQ(sink.last().icon, lv::MsgIcon::None);
-        EXPECT_TRUE(sink.last().text.startsWith(QString::number(c.number) + u"\r\n"_s)) << sink.last().text.toStdString();
+        const QString numberLine = c.number == -1 ? QString() : QString::number(c.number) + u"\r\n"_s;
+        EXPECT_TRUE(sink.last().text.startsWith(numberLine)) << sink.last().text.toStdString();
+        EXPECT_FALSE(sink.last().text.startsWith(u"-1"_s)) << sink.last().text.toStdString();
         EXPECT_EQ(pointerAtBox, lv::Pointer::Default);
         sink.setOnShow({});
     }

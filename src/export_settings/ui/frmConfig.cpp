@@ -173,6 +173,8 @@ void frmConfig::buildControls()
     addCaption(u"Data da Última Exportação"_s, 4560)->setToolTip(u"<< Serviço >>"_s);
     lblDataUltimaExportacao = new QLabel(u"dd-mm-yyyy"_s, this);
     lblDataUltimaExportacao->setObjectName(u"lblDataUltimaExportacao"_s);
+    // Written by the export service: never read as markup.
+    lblDataUltimaExportacao->setTextFormat(Qt::PlainText);
     lblDataUltimaExportacao->setAlignment(Qt::AlignCenter);
     lblDataUltimaExportacao->setGeometry(pixelRect(left, 4560, 1335, kRowHeight));
 

@@ -76,7 +76,7 @@ DbError fromSqlError(const QSqlError& error)
         number = -1;
     QString text = error.text().trimmed();
     if (text.isEmpty())
-        text = u"Unknown database error."_s;
+        text = u"Erro desconhecido da base de dados."_s;
     return {number, text};
 }
 
@@ -122,7 +122,7 @@ bool Connection::open(const ConnectionSpec& target, const QString& password)
         opened = openSqlServer(password);
         break;
     case Backend::None:
-        fail({kErrNoServer, u"No server was given."_s});
+        fail({kErrNoServer, u"Não foi indicado nenhum servidor."_s});
         break;
     }
     if (opened)
@@ -205,7 +205,7 @@ bool Connection::openEmbedded(const QString& password)
         scope.grantedDatabases = embedded::grantedDatabases(folder, m_target.login);
     if (!restrictToLogin(db, scope)) {
         db.close();
-        return fail({-1, u"The embedded server could not restrict the connection."_s});
+        return fail({-1, u"O servidor embutido não conseguiu restringir a ligação."_s});
     }
     m_open = true;
     return true;
@@ -214,7 +214,7 @@ bool Connection::openEmbedded(const QString& password)
 bool Connection::openSqlServer(const QString& password)
 {
     if (!QSqlDatabase::isDriverAvailable(u"QODBC"_s))
-        return fail({-1, u"The ODBC database driver is not installed."_s});
+        return fail({-1, u"O controlador ODBC da base de dados não está instalado."_s});
     for (const QString& value : {m_target.server, m_target.database, m_target.login, password}) {
         if (value.contains(u'}'))
             return fail(kBraceRefused);
@@ -408,7 +408,7 @@ Recordset Connection::selectAfterWrites(const Sql& sql, const QVariantList& para
             if (query->lastError().isValid())
                 failFrom(query->lastError());
             else
-                fail({-1, u"The statement gave no result."_s});
+                fail({-1, u"A instrução não devolveu nenhum resultado."_s});
             return Recordset(m_lastError);
         }
     }
@@ -453,7 +453,7 @@ bool Connection::plainNames(const QString& table, const ColumnValues& values)
     bool plain = dialect::isPlainIdentifier(table) && !values.isEmpty();
     for (const auto& [column, value] : values)
         plain = plain && dialect::isPlainIdentifier(column);
-    return plain || fail({-1, u"A table or column name is not a plain identifier."_s});
+    return plain || fail({-1, u"Um nome de tabela ou de coluna não é um identificador simples."_s});
 }
 
 bool Connection::inTransaction() const
@@ -536,7 +536,7 @@ DbResult<std::optional<qint64>> Connection::copyRowByKey(
         return m_lastError;
     sqlite3* handle = m_backend == Backend::Embedded ? sqliteHandleOf(database()) : nullptr;
     if (!handle)
-        return DbError{-1, u"Rows are copied by key on the embedded server only."_s};
+        return DbError{-1, u"Só no servidor embutido se copiam registos pela chave."_s};
     if (!m_keyedCopies || m_keyedCopies->handle() != handle)
         m_keyedCopies = std::make_unique<SqliteKeyedCopies>(handle);
     DbResult<std::optional<qint64>> copied = m_keyedCopies->copy(read, copyName, key, copyFor);

@@ -160,7 +160,7 @@ LongType typeOf(QString type, int maxLength)
 DbResult<LongType> describe(Connection& connection, const QString& table, const QString& column)
 {
     if (!dialect::isPlainIdentifier(table) || !dialect::isPlainIdentifier(column))
-        return DbError{-1, u"A table or column name is not a plain identifier."_s};
+        return DbError{-1, u"Um nome de tabela ou de coluna não é um identificador simples."_s};
     const Sql catalogue(u"select DATA_TYPE, CHARACTER_MAXIMUM_LENGTH from INFORMATION_SCHEMA.COLUMNS "
                         u"where TABLE_NAME=? and COLUMN_NAME=?"_s,
                         u"select type, 0 from pragma_table_info(?) where name=? collate nocase"_s);
@@ -304,7 +304,7 @@ DbResult<LongKind> Connection::longKind(const QString& table, const QString& col
 DbResult<std::optional<RowColumn>> Connection::firstRowOf(const RowColumn& field)
 {
     if (!dialect::isPlainIdentifier(field.table) || !dialect::isPlainIdentifier(field.column))
-        return DbError{-1, u"A table or column name is not a plain identifier."_s};
+        return DbError{-1, u"Um nome de tabela ou de coluna não é um identificador simples."_s};
     const QString where = whereClause(field).sqlServer;
     QString key;
     if (m_backend == Backend::SqlServer) {

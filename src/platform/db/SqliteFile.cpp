@@ -125,7 +125,7 @@ SqliteRowCopy::SqliteRowCopy(const QSqlDatabase& from, const QString& select, co
 {
     sqlite3* source = sqliteHandleOf(from);
     if (!source || !m_to) {
-        m_error = u"The connection is not an open SQLite connection."_s;
+        m_error = u"A ligação não é uma ligação SQLite aberta."_s;
         return;
     }
     const QByteArray selectText = select.toUtf8();
@@ -371,7 +371,7 @@ SqliteBlob::SqliteBlob(const QSqlDatabase& db, const QString& table, const QStri
     : m_db(sqliteHandleOf(db))
 {
     if (!m_db) {
-        m_error = u"The connection is not the embedded server's."_s;
+        m_error = u"A ligação não é do servidor embutido."_s;
         return;
     }
     if (sqlite3_blob_open(m_db, "main", table.toUtf8().constData(), column.toUtf8().constData(), rowid,
@@ -395,8 +395,9 @@ bool SqliteBlob::write(qint64 offset, const QByteArray& bytes)
     if (offset < 0 || offset + bytes.size() > sqlite3_blob_bytes(m_blob)
         || sqlite3_blob_write(m_blob, bytes.constData(), static_cast<int>(bytes.size()), static_cast<int>(offset))
                != SQLITE_OK) {
-        m_error = offset + bytes.size() > sqlite3_blob_bytes(m_blob) ? u"The blob is shorter than the write."_s
-                                                                     : QString::fromUtf8(sqlite3_errmsg(m_db));
+        m_error = offset + bytes.size() > sqlite3_blob_bytes(m_blob)
+                      ? u"O valor binário é mais curto do que o que se quer escrever."_s
+                      : QString::fromUtf8(sqlite3_errmsg(m_db));
         return false;
     }
     return true;

@@ -8,6 +8,17 @@
 
 namespace lv::ui {
 
+// The first control a Tab reaches in the window, or nullptr.
+inline QWidget* firstInTabOrder(QWidget& window)
+{
+    for (QWidget* w = window.nextInFocusChain(); w && w != &window; w = w->nextInFocusChain()) {
+        if (window.isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&window)
+            && w->isEnabled())
+            return w;
+    }
+    return nullptr;
+}
+
 // One instance of a child window of an MDI area: the open one is brought to
 // the front; otherwise `create()` makes it (or gives nullptr for none), it
 // is added to the area and shown. Closing its sub-window deletes both, which
@@ -17,6 +28,7 @@ namespace lv::ui {
 template <class Window, class Create>
 Window* showChild(QMdiArea& area, QPointer<Window>& instance, Create&& create)
 {
+    bool created = false;
     if (!instance) {
         Window* window = std::forward<Create>(create)();
         if (!window)
@@ -25,6 +37,7 @@ Window* showChild(QMdiArea& area, QPointer<Window>& instance, Create&& create)
         subWindow->setAttribute(Qt::WA_DeleteOnClose);
         instance = window;
         subWindow->show();
+        created = true;
     }
     // A window that closed itself without being deleted comes back too.
     instance->show();
@@ -36,6 +49,9 @@ Window* showChild(QMdiArea& area, QPointer<Window>& instance, Create&& create)
                 subWindow->show();
             area.setActiveSubWindow(subWindow);
             subWindow->raise();
+            // A new window takes the keys at its first control, not at its frame.
+            if (QWidget* first = created ? firstInTabOrder(*instance) : nullptr)
+                first->setFocus(Qt::OtherFocusReason);
             break;
         }
     }

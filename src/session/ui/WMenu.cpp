@@ -16,6 +16,7 @@
 #include "toolkit/ui/frmImagem.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -49,6 +50,8 @@ QLabel* makePanel(QWidget* parent, const QString& name)
 {
     auto* panel = new QLabel(parent);
     panel->setObjectName(name);
+    // The company name comes from the database: never read as markup.
+    panel->setTextFormat(Qt::PlainText);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     return panel;
 }
@@ -73,6 +76,9 @@ WMenu::WMenu(QWidget* parent)
     layout->setSpacing(0);
     m_mdiArea->setObjectName(u"mdiArea"_s);
     m_mdiArea->setBackground(Qt::black);
+    // After a close the next window in z-order is activated, never the
+    // picture below them all (the first one created).
+    m_mdiArea->setActivationOrder(QMdiArea::StackingOrder);
     // A child wider or taller than the area (a small screen) stays reachable.
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -205,6 +211,25 @@ void WMenu::closeEvent(QCloseEvent* event)
     // without a window.
     frmLogin::showLogin(Sessao().gstrPassword);
     event->accept();
+}
+
+void WMenu::keyPressEvent(QKeyEvent* event)
+{
+    // Alt and the first letter of a menu's caption open it, as the menus
+    // of the system's own windows do; mnemonics of the working windows come
+    // first, as shortcuts.
+    if (event->modifiers() == Qt::AltModifier && !event->text().isEmpty()) {
+        const QChar letter = event->text().at(0).toUpper();
+        for (QMenu* menu : {mnuFiltros, mnuHistoricos, mnuUtilitarios}) {
+            const QString caption = menu->title().remove(u'&');
+            if (!caption.isEmpty() && caption.at(0).toUpper() == letter && menu->menuAction()->isVisible()) {
+                menuBar()->setActiveAction(menu->menuAction());
+                event->accept();
+                return;
+            }
+        }
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void WMenu::resizeEvent(QResizeEvent* event)

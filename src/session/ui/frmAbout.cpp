@@ -43,6 +43,8 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& place, cons
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
+    // The texts come from the settings: never read as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setGeometry(place);
     return label;
 }

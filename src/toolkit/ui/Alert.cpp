@@ -36,6 +36,8 @@ AlertPrompt::AlertPrompt(QWidget* parent)
 {
     setObjectName(u"AlertPrompt"_s);
     Label1->setObjectName(u"Label1"_s);
+    // The caller's text is shown as given, never read as markup.
+    Label1->setTextFormat(Qt::PlainText);
     Command1->setObjectName(u"Command1"_s);
     Command2->setObjectName(u"Command2"_s);
     retorno->setObjectName(u"retorno"_s);

@@ -73,7 +73,7 @@ bool QDiv::AddImagemToTable(const QString& strImgFilePath, QLabel& ctrlPicture, 
                             const QVariantList& whereParams) const
 {
     if (!plainNames(strTable, strField)) {
-        showFailure(u"A table or column name is not a plain identifier."_s, -1);
+        showFailure(u"Um nome de tabela ou de coluna não é um identificador simples."_s, -1);
         return false;
     }
     QByteArray bytes(2, '\0');

@@ -28,6 +28,8 @@ QLabel* messageLine(QWidget* parent, const QString& name, const QString& text, c
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
+    // The caller's texts are shown as given, never read as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setGeometry(place);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;

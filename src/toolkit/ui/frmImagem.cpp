@@ -163,6 +163,25 @@ void frmImagem::watchSubWindow()
 
 void frmImagem::takeActivation(Qt::WindowStates oldState, Qt::WindowStates newState)
 {
+    // Handed on after the area has finished activating it.
     if (newState.testFlag(Qt::WindowActive) && !oldState.testFlag(Qt::WindowActive))
-        sendBehindOthersLater();
+        QMetaObject::invokeMethod(this, &frmImagem::passActivationOn, Qt::QueuedConnection);
+}
+
+// The picture never holds the keys: the top working window takes them, and
+// with none left the main window does (its menus answer Alt).
+void frmImagem::passActivationOn()
+{
+    sendBehindOthers();
+    if (!m_area || !m_subWindow || m_area->activeSubWindow() != m_subWindow)
+        return;
+    const QList<QMdiSubWindow*> stacked = m_area->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stacked.crbegin(); it != stacked.crend(); ++it) {
+        if (*it != m_subWindow && (*it)->isVisible()) {
+            m_area->setActiveSubWindow(*it);
+            return;
+        }
+    }
+    m_area->setActiveSubWindow(nullptr);
+    m_area->window()->setFocus(Qt::OtherFocusReason);
 }

@@ -8,7 +8,8 @@ class QMdiArea;
 class QMdiSubWindow;
 
 // The background picture of the main window's empty area: a borderless
-// child window that always stays behind the other child windows. The main
+// child window that always stays behind the other child windows and hands
+// any activation it gets on to them. The main
 // window adds it as a frameless sub-window of its MDI area and centres it on
 // every resize (centreOn).
 class frmImagem final : public QWidget {
@@ -34,6 +35,7 @@ private:
     QWidget& frameWindow();
     void watchSubWindow();
     void takeActivation(Qt::WindowStates oldState, Qt::WindowStates newState);
+    void passActivationOn();
     void sendBehindOthersLater();
 
     QLabel* Image1;
