@@ -343,7 +343,7 @@ TEST_F(SqlServerTableCopy, ASourceReadCutShortOrUnreadableIsAnErrorNotTheEndOfTh
          u"Arithmetic overflow"_s, 3},
         {"a value the driver cannot read",
          TdsResult{u"Codigo"_s, QByteArray(300, '\xe9'), TdsResult::Kind::VarcharMax, {{u"Nome"_s, "n"}}},
-         u"could not be read"_s, 0},
+         u"não pôde ser lido"_s, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
