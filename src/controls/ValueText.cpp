@@ -29,7 +29,7 @@ QString editForm(const QString& text, const QString& separator, const QString& t
     return edit;
 }
 
-KeyVerdict pressVerdict(qint16 keyAscii, const QString& text, qint32 maxLength)
+KeyVerdict pressVerdict(qint16 keyAscii, const QString& text, qint32 maxLength, const QString& thousands)
 {
     constexpr qint16 backspace = 8;
     constexpr qint16 enter = 13;
@@ -41,7 +41,27 @@ KeyVerdict pressVerdict(qint16 keyAscii, const QString& text, qint32 maxLength)
     const bool digit = keyAscii >= '0' && keyAscii <= '9';
     if (digit || keyAscii == kKeyMinus || keyAscii == kKeyPoint || keyAscii == backspace)
         return KeyVerdict::Accept;
+    if (keyAscii == kKeyComma)
+        return thousands == QStringLiteral(",") ? KeyVerdict::Accept : KeyVerdict::RefuseComma;
     return KeyVerdict::Refuse;
+}
+
+QString typedForm(const QString& text)
+{
+    QString form;
+    form.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u',') {
+            // The comma with the digits that follow it.
+            qsizetype end = i + 1;
+            while (end < text.size() && text.at(end) >= u'0' && text.at(end) <= u'9')
+                ++end;
+            if (decimal::commasGroupThousands(QStringView(text).sliced(i, end - i)))
+                continue;
+        }
+        form.append(text.at(i));
+    }
+    return form;
 }
 
 Reading readNumber(const QString& text)

@@ -10,6 +10,7 @@ namespace lv::controls::valuebox {
 
 inline constexpr qint16 kKeyMinus = 45;
 inline constexpr qint16 kKeyPoint = 46;
+inline constexpr qint16 kKeyComma = 44;
 
 // The largest whole number the box takes; a larger one typed is refused
 // with a message.
@@ -27,16 +28,25 @@ QString displayForm(Money held, qint16 decimals, const QString& separator, const
 QString editForm(const QString& text, const QString& separator, const QString& thousands);
 
 enum class KeyVerdict {
-    Accept, // the character goes into the box
-    Refuse, // dropped with a beep, caret to the end
-    Enter,  // format, raise Enter and KeyPress
+    Accept,       // the character goes into the box
+    Refuse,       // dropped with a beep, caret to the end
+    RefuseComma,  // refused, and a message says to use the point
+    Enter,        // format, raise Enter and KeyPress
 };
 
 // A typed character (its ANSI code) against the box's text and maximum
 // length (0: no limit). A text with no "." that is longer than the maximum
 // takes only "."; Backspace and Enter always pass. Digits, "-", "." and
-// Backspace are taken; everything else is refused (so "," always is).
-KeyVerdict pressVerdict(qint16 keyAscii, const QString& text, qint32 maxLength);
+// Backspace are taken; everything else is refused. "," is taken when the
+// box groups thousands with it (`thousands` ","): whether it groups or was
+// meant as the point is told once the number is whole (see typedForm);
+// in any other box it can only be meant as the point.
+KeyVerdict pressVerdict(qint16 keyAscii, const QString& text, qint32 maxLength, const QString& thousands);
+
+// A typed text as the number reading takes it: each "," followed by
+// exactly three digits groups thousands and is dropped ("1,234.5" reads as
+// 1234.5); any other comma stays, so the reading stops there.
+QString typedForm(const QString& text);
 
 struct Reading {
     enum class Kind {

@@ -3,7 +3,6 @@
 #include "export_settings/ColumnLimits.h"
 #include "export_settings/CriteriaRows.h"
 #include "export_settings/CriteriaStore.h"
-#include "export_settings/PercentageLimit.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "session/OwnTables.h"
@@ -125,13 +124,13 @@ std::optional<Money> storedPercentage(const QString& shown)
 {
     if (text::trimBlanks(shown).isEmpty())
         return Money();
+    // "7,5" would be read as 75.
+    if (!decimal::commasGroupThousands(shown))
+        return std::nullopt;
     const std::optional<Decimal> number = decimal::readWhole(shown);
     if (!number)
         return std::nullopt;
-    const std::optional<Money> value = decimal::roundHalfEvenToMoney(*number);
-    if (!value || !percentage::withinLimit(*value))
-        return std::nullopt;
-    return value;
+    return decimal::roundHalfEvenToMoney(*number);
 }
 
 QString shownPercentage(Money per)

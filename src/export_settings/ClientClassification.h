@@ -70,8 +70,8 @@ QString joinTypes(const QStringList& codes);
 QStringList splitTypes(const QString& joined);
 
 // A Percentagem text as the table stores it: one blank (or nothing) is 0,
-// otherwise the whole text must be a number ("," grouping, "." decimals)
-// within the percentage limit (export_settings/PercentageLimit.h); nullopt
+// otherwise the whole text must be a number ("," grouping, each followed by
+// exactly three digits, "." decimals) that a money column holds; nullopt
 // when it is not.
 std::optional<Money> storedPercentage(const QString& shown);
 // A stored Per as the list shows it: two decimals, blanks trimmed ("0.00").

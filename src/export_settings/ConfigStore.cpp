@@ -90,12 +90,26 @@ struct Refusal {
     QString column;
 };
 
+// A text whose start (blanks skipped) is a number: "21a" is, "abc" is not.
+bool startsWithNumber(const QString& text)
+{
+    QString compact = text;
+    compact.remove(u' ');
+    qsizetype i = compact.startsWith(u'-') || compact.startsWith(u'+') ? 1 : 0;
+    if (i < compact.size() && compact.at(i) == u'.')
+        ++i;
+    return i < compact.size() && compact.at(i) >= u'0' && compact.at(i) <= u'9';
+}
+
 std::optional<Refusal> limitBox(const ConfigForm& form)
 {
-    // Port 0 means none to an FTP client; a text read as 0 is no port either.
+    // Blank or 0 is no port, and saves as 0 (a Null port is written as 0 at
+    // every session start); letters alone are no port number.
     const std::optional<qint64> port = wholeNumber(leadingNumber(form.FTP_Porta));
-    if (!port || *port < 1 || *port > std::numeric_limits<qint16>::max()) {
-        return Refusal{box(u"A Porta de FTP tem de ser um número de 1 a %1."_s.arg(std::numeric_limits<qint16>::max()),
+    if ((!isBlank(form.FTP_Porta) && !startsWithNumber(form.FTP_Porta)) || !port || *port < 0
+        || *port > std::numeric_limits<qint16>::max()) {
+        return Refusal{box(u"A Porta de FTP tem de ser um número de 1 a %1 (0 ou em branco: sem porta)."_s.arg(
+                               std::numeric_limits<qint16>::max()),
                            MsgIcon::Exclamation),
                        u"FTP_Porta"_s};
     }

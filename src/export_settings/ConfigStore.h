@@ -82,8 +82,8 @@ inline constexpr auto kShippedZipPassword = u"QwTrBnZkHyFvPa2003-11-16";
 ConfigDefaults configDefaults();
 
 // The checks of "&Gravar", in their order, the last of them what the
-// columns can hold (the port a number from 1 to 32767, the texts their
-// lengths). `failure` is an error box (a
+// columns can hold (the port a number from 1 to 32767, or blank or 0 for
+// none, the texts their lengths). `failure` is an error box (a
 // control date that is no date) shown before any check. Otherwise `boxes`
 // are shown one after the other, and the save goes on only when `proceed`
 // (the last box, when it stops the save, is the one that says why).

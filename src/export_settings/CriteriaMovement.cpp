@@ -1,6 +1,7 @@
 #include "export_settings/CriteriaMovement.h"
 
 #include "export_settings/CriteriaStore.h"
+#include "export_settings/PercentageLimit.h"
 #include "toolkit/Decimal.h"
 #include "toolkit/ListViewModel.h"
 #include "toolkit/MainMod.h"
@@ -93,7 +94,28 @@ QString normalisedHour(const QString& text)
 
 QString normalisedPercentage(const QString& text)
 {
-    return gPelkToolkit().Formata_Texto_Valor(QVariant(text), 2, true);
+    // Rewritten, a comma meant as the point would become grouping.
+    if (!decimal::commasGroupThousands(text))
+        return text;
+    const QString twoDecimals = gPelkToolkit().Formata_Texto_Valor(QVariant(text), 2, true);
+    // A plain number the column holds stays as it is when its two-decimal
+    // form would not fit: the value is the same.
+    static const QRegularExpression plain(u"^-?[0-9][0-9,]*(\\.[0-9]*)?$"_s);
+    const int length = percentage::movementTextLength();
+    if (twoDecimals.size() > length && text.size() <= length && plain.match(text).hasMatch())
+        return text;
+    return twoDecimals;
+}
+
+std::optional<QString> percentageRefusal(const QString& text)
+{
+    if (!decimal::commasGroupThousands(text))
+        return u"A percentagem "_s + text + u" não é válida. "_s + decimal::decimalCommaText();
+    const int length = percentage::movementTextLength();
+    if (text.size() > length)
+        return u"A percentagem "_s + text + u" não é válida: indique uma percentagem com até "_s
+               + QString::number(length) + u" caracteres."_s;
+    return std::nullopt;
 }
 
 QString normalisedDecimals(const QString& text)

@@ -49,7 +49,12 @@ struct MovementValues {
 // A non-blank time as "hh:mm:ss"; a blank text stays as it is.
 QString normalisedHour(const QString& text);
 // Two decimals, "." as the point; a blank text or no number gives 0.00.
+// A text with a comma meant as the point stays as it is, and so does a
+// plain number the column holds whose two-decimal form it would not.
 QString normalisedPercentage(const QString& text);
+// Why the percentage text cannot be saved as it stands: a comma meant as
+// the point, or more characters than its column holds.
+std::optional<QString> percentageRefusal(const QString& text);
 // The number the text begins with (blanks skipped, none gives 0), written
 // out and kept between 0 and 4; a fraction in range stays.
 QString normalisedDecimals(const QString& text);

@@ -351,5 +351,24 @@ QString writeFixed(const Decimal& value, int decimals, bool grouping)
     return text;
 }
 
+bool commasGroupThousands(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) != u',')
+            continue;
+        qsizetype digits = 0;
+        while (i + 1 + digits < text.size() && isDigit(text.at(i + 1 + digits)))
+            ++digits;
+        if (digits != 3)
+            return false;
+    }
+    return true;
+}
+
+QString decimalCommaText()
+{
+    return QStringLiteral("A vírgula só separa os milhares (1,234.50): use o ponto para as casas decimais (7.5).");
+}
+
 } // namespace decimal
 } // namespace lv

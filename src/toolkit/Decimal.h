@@ -61,5 +61,13 @@ int compare(const Decimal& a, const Decimal& b);
 // round to zero.
 QString writeFixed(const Decimal& value, int decimals, bool grouping);
 
+// True when every "," in the text is followed by exactly three digits, so
+// that it can only group thousands ("1,234.50"). "7,5" and "1,2345" hold a
+// comma meant as the decimal point, which the boxes read as grouping.
+bool commasGroupThousands(QStringView text);
+
+// What a box says when it refuses such a comma.
+QString decimalCommaText();
+
 } // namespace decimal
 } // namespace lv

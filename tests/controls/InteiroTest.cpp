@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
+#include <string>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -67,12 +68,14 @@ TEST_F(SpinBox, StepsRaiseChangeAlsoAtTheBound)
     EXPECT_EQ(text()->selectedText(), u"8.50"_s);
     EXPECT_EQ(changes.count(), 1);
     QTest::keyClick(text(), Qt::Key_Up);
-    QTest::keyClick(text(), Qt::Key_Up); // 10.5 would pass the maximum: the step ends at it
-    EXPECT_EQ(box().getValor(), money(u"10"));
+    QTest::keyClick(text(), Qt::Key_Up); // 9.5 is below the maximum: one more step
+    EXPECT_EQ(box().getValor(), money(u"10.5"));
     EXPECT_EQ(changes.count(), 3);
     QTest::keyClick(text(), Qt::Key_Up); // at the bound: no step, still a Change
-    EXPECT_EQ(box().getValor(), money(u"10"));
+    EXPECT_EQ(box().getValor(), money(u"10.5"));
     EXPECT_EQ(changes.count(), 4);
+    host.leave();
+    EXPECT_EQ(box().getValor(), money(u"10"));
 }
 
 TEST_F(SpinBox, ASpinClickRaisesChangeForTheStepAndForItsOwnPosition)
@@ -90,29 +93,40 @@ TEST_F(SpinBox, ASpinClickRaisesChangeForTheStepAndForItsOwnPosition)
 
 }
 
-TEST_F(SpinBox, TheArrowsStepWhatIsTypedKeepTheFocusAndNeverLeaveTheBounds)
+// A step looks only at its own bound; the bounds apply when the box is left.
+TEST_F(SpinBox, StepsApplyNoOtherBoundAndLeavingTheBoxBringsTheNumberWithin)
 {
     const struct {
         const char* arrow;
+        bool byKey; // the arrow key, not the spin arrow
         QString typed;
-        Money number;
+        Money stepped;
+        Money left;
     } cases[] = {
-        {"up", u"9.5"_s, money(u"10")},
-        {"up", u"3.25"_s, money(u"4.25")},
-        {"down", u"-2.5"_s, money(u"-3")},
-        {"down", u"25"_s, money(u"10")},
+        {"up", false, u"9.5"_s, money(u"10.5"), money(u"10")},
+        {"up", false, u"3.25"_s, money(u"4.25"), money(u"4.25")},
+        {"up", false, u"10"_s, money(u"10"), money(u"10")},
+        {"down", false, u"25"_s, money(u"24"), money(u"10")},
+        {"down", false, u"-2.5"_s, money(u"-3.5"), money(u"-3")},
+        {"down", false, u"-3"_s, money(u"-3"), money(u"-3")},
+        {"up", true, u"9.5"_s, money(u"10.5"), money(u"10")},
+        {"down", true, u"25"_s, money(u"24"), money(u"10")},
     };
     box().setMinimo(-3);
     box().setMaximo(10);
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed.toStdString());
+        SCOPED_TRACE(std::string(c.arrow) + (c.byKey ? " key from " : " arrow from ") + c.typed.toStdString());
         host.enter();
         lv::test::typeText(text(), c.typed);
-        QTest::mouseClick(spin(c.arrow), Qt::LeftButton);
+        const bool up = std::string(c.arrow) == "up";
+        if (c.byKey)
+            QTest::keyClick(text(), up ? Qt::Key_Up : Qt::Key_Down);
+        else
+            QTest::mouseClick(spin(c.arrow), Qt::LeftButton);
         EXPECT_EQ(QApplication::focusWidget(), text()) << "the arrow takes no focus";
-        EXPECT_EQ(box().getValor(), c.number);
+        EXPECT_EQ(box().getValor(), c.stepped);
         host.leave();
-        EXPECT_EQ(box().getValor(), c.number);
+        EXPECT_EQ(box().getValor(), c.left);
     }
 }
 

@@ -46,7 +46,7 @@ TEST_P(ValueBoxTyping, KeysTypedIntoTheBoxFollowItsRules)
     } cases[] = {
         {"grouped with defaults", u"1234.5"_s, 2, u"."_s, u","_s, 10, u"1234.5"_s, u"1,234.50"_s, money(u"1234.5")},
         {"other marks", u"1234.5"_s, 2, u","_s, u"."_s, 10, u"1234.5"_s, u"1.234,50"_s, money(u"1234.5")},
-        {"letters and comma refused", u"1a2,3"_s, 2, u"."_s, u","_s, 10, u"123"_s, u"123.00"_s, money(u"123")},
+        {"letters refused", u"1a2b3"_s, 2, u"."_s, u","_s, 10, u"123"_s, u"123.00"_s, money(u"123")},
         {"sign and point anywhere", u"-1.5"_s, 2, u"."_s, u","_s, 10, u"-1.5"_s, u"-1.50"_s, money(u"-1.5")},
         {"no limit takes one digit, then a point", u"12.34"_s, 2, u"."_s, u","_s, 0, u"1.34"_s, u"1.34"_s,
          money(u"1.34")},
@@ -73,6 +73,51 @@ TEST_P(ValueBoxTyping, KeysTypedIntoTheBoxFollowItsRules)
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, ValueBoxTyping, ::testing::Values("pt_PT", "en_US"));
+
+// A comma groups thousands only with exactly three digits after it; one
+// meant as the point is refused with a message, never read as grouping.
+TEST(ValueBoxComma, ACommaMeantAsThePointIsRefusedWithAMessage)
+{
+    const QString message = u"A vírgula só separa os milhares (1,234.50): use o ponto para as casas decimais (7.5)."_s;
+    const struct {
+        const char* what;
+        QString keys;
+        bool enter; // Enter instead of leaving the box
+        QString thousands;
+        QString shown;
+        Money valor;
+        int messages;
+    } cases[] = {
+        {"7,5", u"7,5"_s, false, u","_s, u"3.00"_s, money(u"3"), 1},
+        {"12,5", u"12,5"_s, false, u","_s, u"3.00"_s, money(u"3"), 1},
+        {"four digits after", u"1,2345"_s, false, u","_s, u"3.00"_s, money(u"3"), 1},
+        {"on Enter", u"7,5"_s, true, u","_s, u"3.00"_s, money(u"3"), 1},
+        {"grouped", u"1,234.50"_s, false, u","_s, u"1,234.50"_s, money(u"1234.5"), 0},
+        {"grouped twice", u"1,234,567"_s, false, u","_s, u"1,234,567.00"_s, money(u"1234567"), 0},
+        {"grouped, then Enter", u"1,234.5"_s, true, u","_s, u"1,234.50"_s, money(u"1234.5"), 0},
+        // Where "." groups, a comma can only be meant as the point: refused as typed.
+        {"other marks", u"7,5"_s, false, u"."_s, u"75.00"_s, money(u"75"), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        lv::test::ControlWindow<Valor> host;
+        Valor& box = *host.control;
+        box.setSepMilhares(c.thousands);
+        box.setValor(money(u"3"));
+        host.enter();
+        lv::test::typeText(host.box(), c.keys);
+        if (c.enter)
+            QTest::keyClick(host.box(), Qt::Key_Return);
+        else
+            host.leave();
+        EXPECT_EQ(host.box()->text(), c.shown);
+        EXPECT_EQ(box.getValor(), c.valor);
+        ASSERT_EQ(host.sink.count(), c.messages);
+        if (c.messages) {
+            EXPECT_EQ(host.sink.last().text, message);
+        }
+    }
+}
 
 TEST_F(ValueBox, EnteringTheBoxShowsTheEditFormWhollySelected)
 {

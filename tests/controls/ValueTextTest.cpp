@@ -79,13 +79,15 @@ TEST(ValueBoxKeys, TakesDigitsSignPointAndBackspaceWithinTheLength)
         QString text;
         qint32 length;
         V verdict;
+        QString thousands = u","_s;
     } cases[] = {
         {'5', u"12"_s, 10, V::Accept},
         {'-', u"12"_s, 10, V::Accept},
         {'.', u"12"_s, 10, V::Accept},
         {8, u"12"_s, 10, V::Accept},
         {13, u"12"_s, 10, V::Enter},
-        {',', u"12"_s, 10, V::Refuse},
+        {',', u"12"_s, 10, V::Accept}, // grouping or not is told once the number is whole
+        {',', u"12"_s, 10, V::RefuseComma, u"."_s},
         {'a', u"12"_s, 10, V::Refuse},
         {27, u"12"_s, 10, V::Refuse},
         // Past the length and without a point only "." is taken; Backspace
@@ -100,7 +102,7 @@ TEST(ValueBoxKeys, TakesDigitsSignPointAndBackspaceWithinTheLength)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "key " << c.key << " text " << c.text.toStdString());
-        EXPECT_EQ(valuebox::pressVerdict(c.key, c.text, c.length), c.verdict);
+        EXPECT_EQ(valuebox::pressVerdict(c.key, c.text, c.length, c.thousands), c.verdict);
     }
 }
 

@@ -62,7 +62,7 @@ TEST(ClientClassification, TypesAreMatchedByWholeCode)
     EXPECT_EQ(cls::splitTypes(cls::joinTypes({u"FT"_s, u"NC"_s})), (QStringList{u"FT"_s, u"NC"_s}));
 }
 
-TEST(ClientClassification, APercentageIsStoredOnlyWhenItsWholeTextIsAPercentageWithinTheLimit)
+TEST(ClientClassification, APercentageIsStoredOnlyWhenItsWholeTextIsAMoneyValue)
 {
     const struct {
         QString shown;
@@ -74,11 +74,13 @@ TEST(ClientClassification, APercentageIsStoredOnlyWhenItsWholeTextIsAPercentageW
         {u"1,234.5678"_s, money("1234.5678")},
         {u"12abc"_s, std::nullopt},
         {u"1.2.3"_s, std::nullopt},
-        {u"9,999.99"_s, money("9999.99")},
-        {u"-9999.99"_s, money("-9999.99")},
-        {u"9999.9901"_s, std::nullopt}, // past the largest percentage the box shows whole
-        {u"12345678.00"_s, std::nullopt},
-        {u"922,337,203,685,477.5807"_s, std::nullopt},
+        {u"12,345,678.00"_s, money("12345678")},
+        {u"-9,999.99"_s, money("-9999.99")},
+        {u"922,337,203,685,477.5807"_s, lv::Money::max()},
+        {u"922,337,203,685,477.5808"_s, std::nullopt},
+        // A comma meant as the point is no grouping.
+        {u"7,5"_s, std::nullopt},
+        {u"1,2345"_s, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown.toStdString());

@@ -221,7 +221,7 @@ TEST(ConfigDefaults, ShippedValuesUnlessTheSettingsSayOtherwise)
 
 TEST(ConfigChecks, RunInOrderAndOnlyTheControlDateNoticeLetsTheSaveGoOn)
 {
-    const QString kPortLimit = u"A Porta de FTP tem de ser um número de 1 a 32767."_s;
+    const QString kPortLimit = u"A Porta de FTP tem de ser um número de 1 a 32767 (0 ou em branco: sem porta)."_s;
     const QString noDate = u"Não definiu a Data de Controlo.\r\nNote que poderão ser solicitados dados referente "
                            u"a datas anteriores\r\ne não coincidirem com os dados já exportados."_s;
     const struct {
@@ -250,8 +250,12 @@ TEST(ConfigChecks, RunInOrderAndOnlyTheControlDateNoticeLetsTheSaveGoOn)
         {"negative port", [](ConfigForm& f) { f.FTP_Porta = u"-21"_s; }, {kPortLimit}, false},
         {"highest port", [](ConfigForm& f) { f.FTP_Porta = u"32767"_s; }, {}, true},
         {"port read from its start", [](ConfigForm& f) { f.FTP_Porta = u"21a"_s; }, {}, true},
-        {"blank port reads as 0", [](ConfigForm& f) { f.FTP_Porta.clear(); }, {kPortLimit}, false},
-        {"port 0", [](ConfigForm& f) { f.FTP_Porta = u"0"_s; }, {kPortLimit}, false},
+        // Blank or 0 is no port.
+        {"blank port", [](ConfigForm& f) { f.FTP_Porta.clear(); }, {}, true},
+        {"port of blanks", [](ConfigForm& f) { f.FTP_Porta = u"  "_s; }, {}, true},
+        {"port 0", [](ConfigForm& f) { f.FTP_Porta = u"0"_s; }, {}, true},
+        {"port 00000", [](ConfigForm& f) { f.FTP_Porta = u"00000"_s; }, {}, true},
+        {"port of letters", [](ConfigForm& f) { f.FTP_Porta = u"abc"_s; }, {kPortLimit}, false},
         {"port with no digit first", [](ConfigForm& f) { f.FTP_Porta = u"x21"_s; }, {kPortLimit}, false},
         {"lowest port", [](ConfigForm& f) { f.FTP_Porta = u"1"_s; }, {}, true},
         {"longest FTP password", [](ConfigForm& f) { f.FTP_Password = QString(125, u'x'); }, {}, true},

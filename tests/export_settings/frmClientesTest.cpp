@@ -178,34 +178,79 @@ TEST_F(ClassificationWindow, AFailureAfterTheDeleteLeavesTheTableAsItWas)
     EXPECT_EQ(rowTexts(window, u"000002"_s).value(1), u"Farmácia"_s) << "the working copy stays";
 }
 
-TEST_F(ClassificationWindow, APercentageTheBoxCannotShowWholeIsRefusedNamingThePercentageLimit)
+// Per is money: every percentage it holds is taken, shown whole and saved
+// as it was.
+TEST_F(ClassificationWindow, StoredPercentagesOfAnySizeShowWholeAndSaveUnchanged)
+{
+    storeRow(u"000001"_s, u"Farmácia"_s, u""_s, 12345678);
+    storeRow(u"000002"_s, u"Farmácia"_s, u""_s, 99999.99);
+    const QList<QStringList> before = storedRows();
+    QWidget* window = open<frmClientes>();
+    auto* txtPerc = control<QLineEdit>(window, u"txtPerc"_s);
+    const std::pair<QString, QString> shown[] = {{u"000001"_s, u"12345678.00"_s}, {u"000002"_s, u"99999.99"_s}};
+    for (const auto& [code, text] : shown) {
+        SCOPED_TRACE(code.toStdString());
+        select(window, code);
+        EXPECT_EQ(rowTexts(window, code).value(2), text);
+        EXPECT_EQ(txtPerc->text(), text);
+    }
+    ASSERT_EQ(save(window, 1), 1);
+    EXPECT_TRUE(sink.empty()) << sink.last().text.toStdString();
+    EXPECT_EQ(storedRows(), before);
+
+    // The largest the column holds is taken; one more is refused, naming it.
+    select(window, u"000001"_s);
+    typePercentage(window, u"922337203685477.58"_s);
+    actualizar(window);
+    EXPECT_TRUE(sink.empty()) << sink.last().text.toStdString();
+    EXPECT_EQ(rowTexts(window, u"000001"_s).value(2), u"922337203685477.58"_s);
+    typePercentage(window, u"922337203685477.59"_s);
+    actualizar(window);
+    ASSERT_EQ(sink.count(), 1);
+    EXPECT_EQ(sink.last().icon, lv::MsgIcon::Exclamation);
+    EXPECT_TRUE(sink.last().text.endsWith(u"do cliente 000001 não é um valor válido: indique uma percentagem até "
+                                          u"922,337,203,685,477.58."_s))
+        << sink.last().text.toStdString();
+    EXPECT_EQ(rowTexts(window, u"000001"_s).value(2), u"922337203685477.58"_s) << "the row is unchanged";
+    EXPECT_EQ(window->focusWidget(), txtPerc);
+    // With the thousands grouped, as a company's settings may have them.
+    EXPECT_TRUE(lv::test::showsWhole(*txtPerc, u"-922,337,203,685,477.58"_s));
+}
+
+TEST_F(ClassificationWindow, ACommaMeantAsThePointIsRefusedWithAMessage)
 {
     QWidget* window = open<frmClientes>();
-    for (const QString& typed : {u"99999999999999999"_s, u"12345678"_s, u"10000"_s}) {
-        SCOPED_TRACE(typed.toStdString());
+    auto* txtPerc = control<QLineEdit>(window, u"txtPerc"_s);
+    const struct {
+        QString typed;
+        QString row; // the row's Percentagem after "&Actualizar"; empty when refused
+    } cases[] = {
+        {u"7,5"_s, QString()},
+        {u"12,5"_s, QString()},
+        {u"1,2345"_s, QString()},
+        {u"1,234.50"_s, u"1234.50"_s},
+        {u"1,234,567"_s, u"1234567.00"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
         sink.clear();
         select(window, u"000001"_s);
         choose(window, u"optFamacia"_s);
-        typePercentage(window, typed);
+        typePercentage(window, c.typed);
         actualizar(window);
-
-        ASSERT_EQ(sink.count(), 1);
-        EXPECT_EQ(sink.last().icon, lv::MsgIcon::Exclamation);
-        EXPECT_TRUE(sink.last().text.contains(u"000001"_s)) << sink.last().text.toStdString();
-        EXPECT_TRUE(sink.last().text.endsWith(u"indique uma percentagem até 9999.99."_s))
-            << sink.last().text.toStdString();
-        EXPECT_EQ(rowTexts(window, u"000001"_s), (QStringList{u"-"_s, u""_s, u" "_s, u""_s}))
-            << "the row is unchanged";
-        EXPECT_EQ(window->focusWidget(), control<QWidget>(window, u"txtPerc"_s));
+        if (c.row.isEmpty()) {
+            ASSERT_EQ(sink.count(), 1);
+            EXPECT_EQ(sink.last().text, u"A percentagem \""_s + c.typed
+                                            + u"\" do cliente 000001 não é um valor válido. A vírgula só separa os "
+                                              u"milhares (1,234.50): use o ponto para as casas decimais (7.5)."_s);
+            EXPECT_EQ(rowTexts(window, u"000001"_s), (QStringList{u"-"_s, u""_s, u" "_s, u""_s}));
+            EXPECT_EQ(txtPerc->text(), c.typed) << "left as typed, to be mended";
+            EXPECT_EQ(window->focusWidget(), txtPerc);
+        } else {
+            EXPECT_TRUE(sink.empty()) << sink.last().text.toStdString();
+            EXPECT_EQ(rowTexts(window, u"000001"_s).value(2), c.row);
+        }
     }
-    sink.clear();
-    typePercentage(window, u"9999.99"_s);
-    actualizar(window);
-    EXPECT_TRUE(sink.empty());
-    EXPECT_EQ(rowTexts(window, u"000001"_s).value(2), u"9999.99"_s);
-    auto* txtPerc = control<QLineEdit>(window, u"txtPerc"_s);
-    EXPECT_EQ(txtPerc->text(), u"9999.99"_s);
-    EXPECT_TRUE(lv::test::showsWhole(*txtPerc, u"9999.99"_s));
 }
 
 TEST_F(ClassificationWindow, AnUnreadableTableTurnsTheSaveOff)

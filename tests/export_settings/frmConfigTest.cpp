@@ -31,6 +31,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kRestart = u"Deve parar e arrancar o Serviço LUMIVART."_s;
+const QString kPortLimit = u"A Porta de FTP tem de ser um número de 1 a 32767 (0 ou em branco: sem porta)."_s;
 
 const QStringList kBoxes = {u"txtFTP_Servidor"_s,  u"txtFTP_Login"_s,        u"txtFTP_Password"_s,
                             u"txtFTP_PathRead"_s,  u"txtFTP_PathWrite"_s,    u"txtFTP_Porta"_s,
@@ -161,6 +162,42 @@ TEST_F(frmConfigTest, ASaveKeepsWhatTheServiceWrote)
     EXPECT_EQ(rows(u"Select Norvo_Password from LUMIVART_Config"_s), QList<QStringList>{{u"service"_s}});
 }
 
+// The session start writes 0 for a Null port: a configuration without a
+// port saves as it was, and a blank port is stored as 0.
+TEST_F(frmConfigTest, AConfigurationWithoutAPortSavesUnchanged)
+{
+    const struct {
+        const char* what;
+        QString stored; // the port column's value in the insert
+        QString shown;
+        QString typed;  // written into the box before the save, if not null
+    } cases[] = {
+        {"stored 0", u"0"_s, u"0"_s, QString()},
+        {"stored Null", u"null"_s, u""_s, QString()},
+        {"made blank", u"21"_s, u"21"_s, u""_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        run(u"Delete from LUMIVART_Config"_s);
+        run(u"insert into LUMIVART_Config (FTP_Servidor,FTP_Login,FTP_Porta,Pais,CodigoFonteDados,DataControlo,"
+            u"HoraIni,HoraFim,DiasComparacao) values ('srv','user',"_s
+            + c.stored + u",'pt','F','2024-01-15','05:00','18:00',4)"_s);
+        open();
+        EXPECT_EQ(box(u"txtFTP_Porta"_s)->text(), c.shown);
+        if (!c.typed.isNull())
+            box(u"txtFTP_Porta"_s)->setText(c.typed);
+        sink.clear();
+        {
+            lv::test::DialogScript confirm{lv::test::pressOption(1)};
+            click(u"cmdValidar"_s);
+            EXPECT_EQ(confirm.remaining(), 0);
+        }
+        EXPECT_EQ(sink.texts(), std::vector<QString>{kRestart});
+        EXPECT_EQ(rows(u"Select FTP_Servidor,FTP_Login,FTP_Porta,Pais from LUMIVART_Config"_s),
+                  (QList<QStringList>{{u"srv"_s, u"user"_s, u"0"_s, u"pt"_s}}));
+    }
+}
+
 TEST_F(frmConfigTest, ANullColumnLeavesOnlyItsOwnFieldEmpty)
 {
     run(u"insert into LUMIVART_Config (FTP_Servidor,FTP_Login,FTP_PathRead,FTP_Porta,Pais,HoraIni,HoraFim) "
@@ -235,10 +272,9 @@ TEST_F(frmConfigTest, ValuesTheColumnsCannotHoldAreRefusedBeforeTheQuestion)
         QString text;
         QString says;
     } cases[] = {
-        {"txtFTP_Porta", u"40000"_s, u"A Porta de FTP tem de ser um número de 1 a 32767."_s},
-        {"txtFTP_Porta", u"0"_s, u"A Porta de FTP tem de ser um número de 1 a 32767."_s},
-        {"txtFTP_Porta", u"abc"_s, u"A Porta de FTP tem de ser um número de 1 a 32767."_s},
-        {"txtFTP_Porta", u" "_s, u"A Porta de FTP tem de ser um número de 1 a 32767."_s},
+        {"txtFTP_Porta", u"40000"_s, kPortLimit},
+        {"txtFTP_Porta", u"-21"_s, kPortLimit},
+        {"txtFTP_Porta", u"abc"_s, kPortLimit},
         {"txtFTP_Password", QString(126, u'x'), u"A Password de FTP pode ter no máximo 125 caracteres."_s},
         {"txtZIP_Password", QString(128, u'x'), u"A Password do Ficheiro ZIP pode ter no máximo 125 caracteres."_s},
     };

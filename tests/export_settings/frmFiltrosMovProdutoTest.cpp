@@ -174,34 +174,69 @@ TEST_F(MovementEditor, APercentageOfZeroKeepsItsDecimalsAndRoundingOut)
     EXPECT_TRUE(control<QRadioButton>(window, u"optArrNormal"_s)->isChecked());
 }
 
-TEST_F(MovementEditor, APercentageTheBoxCannotShowWholeIsRefusedNamingThePercentageLimit)
+// The percentage is stored as its text: every text the column holds is
+// taken, shown whole and, untouched, saved as it was.
+TEST_F(MovementEditor, StoredPercentagesShowWholeAndSaveUnchanged)
 {
-    store(kTable, {row(u"Tipo"_s, u"FT"_s, u"1"_s), row(u"Percentagem"_s, u"1234567.50"_s)});
-    auto* window = openOnPage(2);
-    QLineEdit* txtPercentagem = box(window, u"txtPercentagem"_s);
-    EXPECT_EQ(txtPercentagem->text(), u"1234567.50"_s) << "a stored text is shown as it is";
-
-    const QString refusal = u"não é válida: indique uma percentagem de -9999.99 a 9999.99."_s;
-    for (const QString& typed : {u"123456789"_s, u"10000"_s, u"-10000"_s}) {
-        SCOPED_TRACE(typed.toStdString());
-        typeAndLeave(window, u"txtPercentagem"_s, typed);
-        sink.clear();
-        EXPECT_EQ(save(window, 1), 0) << "refused before the question";
-        ASSERT_EQ(sink.count(), 1);
-        EXPECT_TRUE(sink.last().text.endsWith(refusal)) << sink.last().text.toStdString();
-        EXPECT_EQ(QApplication::focusWidget(), txtPercentagem);
-        EXPECT_EQ(stored(kTable),
-                  (QList<CriterionRow>{row(u"Tipo"_s, u"FT"_s, u"1"_s), row(u"Percentagem"_s, u"1234567.50"_s)}));
-    }
-    for (const QString& largest : {u"9999.99"_s, u"-9999.99"_s}) {
-        SCOPED_TRACE(largest.toStdString());
-        typeAndLeave(window, u"txtPercentagem"_s, largest);
-        EXPECT_EQ(txtPercentagem->text(), largest);
-        EXPECT_TRUE(lv::test::showsWhole(*txtPercentagem, largest));
+    for (const QString& percentage : {u"12345678"_s, u"99999.99"_s, u"-1234567.5"_s}) {
+        SCOPED_TRACE(percentage.toStdString());
+        run(u"Delete from LUMIVART_MovProduto"_s);
+        store(kTable, {row(u"Tipo"_s, u"FT"_s, u"1"_s), row(u"Percentagem"_s, percentage), row(u"CasasDec"_s, u"2"_s),
+                       row(u"Arredonda"_s, u"Normal"_s)});
+        const QList<CriterionRow> before = stored(kTable);
+        auto* window = openOnPage(2);
+        QLineEdit* txtPercentagem = box(window, u"txtPercentagem"_s);
+        EXPECT_EQ(txtPercentagem->text(), percentage);
+        EXPECT_TRUE(lv::test::showsWhole(*txtPercentagem, percentage));
         sink.clear();
         ASSERT_EQ(save(window, 1), 1);
         EXPECT_TRUE(sink.empty()) << sink.last().text.toStdString();
-        EXPECT_TRUE(stored(kTable).contains(row(u"Percentagem"_s, largest)));
+        EXPECT_EQ(stored(kTable), before);
+        window->parentWidget()->close();
+    }
+}
+
+TEST_F(MovementEditor, ATypedPercentageKeepsItsValueAndACommaMeantAsThePointIsRefused)
+{
+    store(kTable, {row(u"Tipo"_s, u"FT"_s, u"1"_s)});
+    const QString comma = u"A vírgula só separa os milhares (1,234.50): use o ponto para as casas decimais (7.5)."_s;
+    const struct {
+        QString typed;
+        QString left;    // the text once the box is left
+        QString refusal; // empty when saved
+    } cases[] = {
+        {u"7,5"_s, u"7,5"_s, u"A percentagem 7,5 não é válida. "_s + comma},
+        {u"12,5"_s, u"12,5"_s, u"A percentagem 12,5 não é válida. "_s + comma},
+        {u"1,2345"_s, u"1,2345"_s, u"A percentagem 1,2345 não é válida. "_s + comma},
+        {u"12.5"_s, u"12.50"_s, QString()},
+        {u"1,234.50"_s, u"1234.50"_s, QString()},
+        {u"9999999"_s, u"9999999.00"_s, QString()},
+        // Two decimals would not fit the column: the same value stays as typed.
+        {u"12345678"_s, u"12345678"_s, QString()},
+        {u"-1234567"_s, u"-1234567"_s, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        auto* window = openOnPage(2);
+        typeAndLeave(window, u"txtPercentagem"_s, c.typed);
+        QLineEdit* txtPercentagem = box(window, u"txtPercentagem"_s);
+        EXPECT_EQ(txtPercentagem->text(), c.left);
+        const QList<CriterionRow> before = stored(kTable);
+        sink.clear();
+        if (c.refusal.isEmpty()) {
+            ASSERT_EQ(save(window, 1), 1);
+            EXPECT_TRUE(sink.empty()) << sink.last().text.toStdString();
+            EXPECT_TRUE(stored(kTable).contains(row(u"Percentagem"_s, c.left)));
+        } else {
+            EXPECT_EQ(save(window, 1), 0) << "refused before the question";
+            EXPECT_EQ(sink.texts(), std::vector<QString>{c.refusal});
+            EXPECT_EQ(QApplication::focusWidget(), txtPercentagem);
+            EXPECT_EQ(stored(kTable), before);
+        }
+        window->parentWidget()->close();
+        // The boxes of the save leave the area inactive.
+        area.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
     }
 }
 
@@ -213,7 +248,9 @@ TEST_F(MovementEditor, EveryBoxShowsItsLongestTextWhole)
     EXPECT_EQ(txtPercentagem->text(), u"1234.50"_s);
     EXPECT_TRUE(lv::test::showsWhole(*txtPercentagem, u"1234.50"_s));
 
-    // Eight characters each: the widest are digits.
+    // Eight characters each (the percentage all ten of its column): the
+    // widest are digits.
+    EXPECT_TRUE(lv::test::showsWhole(*txtPercentagem, u"0000000000"_s));
     for (const char* name : {"txtPercentagem", "txtCasasDec", "txtHoraIni", "txtHoraFim"}) {
         SCOPED_TRACE(name);
         QLineEdit* edit = box(window, QString::fromLatin1(name));

@@ -149,16 +149,17 @@ void Inteiro::layoutChildren()
     UpDown1->setGeometry(Valor1->width(), 0, spinWidth, Valor1->height());
 }
 
-// A step never leaves the bounds: 9.5 stepped up under a maximum of 10 is 10.
+// A step only looks at its own bound: 9.5 stepped up under a maximum of 10
+// is 10.5, and 25 stepped down is 24. Leaving the box brings it within.
 void Inteiro::stepUp()
 {
-    setValor(spin::withinBounds(spin::stepUp(getValor(), Maximo()), Minimo(), Maximo()));
+    setValor(spin::stepUp(getValor(), Maximo()));
     emit Change();
 }
 
 void Inteiro::stepDown()
 {
-    setValor(spin::withinBounds(spin::stepDown(getValor(), Minimo()), Minimo(), Maximo()));
+    setValor(spin::stepDown(getValor(), Minimo()));
     emit Change();
 }
 

@@ -12,8 +12,9 @@ class UpDownButtons;
 }
 
 // The integer spin box: a value box with a spin pair at its right. The spin
-// arrows and the Up and Down keys step the number by one within Minimo ..
-// Maximo; leaving the box brings a typed number back within them. The
+// arrows and the Up and Down keys step the number by one while it is below
+// Maximo (up) or above Minimo (down), and apply no other bound; leaving the
+// box brings the number back within them. The
 // number is money, shown with two decimals; a typed fraction stays one.
 //
 // The property Valor is read with getValor() and written with setValor(), as

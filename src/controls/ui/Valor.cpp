@@ -3,6 +3,7 @@
 #include "controls/OleColor.h"
 #include "controls/ValueText.h"
 #include "platform/MessageSink.h"
+#include "toolkit/Decimal.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -160,6 +161,7 @@ bool Valor::text1OwnKey(const QKeyEvent& key)
 
 void Valor::text1LostFocus()
 {
+    refuseDecimalComma();
     formatBox();
     emit LostFocus();
 }
@@ -173,8 +175,9 @@ void Valor::text1Event(const QEvent& event)
 // True when the key is dropped.
 bool Valor::text1KeyPress(qint16 KeyAscii)
 {
-    switch (valuebox::pressVerdict(KeyAscii, Text1->text(), m_comprimento)) {
+    switch (valuebox::pressVerdict(KeyAscii, Text1->text(), m_comprimento, m_sepMilhares)) {
     case valuebox::KeyVerdict::Enter: {
+        refuseDecimalComma();
         formatBox();
         emit Enter();
         qint16 copy = kKeyEnter;
@@ -183,6 +186,10 @@ bool Valor::text1KeyPress(qint16 KeyAscii)
     }
     case valuebox::KeyVerdict::Refuse:
         refuseKey();
+        return true;
+    case valuebox::KeyVerdict::RefuseComma:
+        refuseKey();
+        lv::msgBox(lv::decimal::decimalCommaText(), lv::MsgIcon::Exclamation);
         return true;
     case valuebox::KeyVerdict::Accept:
         break;
@@ -209,6 +216,17 @@ void Valor::refuseKey()
     QApplication::beep();
 }
 
+// A comma meant as the point ("7,5") would be read as grouping (75) or end
+// the number (7): the value typed is refused whole, back to the last one
+// the box took.
+void Valor::refuseDecimalComma()
+{
+    if (m_showsDisplayForm || lv::decimal::commasGroupThousands(Text1->text()))
+        return;
+    m_held = m_accepted;
+    lv::msgBox(lv::decimal::decimalCommaText(), lv::MsgIcon::Exclamation);
+}
+
 void Valor::text1KeyDown(const QKeyEvent& key)
 {
     if (m_busy)
@@ -227,8 +245,8 @@ void Valor::text1KeyUp(const QKeyEvent& key)
 {
     // A text the control formatted itself is read in its edit form: the
     // display form would stop at the first grouping mark.
-    const QString source =
-        m_showsDisplayForm ? valuebox::editForm(Text1->text(), m_separador, m_sepMilhares) : Text1->text();
+    const QString source = m_showsDisplayForm ? valuebox::editForm(Text1->text(), m_separador, m_sepMilhares)
+                                              : valuebox::typedForm(Text1->text());
     const valuebox::Reading reading = valuebox::readNumber(source);
     switch (reading.kind) {
     case valuebox::Reading::Kind::TooLarge:
@@ -257,6 +275,7 @@ void Valor::text1GotFocus()
 
 void Valor::formatBox()
 {
+    m_accepted = m_held;
     m_texto = valuebox::displayForm(m_held, m_decimais, m_separador, m_sepMilhares);
     showText(m_texto, true);
 }

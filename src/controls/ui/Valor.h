@@ -11,6 +11,9 @@
 // While it has the focus it shows the plain edit form (1234.5); left, or after
 // Enter, the display form with grouping, `Decimais` decimals and the chosen
 // separators (1,234.50). The value is money (four decimals), never a double.
+// A typed "," groups thousands only with three digits after it; one meant
+// as the point ("7,5") is refused with a message when the box is left or
+// on Enter, and the value stays the one the box last took.
 //
 // The property Valor is read with getValor() and written with setValor(): a
 // member cannot take its class's name.
@@ -87,9 +90,11 @@ private:
     void text1KeyDown(const QKeyEvent& key);
     void formatBox();
     void refuseKey();
+    void refuseDecimalComma();
     void showText(const QString& text, bool displayForm);
 
     lv::Money m_held;
+    lv::Money m_accepted; // the held value when the box was last formatted
     qint16 m_decimais = 2;
     qint32 m_comprimento = 10;
     QString m_texto;

@@ -3,8 +3,10 @@
 #include "export_settings/ClientClassification.h"
 #include "export_settings/PercentageLimit.h"
 #include "platform/MessageSink.h"
+#include "platform/ui/ScreenTwips.h"
 #include "session/LocalConnection.h"
 #include "toolkit/ListViewFill.h"
+#include "toolkit/Decimal.h"
 #include "toolkit/ListViewModel.h"
 #include "toolkit/PelkToolkit.h"
 #include "toolkit/ui/ActionError.h"
@@ -12,6 +14,7 @@
 #include "toolkit/ui/KeyPreview.h"
 #include "toolkit/ui/ListView.h"
 #include "toolkit/ui/PictureButton.h"
+#include "toolkit/ui/TextBoxes.h"
 #include "toolkit/ui/TwipGeometry.h"
 
 #include <QFocusEvent>
@@ -57,14 +60,19 @@ frmClientes::frmClientes(QWidget* parent)
 
     Label1 = new QLabel(u"Percentagem"_s, this);
     Label1->setObjectName(u"Label1"_s);
-    Label1->setGeometry(lv::ui::pixelRect(kRightColumn, 1440, 3135, 285));
     txtPerc = new QLineEdit(u"0.00"_s, this);
     txtPerc->setObjectName(u"txtPerc"_s);
     txtPerc->setProperty(lv::ui::kTagProperty, u"1"_s);
     txtPerc->setFrame(false);
     txtPerc->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtPerc->setMaxLength(128);
-    txtPerc->setGeometry(lv::ui::pixelRect(11040 + kWider, 1440, 1095, 285));
+    // Wide enough for every percentage Per holds, at the right edge as
+    // designed; the caption takes what is left.
+    const int percWidth = std::max(
+        1095, lv::twips::fromPixelsX(lv::ui::widthToShow(*txtPerc, lv::percentage::widestPerText())) + 15);
+    const int percLeft = kRightColumn + kRightWidth - percWidth;
+    txtPerc->setGeometry(lv::ui::pixelRect(percLeft, 1440, percWidth, 285));
+    Label1->setGeometry(lv::ui::pixelRect(kRightColumn, 1440, std::min(3135, percLeft - 120 - kRightColumn), 285));
     lv::ui::selectTextOnFocus(*txtPerc);
     txtPerc->installEventFilter(this);
 
@@ -254,6 +262,10 @@ QStringList frmClientes::checkedTypes() const
 
 void frmClientes::normalisePercentage()
 {
+    // Rewritten, a comma meant as the point would become grouping: the text
+    // stays for "&Actualizar" to refuse.
+    if (!lv::decimal::commasGroupThousands(txtPerc->text()))
+        return;
     QVariant typed = txtPerc->text();
     txtPerc->setText(lv::gPelkToolkit().Formata_Texto_Valor(typed, 2, true));
 }
@@ -279,8 +291,10 @@ bool frmClientes::checkBeforeSaving()
 
 void frmClientes::refusePercentage(const QString& text, const QString& client)
 {
-    lv::msgBox(u"A percentagem \""_s + text + u"\" do cliente "_s + client
-                   + u" não é um valor válido: indique uma percentagem até "_s + lv::percentage::largestText() + u'.',
+    const QString why = lv::decimal::commasGroupThousands(text)
+                            ? u": indique uma percentagem até "_s + lv::percentage::largestPerText() + u'.'
+                            : u". "_s + lv::decimal::decimalCommaText();
+    lv::msgBox(u"A percentagem \""_s + text + u"\" do cliente "_s + client + u" não é um valor válido"_s + why,
                lv::MsgIcon::Exclamation);
 }
 

@@ -5,7 +5,6 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/ScreenTwips.h"
 #include "toolkit/ListViewModel.h"
-#include "toolkit/MainMod.h"
 #include "toolkit/PelkToolkit.h"
 #include "toolkit/TextTools.h"
 #include "toolkit/ui/ActionError.h"
@@ -119,7 +118,7 @@ frmFiltrosMovProduto::frmFiltrosMovProduto(QWidget* parent)
     constexpr int boxGap = 105;
     txtHoraIni = addBox(*page2, u"txtHoraIni"_s, {}, Qt::AlignCenter);
     txtHoraFim = addBox(*page2, u"txtHoraFim"_s, {}, Qt::AlignCenter);
-    const int hourWidth = std::max(855, widthOnPage(*txtHoraIni));
+    const int hourWidth = std::max(855, widthOnPage(*txtHoraIni, kBoxLength));
     const int hoursLeft = pageRight - 2 * hourWidth - boxGap;
     placeOnPage(*txtHoraIni, hoursLeft, 4920, hourWidth, 255);
     placeOnPage(*txtHoraFim, pageRight - hourWidth, 4920, hourWidth, 255);
@@ -137,10 +136,12 @@ frmFiltrosMovProduto::frmFiltrosMovProduto(QWidget* parent)
     const int fields = std::max(2160, 120 + lv::twips::fromPixelsX(widest + 4) + 120);
     addLabel(*page3, u"ListaTrans"_s, 1, captions[0], 120, 480, fields - 240, 255);
     txtPercentagem = addBox(*page3, u"txtPercentagem"_s, u"0.00"_s, Qt::AlignRight | Qt::AlignVCenter);
-    placeOnPage(*txtPercentagem, fields, 480, std::max(735, widthOnPage(*txtPercentagem)), 255);
+    // Every text its column holds shows whole; typing stays limited as designed.
+    placeOnPage(*txtPercentagem, fields, 480,
+                std::max(735, widthOnPage(*txtPercentagem, lv::percentage::movementTextLength())), 255);
     addLabel(*page3, u"ListaTrans"_s, 6, captions[1], 120, 840, fields - 240, 255);
     txtCasasDec = addBox(*page3, u"txtCasasDec"_s, u"2"_s, Qt::AlignRight | Qt::AlignVCenter);
-    placeOnPage(*txtCasasDec, fields, 840, std::max(735, widthOnPage(*txtCasasDec)), 255);
+    placeOnPage(*txtCasasDec, fields, 840, std::max(735, widthOnPage(*txtCasasDec, kBoxLength)), 255);
     addLabel(*page3, u"ListaTrans"_s, 2, captions[2], 120, 1320, fields - 240, 255);
     const auto option = [&](const QString& name, const QString& caption, int top) {
         auto* button = new QRadioButton(caption, page3);
@@ -210,10 +211,10 @@ QLineEdit* frmFiltrosMovProduto::addBox(QWidget& page, const QString& name, cons
     return box;
 }
 
-int frmFiltrosMovProduto::widthOnPage(const QLineEdit& box)
+int frmFiltrosMovProduto::widthOnPage(const QLineEdit& box, int length)
 {
     // The designed widths suit a narrower face than today's screens show.
-    return lv::twips::fromPixelsX(lv::ui::widthToShow(box, lv::ui::widestNumber(kBoxLength))) + 15;
+    return lv::twips::fromPixelsX(lv::ui::widthToShow(box, lv::ui::widestNumber(length))) + 15;
 }
 
 QLabel* frmFiltrosMovProduto::addLabel(QWidget& page, const QString& name, int index, const QString& text, int left,
@@ -316,13 +317,9 @@ bool frmFiltrosMovProduto::checkBeforeSaving()
         lv::msgBox(u"Não definiu qualquer Tipo de Movimento!"_s, lv::MsgIcon::Exclamation);
         return false;
     }
-    // Larger percentages would not show whole in the box, nor fit the column.
-    // (A text too long to be read as money reads as 0: its length tells.)
-    if (txtPercentagem->text().size() > kBoxLength
-        || !lv::percentage::withinLimit(MainMod::TextoParaMoeda(txtPercentagem->text(), u","_s, u"."_s))) {
-        lv::msgBox(u"A percentagem "_s + txtPercentagem->text() + u" não é válida: indique uma percentagem de -"_s
-                       + lv::percentage::largestText() + u" a "_s + lv::percentage::largestText() + u'.',
-                   lv::MsgIcon::Information);
+    // The percentage is saved as its text stands.
+    if (const std::optional<QString> refusal = lv::criteria::percentageRefusal(txtPercentagem->text())) {
+        lv::msgBox(*refusal, lv::MsgIcon::Information);
         tabPagina->setCurrentIndex(2);
         txtPercentagem->setFocus();
         txtPercentagem->selectAll();

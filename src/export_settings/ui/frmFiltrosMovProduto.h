@@ -33,10 +33,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A box of at most 8 characters, placed by the caller (widthOnPage
-    // gives the width its longest text needs).
+    // A box of at most 8 typed characters, placed by the caller (widthOnPage
+    // gives the width a text of `length` digits needs).
     QLineEdit* addBox(QWidget& page, const QString& name, const QString& text, Qt::Alignment alignment);
-    static int widthOnPage(const QLineEdit& box);
+    static int widthOnPage(const QLineEdit& box, int length);
     QLabel* addLabel(QWidget& page, const QString& name, int index, const QString& text, int left, int top,
                      int width, int height);
     void fillTransactionTypes();
