@@ -555,6 +555,9 @@ DbResult<void> Connection::fileToBlob(const QString& fileName, const RowColumn& 
         }
         offset += bytes->size();
     }
+    // A file grown since its size was taken would be stored in part.
+    if (!file.read(1).isEmpty())
+        return undo(changedWhileStored(file));
     if (!pieces.commit())
         return m_lastError;
     return {};

@@ -160,6 +160,38 @@ TEST_F(LongColumnSqlServer, LongStoresSendEachPieceOnceAndChangeOneRow)
     }
 }
 
+// A file that grows while its pieces are sent would be stored in part: the
+// store fails and its transaction is rolled back.
+TEST_F(LongColumnSqlServer, AFileThatGrowsWhileItIsStoredKeepsTheOldValue)
+{
+    const QString in = writeFile(u"in.txt"_s, QByteArray(40000, 'a'));
+    bool grown = false;
+    const TdsListener::Answer base = answering({"varchar", "-1", "0", {}});
+    TdsListener listener([&](const TdsRequest& r) {
+        if (r.statement.startsWith(u"update"_s) && !grown) {
+            grown = true;
+            QFile f(in);
+            if (f.open(QIODevice::Append))
+                f.write("mais");
+        }
+        return base(r);
+    });
+    ASSERT_TRUE(open(listener));
+    const DbResult<void> r = conn.fileToBlob(in, field(u"Texto"_s), 0);
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().description.contains(u"mudou enquanto era gravado"_s)) << r.error().description.toStdString();
+    conn.close();
+    listener.stop();
+    QStringList transactions;
+    for (const TdsRequest& request : listener.requests()) {
+        if (request.statement.startsWith(u"TM_"_s))
+            transactions << request.statement;
+    }
+    EXPECT_EQ(transactions.value(0), u"TM_BEGIN_XACT"_s);
+    EXPECT_FALSE(transactions.contains(u"TM_COMMIT_XACT"_s)) << transactions.join(u' ').toStdString();
+    EXPECT_TRUE(transactions.contains(u"TM_ROLLBACK_XACT"_s)) << transactions.join(u' ').toStdString();
+}
+
 // What a server sends for a chunk read: bytes for the read cast to
 // varbinary(max), a long varchar for a plain one (which the driver cannot
 // read past 255 bytes).
