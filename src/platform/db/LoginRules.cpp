@@ -139,10 +139,13 @@ int loginAuthorizer(void* data, int action, const char* first, const char* secon
     // Even its one-argument form hands out a pointer into the process.
     case SQLITE_FUNCTION:
         return isNamed(second, {"fts3_tokenizer"}) ? SQLITE_DENY : SQLITE_OK;
-    // Only the server makes tables of the granted-rows module.
+    // Only the server makes tables of the granted-rows module; on master a
+    // login's own objects live in temp only.
     case SQLITE_CREATE_VTABLE:
     case SQLITE_DROP_VTABLE:
-        return isNamed(second, {kGrantedRows}) || (master && programTable(first)) ? SQLITE_DENY : SQLITE_OK;
+        return isNamed(second, {kGrantedRows}) || (master && (programTable(first) || !isTemp(database)))
+                   ? SQLITE_DENY
+                   : SQLITE_OK;
     // The program's tables are reached through the granted rows in temp only.
     case SQLITE_READ:
         return master && (isHiddenTable(first) || isStatistics(first) || (programTable(first) && !isTemp(database)))
@@ -153,7 +156,9 @@ int loginAuthorizer(void* data, int action, const char* first, const char* secon
     case SQLITE_DELETE:
         return master && (isServerTable(first) || (programTable(first) && !isTemp(database))) ? SQLITE_DENY
                                                                                              : SQLITE_OK;
-    // No table, view or index may take the place of a server or program table.
+    // Master's main holds the server's and the program's objects alone (a
+    // login could fill it without bound and never shrink it again), and no
+    // temp table, view or index may take the place of one of them.
     case SQLITE_CREATE_TABLE:
     case SQLITE_CREATE_TEMP_TABLE:
     case SQLITE_CREATE_VIEW:
@@ -162,12 +167,14 @@ int loginAuthorizer(void* data, int action, const char* first, const char* secon
     case SQLITE_DROP_TEMP_TABLE:
     case SQLITE_DROP_VIEW:
     case SQLITE_DROP_TEMP_VIEW:
-        return master && (isServerTable(first) || programTable(first)) ? SQLITE_DENY : SQLITE_OK;
+        return master && (!isTemp(database) || isServerTable(first) || programTable(first)) ? SQLITE_DENY
+                                                                                           : SQLITE_OK;
     case SQLITE_CREATE_INDEX:
     case SQLITE_CREATE_TEMP_INDEX:
     case SQLITE_DROP_INDEX:
     case SQLITE_DROP_TEMP_INDEX:
-        return master && (isServerTable(second) || programTable(second)) ? SQLITE_DENY : SQLITE_OK;
+        return master && (!isTemp(database) || isServerTable(second) || programTable(second)) ? SQLITE_DENY
+                                                                                             : SQLITE_OK;
     // A renamed table could take a program table's name before the program makes it.
     case SQLITE_ALTER_TABLE:
     // A trigger or a pragma could reach the server's tables behind the checks above.
@@ -175,9 +182,11 @@ int loginAuthorizer(void* data, int action, const char* first, const char* secon
     case SQLITE_CREATE_TEMP_TRIGGER:
     case SQLITE_DROP_TRIGGER:
     case SQLITE_DROP_TEMP_TRIGGER:
-    case SQLITE_PRAGMA:
     case SQLITE_ANALYZE:
         return master ? SQLITE_DENY : SQLITE_OK;
+    // Full-text tables in temp read data_version, which tells nothing of the server's tables.
+    case SQLITE_PRAGMA:
+        return master && !isNamed(first, {"data_version"}) ? SQLITE_DENY : SQLITE_OK;
     default:
         return SQLITE_OK;
     }

@@ -260,6 +260,8 @@ TEST_F(EmbeddedServerTest, ALoginCannotReachTheLoginsWriteToMasterOrAttachFiles)
         SqliteFile server(embedded::databaseFile(folder, u"master"_s), true);
         ASSERT_TRUE(QSqlQuery(server.db()).exec(
             u"insert into VendedoresZQV (CodigoEmpresa, Password) values ('0009', 'other')"_s));
+        // A login's table from before logins were kept out of master's main.
+        ASSERT_TRUE(QSqlQuery(server.db()).exec(u"create table Antiga (x blob)"_s));
     }
 
     // rui has no grants at all; master still lists the databases for him.
@@ -304,6 +306,14 @@ TEST_F(EmbeddedServerTest, ALoginCannotReachTheLoginsWriteToMasterOrAttachFiles)
         "create temp view VendedoresZQV as select '0001' as CodigoEmpresa, 'x' as Password",
         "create index IX_Codigo on VendedoresZQV (CodigoEmpresa)",
         "create virtual table temp.Outra using lv_granted_rows(VendedoresZQV)",
+        // Nothing of a login's own in master's main, nor a change to what is there.
+        "create table Lixo1 (x blob)",
+        "create table main.Lixo2 as select randomblob(1000) as x",
+        "create view Lixo3 as select 1 as x",
+        "create virtual table Lixo4 using fts5(x)",
+        "create virtual table main.Lixo5 using fts4(x)",
+        "create index IX_Antiga on Antiga (x)",
+        "drop table Antiga",
     };
     for (const char* statement : refused) {
         SCOPED_TRACE(statement);
@@ -311,6 +321,15 @@ TEST_F(EmbeddedServerTest, ALoginCannotReachTheLoginsWriteToMasterOrAttachFiles)
         EXPECT_TRUE(rs.failed());
         rs.close();
         EXPECT_FALSE(master.execute(Sql(QString::fromLatin1(statement))));
+    }
+
+    // Temp objects of the login's own stay allowed.
+    for (const char* statement : {"create temp table Lixo (x blob)", "create temp view V as select 1 as x",
+                                  "create index temp.IX_Lixo on Lixo (x)", "create virtual table temp.F using fts5(x)",
+                                  "insert into F (x) values ('a')", "insert into Lixo (x) values (randomblob(10))",
+                                  "drop table Lixo"}) {
+        SCOPED_TRACE(statement);
+        EXPECT_TRUE(master.execute(Sql(QString::fromLatin1(statement)))) << master.lastError().description.toStdString();
     }
 
     // ana still sees her own row alone, as she saved it.
