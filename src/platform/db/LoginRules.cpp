@@ -19,11 +19,13 @@ namespace {
 
 // A table the program keeps on master, one row per company: the row belongs
 // to the database kCompanyPrefix followed by the code in companyColumn.
+// keyColumn is the row number, which the server alone gives.
 struct ProgramTable {
     const char* name;
     const char* companyColumn;
+    const char* keyColumn;
 };
-constexpr ProgramTable kProgramTables[] = {{"VendedoresZQV", "CodigoEmpresa"}};
+constexpr ProgramTable kProgramTables[] = {{"VendedoresZQV", "CodigoEmpresa", "NumRegisto"}};
 constexpr QStringView kCompanyPrefix = u"Mestrano";
 
 // The module that shows a login the rows of its companies.
@@ -151,11 +153,14 @@ int loginAuthorizer(void* data, int action, const char* first, const char* secon
         return master && (isHiddenTable(first) || isStatistics(first) || (programTable(first) && !isTemp(database)))
                    ? SQLITE_DENY
                    : SQLITE_OK;
+    // On master a login writes in temp alone: the program's rows go through
+    // the granted rows, and a changed sqlite_sequence would make every
+    // company's next row fail. (SQLite names the schema table of a new temp
+    // virtual table as main's; it refuses a login's own writes to it.)
     case SQLITE_UPDATE:
     case SQLITE_INSERT:
     case SQLITE_DELETE:
-        return master && (isServerTable(first) || (programTable(first) && !isTemp(database))) ? SQLITE_DENY
-                                                                                             : SQLITE_OK;
+        return master && !isTemp(database) && !isNamed(first, {"sqlite_master"}) ? SQLITE_DENY : SQLITE_OK;
     // Master's main holds the server's and the program's objects alone (a
     // login could fill it without bound and never shrink it again), and no
     // temp table, view or index may take the place of one of them.
@@ -233,6 +238,7 @@ struct GrantedRows : sqlite3_vtab {
     const ProgramTable* table = nullptr;
     QList<QByteArray> columns;
     int companyColumn = -1;
+    int keyColumn = -1;
 };
 
 struct GrantedCursor : sqlite3_vtab_cursor {
@@ -280,12 +286,15 @@ int grantedConnect(sqlite3* db, void* aux, int argc, const char* const* argv, sq
                 schema += " collate " + quotedName(collation);
             if (sqlite3_stricmp(name.constData(), table->companyColumn) == 0)
                 rows->companyColumn = i;
+            if (sqlite3_stricmp(name.constData(), table->keyColumn) == 0)
+                rows->keyColumn = i;
             rows->columns.append(name);
         }
     }
     schema += ')';
-    if (rows->companyColumn < 0) {
-        *error = sqlite3_mprintf("%s has no column %s", table->name, table->companyColumn);
+    if (rows->companyColumn < 0 || rows->keyColumn < 0) {
+        *error = sqlite3_mprintf("%s has no column %s", table->name,
+                                 rows->companyColumn < 0 ? table->companyColumn : table->keyColumn);
         return SQLITE_ERROR;
     }
     if (const int rc = sqlite3_declare_vtab(db, schema.constData()); rc != SQLITE_OK)
@@ -390,6 +399,12 @@ bool rowGranted(GrantedRows* rows, sqlite3_int64 rowid)
     return sqlite3_step(row.stmt) == SQLITE_ROW && rows->state->grants(sqlite3_column_value(row.stmt, 0));
 }
 
+bool sameNumber(sqlite3_value* a, sqlite3_value* b)
+{
+    return sqlite3_value_type(a) == SQLITE_INTEGER && sqlite3_value_type(b) == SQLITE_INTEGER
+           && sqlite3_value_int64(a) == sqlite3_value_int64(b);
+}
+
 // argc 1: delete argv[0]; argv[0] Null: insert argv[2...]; else update row argv[0].
 int grantedUpdate(sqlite3_vtab* vtab, int argc, sqlite3_value** argv, sqlite3_int64* rowid)
 {
@@ -401,6 +416,14 @@ int grantedUpdate(sqlite3_vtab* vtab, int argc, sqlite3_value** argv, sqlite3_in
         return refuse(rows, "the row belongs to a company the login may not open");
     if (!removing && !rows->state->grants(argv[2 + rows->companyColumn]))
         return refuse(rows, "the login may not open the company of the row");
+    // A number given or changed would tell which numbers other companies
+    // hold, or use up the numbers of every company.
+    if (inserting && (sqlite3_value_type(argv[1]) != SQLITE_NULL
+                      || sqlite3_value_type(argv[2 + rows->keyColumn]) != SQLITE_NULL))
+        return refuse(rows, "o número do registo é dado pelo servidor: uma linha nova não o pode indicar");
+    if (!removing && !inserting
+        && (!sameNumber(argv[1], argv[0]) || !sameNumber(argv[2 + rows->keyColumn], argv[0])))
+        return refuse(rows, "o número do registo não pode ser mudado");
 
     const QByteArray table = "main." + quotedName(rows->table->name);
     QByteArray sql;

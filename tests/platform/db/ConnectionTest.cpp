@@ -314,6 +314,12 @@ TEST_F(EmbeddedServerTest, ALoginCannotReachTheLoginsWriteToMasterOrAttachFiles)
         "create virtual table main.Lixo5 using fts4(x)",
         "create index IX_Antiga on Antiga (x)",
         "drop table Antiga",
+        "insert into Antiga (x) values (randomblob(1000))",
+        // Used-up row numbers would make every company's next save fail.
+        "update sqlite_sequence set seq = 9223372036854775807 where name = 'VendedoresZQV'",
+        "delete from sqlite_sequence",
+        "update sqlite_master set sql = 'create table Antiga (y blob)' where name = 'Antiga'",
+        "delete from sqlite_master where name = 'Antiga'",
     };
     for (const char* statement : refused) {
         SCOPED_TRACE(statement);
@@ -333,11 +339,30 @@ TEST_F(EmbeddedServerTest, ALoginCannotReachTheLoginsWriteToMasterOrAttachFiles)
     }
 
     // ana still sees her own row alone, as she saved it.
+    ASSERT_FALSE(embedded::addDatabase(folder, u"Mestrano0002"_s).isError());
+    ASSERT_FALSE(embedded::grantAccess(folder, u"ana"_s, u"Mestrano0002"_s).isError());
     Connection anaMaster;
     ASSERT_TRUE(anaMaster.open(target(u"master"_s), u"s3cr;et'}"_s));
     EXPECT_EQ(savedSettings(anaMaster), QStringList{u"0001/ana's"_s});
     EXPECT_FALSE(anaMaster.insertRow(u"VendedoresZQV"_s, {{u"CodigoEmpresa"_s, u"0009"_s}}));
     EXPECT_FALSE(anaMaster.execute(Sql(u"drop table VendedoresZQV"_s)));
+    // The row numbers are the server's: not given, not changed, and a taken
+    // one answers as a free one does.
+    for (const char* change : {"update VendedoresZQV set NumRegisto = 9223372036854775807",
+                               "update VendedoresZQV set rowid = 9223372036854775807",
+                               "insert into VendedoresZQV (NumRegisto, CodigoEmpresa) values (2, '0002')",
+                               "insert into VendedoresZQV (NumRegisto, CodigoEmpresa) values (1000, '0002')",
+                               "insert into VendedoresZQV (rowid, CodigoEmpresa) values (1000, '0002')"}) {
+        SCOPED_TRACE(change);
+        EXPECT_FALSE(anaMaster.execute(Sql(QString::fromLatin1(change))));
+        EXPECT_FALSE(anaMaster.lastError().description.contains(u"UNIQUE"_s));
+    }
+    ASSERT_TRUE(anaMaster.insertRow(u"VendedoresZQV"_s, {{u"CodigoEmpresa"_s, u"0002"_s},
+                                                          {u"Password"_s, u"new company"_s}}))
+        << anaMaster.lastError().description.toStdString();
+    ASSERT_TRUE(anaMaster.updateRows(u"VendedoresZQV"_s, {{u"Password"_s, u"changed"_s}}, u"CodigoEmpresa = ?"_s,
+                                     {u"0002"_s}));
+    EXPECT_EQ(savedSettings(anaMaster), (QStringList{u"0001/ana's"_s, u"0002/changed"_s}));
 
     // A company connection cannot attach the master file or a database it was not granted.
     Connection company;
