@@ -303,6 +303,21 @@ int grantedConnect(sqlite3* db, void* aux, int argc, const char* const* argv, sq
     return SQLITE_OK;
 }
 
+// A change through the granted rows reads the table before it writes, and
+// SQLite does not wait for the write lock a reader asks for: take it first,
+// while the busy time-out still applies.
+int grantedBegin(sqlite3_vtab* vtab)
+{
+    auto* rows = static_cast<GrantedRows*>(vtab);
+    AsServer asServer(*rows->state);
+    SqliteStatement lock(rows->db, "delete from main." + quotedName(rows->table->name) + " where 0");
+    if (lock.run())
+        return SQLITE_OK;
+    sqlite3_free(rows->zErrMsg);
+    rows->zErrMsg = sqlite3_mprintf("%s", sqlite3_errmsg(rows->db));
+    return sqlite3_errcode(rows->db);
+}
+
 int grantedDisconnect(sqlite3_vtab* vtab)
 {
     auto* rows = static_cast<GrantedRows*>(vtab);
@@ -478,6 +493,7 @@ const sqlite3_module& grantedRowsModule()
         m.xColumn = grantedColumn;
         m.xRowid = grantedRowid;
         m.xUpdate = grantedUpdate;
+        m.xBegin = grantedBegin;
         return m;
     }();
     return module;

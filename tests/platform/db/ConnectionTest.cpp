@@ -10,8 +10,11 @@
 #include <QSqlQuery>
 
 #include <filesystem>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <string_view>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -243,6 +246,15 @@ QStringList savedSettings(Connection& master)
     return rows;
 }
 
+// Makes the program's table on master as the program does.
+void createProgramTable(Connection& master)
+{
+    ASSERT_TRUE(master.execute(dialect::createVendedoresZqv())) << master.lastError().description.toStdString();
+    for (const auto& [column, type] : dialect::vendedoresZqvAddedColumns())
+        ASSERT_TRUE(master.execute(dialect::addColumn(u"VendedoresZQV"_s, column, type)))
+            << master.lastError().description.toStdString();
+}
+
 TEST_F(EmbeddedServerTest, ALoginCannotReachTheLoginsWriteToMasterOrAttachFiles)
 {
     // ana saves her company's settings in the program's table on master, as
@@ -250,10 +262,7 @@ TEST_F(EmbeddedServerTest, ALoginCannotReachTheLoginsWriteToMasterOrAttachFiles)
     {
         Connection anaMaster;
         ASSERT_TRUE(anaMaster.open(target(u"master"_s), u"s3cr;et'}"_s));
-        ASSERT_TRUE(anaMaster.execute(dialect::createVendedoresZqv())) << anaMaster.lastError().description.toStdString();
-        for (const auto& [column, type] : dialect::vendedoresZqvAddedColumns())
-            ASSERT_TRUE(anaMaster.execute(dialect::addColumn(u"VendedoresZQV"_s, column, type)))
-                << anaMaster.lastError().description.toStdString();
+        createProgramTable(anaMaster);
         ASSERT_TRUE(anaMaster.insertRow(u"VendedoresZQV"_s, {{u"CodigoEmpresa"_s, u"0001"_s},
                                                               {u"Password"_s, u"ana's"_s}}))
             << anaMaster.lastError().description.toStdString();
@@ -395,6 +404,35 @@ TEST_F(EmbeddedServerTest, ALoginCannotReachTheLoginsWriteToMasterOrAttachFiles)
     EXPECT_FALSE(refusedNine.open(target(u"Mestrano0009"_s, u"rui"_s), u"pw"_s));
     EXPECT_EQ(refusedNine.lastError().number, 4060);
     EXPECT_TRUE(openAna(company));
+}
+
+TEST_F(EmbeddedServerTest, AChangeThroughTheGrantedRowsWaitsWhileAnotherConnectionWritesMaster)
+{
+    Connection anaMaster;
+    ASSERT_TRUE(anaMaster.open(target(u"master"_s), u"s3cr;et'}"_s));
+    createProgramTable(anaMaster);
+    ASSERT_TRUE(anaMaster.insertRow(u"VendedoresZQV"_s, {{u"CodigoEmpresa"_s, u"0001"_s}, {u"Password"_s, u"a"_s}}));
+
+    // Another connection holds master's write lock for a second.
+    std::promise<bool> locked;
+    std::thread writer([&] {
+        SqliteFile server(embedded::databaseFile(folder, u"master"_s), true);
+        QSqlQuery q(server.db());
+        const bool ok = q.exec(u"BEGIN IMMEDIATE"_s);
+        locked.set_value(ok);
+        if (!ok)
+            return;
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        q.exec(u"COMMIT"_s);
+    });
+    const bool held = locked.get_future().get();
+    // The time-out of target() is 5 s.
+    const bool updated = anaMaster.updateRows(u"VendedoresZQV"_s, {{u"Password"_s, u"b"_s}}, u"CodigoEmpresa = ?"_s,
+                                              {u"0001"_s});
+    writer.join();
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(updated) << anaMaster.lastError().description.toStdString();
+    EXPECT_EQ(savedSettings(anaMaster), QStringList{u"0001/b"_s});
 }
 
 TEST_F(EmbeddedServerTest, ADatabaseFileThatIsNotAPlainFileOfItsOwnInTheFolderIsRefused)
