@@ -205,7 +205,7 @@ bool Connection::openEmbedded(const QString& password)
         scope.grantedDatabases = embedded::grantedDatabases(folder, m_target.login);
     if (!restrictToLogin(db, scope)) {
         db.close();
-        return fail({-1, u"The embedded server could not restrict the connection."_s});
+        return fail({-1, u"O servidor embutido não conseguiu limitar a ligação ao que o login pode usar."_s});
     }
     m_open = true;
     return true;

@@ -239,6 +239,8 @@ struct GrantedRows : sqlite3_vtab {
     QList<QByteArray> columns;
     int companyColumn = -1;
     int keyColumn = -1;
+    // Set when the table is not the program's shape: every use answers it.
+    QByteArray unusable;
 };
 
 struct GrantedCursor : sqlite3_vtab_cursor {
@@ -291,12 +293,19 @@ int grantedConnect(sqlite3* db, void* aux, int argc, const char* const* argv, sq
             rows->columns.append(name);
         }
     }
-    schema += ')';
-    if (rows->companyColumn < 0 || rows->keyColumn < 0) {
-        *error = sqlite3_mprintf("%s has no column %s", table->name,
-                                 rows->companyColumn < 0 ? table->companyColumn : table->keyColumn);
-        return SQLITE_ERROR;
+    // A table of another shape (a login could make one before logins were
+    // kept out of master's main) stays out of reach: its missing columns are
+    // declared so that the program's statements reach it and are told why.
+    for (const char* column : {table->companyColumn, table->keyColumn}) {
+        const bool missing = column == table->companyColumn ? rows->companyColumn < 0 : rows->keyColumn < 0;
+        if (!missing)
+            continue;
+        if (rows->unusable.isEmpty())
+            rows->unusable = "a tabela do master não tem a coluna " + QByteArray(column)
+                             + " (não foi feita pelo programa): as suas linhas não podem ser lidas nem mudadas";
+        schema += ',' + quotedName(column);
     }
+    schema += ')';
     if (const int rc = sqlite3_declare_vtab(db, schema.constData()); rc != SQLITE_OK)
         return rc;
     *out = rows.release();
@@ -377,6 +386,8 @@ int grantedFilter(sqlite3_vtab_cursor* base, int, const char*, int, sqlite3_valu
     auto* rows = static_cast<GrantedRows*>(cursor->pVtab);
     sqlite3_finalize(cursor->stmt);
     cursor->stmt = nullptr;
+    if (!rows->unusable.isEmpty())
+        return refuse(rows, rows->unusable.constData());
     AsServer asServer(*rows->state);
     const QByteArray sql = "select rowid, * from main." + quotedName(rows->table->name);
     if (const int rc = sqlite3_prepare_v2(rows->db, sql.constData(), -1, &cursor->stmt, nullptr); rc != SQLITE_OK) {
@@ -424,13 +435,15 @@ bool sameNumber(sqlite3_value* a, sqlite3_value* b)
 int grantedUpdate(sqlite3_vtab* vtab, int argc, sqlite3_value** argv, sqlite3_int64* rowid)
 {
     auto* rows = static_cast<GrantedRows*>(vtab);
+    if (!rows->unusable.isEmpty())
+        return refuse(rows, rows->unusable.constData());
     AsServer asServer(*rows->state);
     const bool removing = argc == 1;
     const bool inserting = !removing && sqlite3_value_type(argv[0]) == SQLITE_NULL;
     if (!inserting && !rowGranted(rows, sqlite3_value_int64(argv[0])))
-        return refuse(rows, "the row belongs to a company the login may not open");
+        return refuse(rows, "a linha pertence a uma empresa que o login não pode abrir");
     if (!removing && !rows->state->grants(argv[2 + rows->companyColumn]))
-        return refuse(rows, "the login may not open the company of the row");
+        return refuse(rows, "o login não pode abrir a empresa da linha");
     // A number given or changed would tell which numbers other companies
     // hold, or use up the numbers of every company.
     if (inserting && (sqlite3_value_type(argv[1]) != SQLITE_NULL
@@ -592,7 +605,7 @@ DbError runProgramTableStatement(const QSqlDatabase& db, const QString& text)
     sqlite3* handle = sqliteHandleOf(db);
     LoginState* state = stateOf(handle);
     if (!state || !state->master || !programStatements().contains(text))
-        return {SQLITE_AUTH, u"Only the program's own statements change its tables on master."_s};
+        return {SQLITE_AUTH, u"Só as instruções do próprio programa mudam as suas tabelas no master."_s};
     const auto lastError = [handle] {
         return DbError{sqlite3_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle))};
     };

@@ -406,6 +406,48 @@ TEST_F(EmbeddedServerTest, ALoginCannotReachTheLoginsWriteToMasterOrAttachFiles)
     EXPECT_TRUE(openAna(company));
 }
 
+TEST_F(EmbeddedServerTest, AMasterWhoseProgramTableHasAnotherShapeOpensWithTheTableOutOfReach)
+{
+    // Before logins were kept out of master's main, any login could make the
+    // program's table in a shape of its own.
+    const struct {
+        const char* table;
+        const char* missing;
+    } cases[] = {
+        {"create table VendedoresZQV (NumRegisto integer primary key, Password text)", "CodigoEmpresa"},
+        {"create table VendedoresZQV (CodigoEmpresa text, Password text)", "NumRegisto"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        {
+            SqliteFile server(embedded::databaseFile(folder, u"master"_s), true);
+            QSqlQuery q(server.db());
+            ASSERT_TRUE(q.exec(u"drop table if exists VendedoresZQV"_s));
+            ASSERT_TRUE(q.exec(QString::fromLatin1(c.table)));
+            ASSERT_TRUE(q.exec(u"insert into VendedoresZQV (Password) values ('kept')"_s));
+        }
+        Connection master;
+        ASSERT_TRUE(master.open(target(u"master"_s), u"s3cr;et'}"_s)) << master.lastError().description.toStdString();
+        EXPECT_FALSE(master.select(dialect::companyDatabases()).eof());
+
+        Recordset saved = master.select(Sql(u"select NumRegisto from VendedoresZQV where CodigoEmpresa = ?"_s),
+                                        {u"0001"_s});
+        EXPECT_TRUE(saved.failed());
+        EXPECT_TRUE(saved.error().description.contains(QString::fromLatin1(c.missing)))
+            << saved.error().description.toStdString();
+        EXPECT_TRUE(saved.error().description.contains(u"não tem a coluna"_s));
+        saved.close();
+        EXPECT_FALSE(master.insertRow(u"VendedoresZQV"_s, {{u"CodigoEmpresa"_s, u"0001"_s}}));
+        EXPECT_TRUE(master.lastError().description.contains(QString::fromLatin1(c.missing)));
+        EXPECT_FALSE(master.execute(Sql(u"delete from VendedoresZQV"_s)));
+
+        SqliteFile server(embedded::databaseFile(folder, u"master"_s), true);
+        QSqlQuery rows(server.db());
+        ASSERT_TRUE(rows.exec(u"select count(*) from VendedoresZQV where Password = 'kept'"_s) && rows.next());
+        EXPECT_EQ(rows.value(0).toInt(), 1);
+    }
+}
+
 TEST_F(EmbeddedServerTest, AChangeThroughTheGrantedRowsWaitsWhileAnotherConnectionWritesMaster)
 {
     Connection anaMaster;
