@@ -200,6 +200,10 @@ bool Connection::openEmbedded(const QString& password)
     db.setConnectOptions(sqliteOptions(busyTimeoutMs(m_target.commandTimeout)));
     if (!db.open())
         return failFrom(db.lastError());
+    if (DbError e = embedded::checkOpenedFile(folder, m_target.database, db); e.isError()) {
+        db.close();
+        return fail(e);
+    }
     LoginScope scope{master, {}};
     if (master)
         scope.grantedDatabases = embedded::grantedDatabases(folder, m_target.login);

@@ -14,9 +14,12 @@
 
 #include <QSet>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <system_error>
 
 using namespace Qt::StringLiterals;
@@ -39,6 +42,12 @@ constexpr QFile::Permissions kOwnerFolder = kOwnerFile | QFile::ExeOwner;
 DbError sqlError(const QSqlError& error)
 {
     return {error.nativeErrorCode().toInt() != 0 ? error.nativeErrorCode().toInt() : -1, error.text()};
+}
+
+DbError cannotOpen(const QString& database)
+{
+    return {kErrCannotOpenDatabase,
+            u"Cannot open database \"%1\" requested by the login. The login failed."_s.arg(database)};
 }
 
 DbError serverNotFound(const QString& folder)
@@ -173,8 +182,26 @@ bool isPlainName(const QString& name)
     return true;
 }
 
-// A database must be a plain file of its own in the folder: a link to master
-// or to a file elsewhere would open that file under the company's rules.
+// A file as the file system knows it, whatever its name.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    nlink_t links = 0;
+    bool operator==(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
+};
+
+std::optional<FileIdentity> regularFile(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileIdentity{st.st_dev, st.st_ino, st.st_nlink};
+}
+
+// A database must be a plain file in the folder that is no other file of the
+// folder: a link, or a second name of master or of another company's file,
+// would open that file under the company's rules. A name elsewhere (a backup
+// made with hard links) does no harm.
 bool isOwnFile(const QString& folder, const QString& database)
 {
     const QString path = databaseFile(folder, database);
@@ -182,8 +209,20 @@ bool isOwnFile(const QString& folder, const QString& database)
     const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
     if (info.isSymLink() || !info.isFile() || canonicalFolder.isEmpty() || info.canonicalPath() != canonicalFolder)
         return false;
-    std::error_code error;
-    return std::filesystem::hard_link_count(std::filesystem::path(path.toStdU16String()), error) == 1 && !error;
+    const std::optional<FileIdentity> own = regularFile(path);
+    if (!own)
+        return false;
+    if (own->links == 1)
+        return true;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.fileName() == info.fileName())
+            continue;
+        if (const std::optional<FileIdentity> other = regularFile(entry.filePath()); other && *other == *own)
+            return false;
+    }
+    return true;
 }
 
 template <typename Fn>
@@ -209,6 +248,20 @@ DbError run(QSqlDatabase& db, const QString& sql, const QVariantList& params = {
 }
 
 } // namespace
+
+DbError checkOpenedFile(const QString& folder, const QString& database, const QSqlDatabase& db)
+{
+    if (isMaster(database))
+        return {};
+    // The name is read before and after the handle is compared with it, so a
+    // swap in between shows as a change of the name's file.
+    const std::optional<FileIdentity> before = regularFile(databaseFile(folder, database));
+    const bool own = before && isOwnFile(folder, database) && !fileHasMoved(db);
+    const std::optional<FileIdentity> after = regularFile(databaseFile(folder, database));
+    if (own && after && *after == *before)
+        return {};
+    return cannotOpen(database);
+}
 
 DbError missingDatabase(const QString& database)
 {
@@ -336,9 +389,7 @@ DbError checkLogin(const QString& folder, const QString& login, const QString& p
             return loginFailed;
 
         if (!isMaster(database)) {
-            const DbError refused{
-                kErrCannotOpenDatabase,
-                u"Cannot open database \"%1\" requested by the login. The login failed."_s.arg(database)};
+            const DbError refused = cannotOpen(database);
             QSqlQuery a(db);
             a.setForwardOnly(true);
             a.prepare(u"select 1 from sysdatabases d join access x on x.database = d.name "

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -32,12 +33,17 @@ DbError grantAccess(const QString& folder, const QString& login, const QString& 
 
 // Checks a login as a server does: 18456 for a wrong login or password,
 // 4060 for a database the login may not open, that does not exist or whose
-// file is not a plain file of its own in the folder, 911 for a granted
+// file is a link or another file of the folder under a second name, 911 for a granted
 // database whose file is missing. A login verified before in this
 // process with the same password and an unchanged stored hash is not hashed
 // again.
 DbError checkLogin(const QString& folder, const QString& login, const QString& password,
                    const QString& database);
+
+// Checks again, after the open, that an open company connection's file is
+// still the database's own file (4060 otherwise): the file may have been
+// swapped between checkLogin and the open.
+DbError checkOpenedFile(const QString& folder, const QString& database, const QSqlDatabase& db);
 
 // True when the server has the login (names compare without regard to
 // case); false also when master cannot be read.

@@ -5,6 +5,7 @@
 
 #include "TempDir.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
@@ -505,6 +506,7 @@ TEST_F(EmbeddedServerTest, ADatabaseFileThatIsNotAPlainFileOfItsOwnInTheFolderIs
         {"symbolic link out of the folder", dir.file(u"outside.sqlite"_s), link},
         {"symbolic link to another company", embedded::databaseFile(folder, u"Mestrano0009"_s), link},
         {"hard link to master", embedded::databaseFile(folder, u"master"_s), hardLink},
+        {"hard link to another company", embedded::databaseFile(folder, u"Mestrano0009"_s), hardLink},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -516,6 +518,35 @@ TEST_F(EmbeddedServerTest, ADatabaseFileThatIsNotAPlainFileOfItsOwnInTheFolderIs
         EXPECT_FALSE(conn.isOpen());
         EXPECT_EQ(conn.lastError().number, 4060);
     }
+
+    // A second name outside the folder's own files (a backup made with hard
+    // links, beside or below the folder) changes nothing.
+    for (const QString& backup : {dir.file(u"backup"_s), folder + u"/backup"_s}) {
+        SCOPED_TRACE(backup.toStdString());
+        for (const QString& suffix : {u""_s, u"-wal"_s, u"-shm"_s})
+            QFile::remove(file + suffix);
+        ASSERT_FALSE(embedded::addDatabase(folder, u"Mestrano0002"_s).isError());
+        ASSERT_TRUE(QDir().mkpath(backup));
+        QFile::remove(backup + u"/Mestrano0002.sqlite"_s);
+        ASSERT_TRUE(hardLink(file, backup + u"/Mestrano0002.sqlite"_s));
+        Connection conn;
+        EXPECT_TRUE(conn.open(target(u"Mestrano0002"_s), u"s3cr;et'}"_s)) << conn.lastError().description.toStdString();
+    }
+}
+
+TEST_F(EmbeddedServerTest, AFileSwappedAfterTheCheckIsRefusedAfterTheOpen)
+{
+    const QString file = embedded::databaseFile(folder, u"Mestrano0001"_s);
+    SqliteFile opened(file, true);
+    ASSERT_TRUE(opened.isOpen());
+    EXPECT_FALSE(embedded::checkOpenedFile(folder, u"Mestrano0001"_s, opened.db()).isError());
+
+    // The handle now holds a file the name no longer gives.
+    const QString moved = dir.file(u"moved.sqlite"_s);
+    ASSERT_TRUE(QFile::rename(file, moved));
+    ASSERT_TRUE(QFile::copy(embedded::databaseFile(folder, u"Mestrano0009"_s), file));
+    const DbError refused = embedded::checkOpenedFile(folder, u"Mestrano0001"_s, opened.db());
+    EXPECT_EQ(refused.number, 4060);
 }
 
 TEST_F(EmbeddedServerTest, TheServerFolderAndItsFilesBelongToTheOwnerAlone)
