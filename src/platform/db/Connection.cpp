@@ -63,6 +63,29 @@ DbError outsideCodePage(const QString& text, qsizetype at)
                 u"foi enviado."_s.arg(text.mid(at, pair ? 2 : 1), hex)};
 }
 
+// What the program's SQL Server clients report when the command time-out ends a statement.
+const DbError kTimeout{-2147217871, u"Timeout expired"_s};
+
+// Bounds one call into the embedded server by the command time-out.
+class TimedCall {
+public:
+    explicit TimedCall(SqliteCommandTimeout* timeout) : m_timeout(timeout)
+    {
+        if (m_timeout)
+            m_timeout->start();
+    }
+    ~TimedCall()
+    {
+        if (m_timeout)
+            m_timeout->stop();
+    }
+    TimedCall(const TimedCall&) = delete;
+    TimedCall& operator=(const TimedCall&) = delete;
+
+private:
+    SqliteCommandTimeout* m_timeout;
+};
+
 int busyTimeoutMs(int commandTimeoutSeconds)
 {
     return commandTimeoutSeconds > 0 ? commandTimeoutSeconds * 1000 : INT_MAX / 2;
@@ -211,6 +234,8 @@ bool Connection::openEmbedded(const QString& password)
         db.close();
         return fail({-1, u"O servidor embutido não conseguiu limitar a ligação ao que o login pode usar."_s});
     }
+    if (m_target.commandTimeout > 0)
+        m_commandTimeout = std::make_unique<SqliteCommandTimeout>(db, m_target.commandTimeout);
     m_open = true;
     return true;
 }
@@ -266,6 +291,7 @@ bool Connection::openSqlServer(const QString& password)
 void Connection::close()
 {
     m_keyedCopies.reset();
+    m_commandTimeout.reset();
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         db.close();
@@ -288,7 +314,8 @@ QSqlDatabase Connection::database() const
 
 bool Connection::fail(DbError error)
 {
-    m_lastError = std::move(error);
+    // Whatever a call that ran out of time reports, the time-out ended it.
+    m_lastError = m_commandTimeout && m_commandTimeout->expired() ? kTimeout : std::move(error);
     return false;
 }
 
@@ -355,12 +382,14 @@ bool Connection::execute(const Sql& sql, const QVariantList& params, int* rowsAf
         return false;
     // The program's tables on master are made by the server, never by the login.
     if (m_backend == Backend::Embedded && params.isEmpty() && isProgramTableStatement(database(), sql.embedded)) {
+        const TimedCall timed(m_commandTimeout.get());
         if (DbError e = runProgramTableStatement(database(), sql.embedded); e.isError())
             return fail(e);
         m_lastError = {};
         return true;
     }
     {
+        const TimedCall timed(m_commandTimeout.get());
         QSqlQuery query(database());
         if (!prepare(query, sql, params))
             return false;
@@ -384,13 +413,15 @@ std::unique_ptr<QSqlQuery> Connection::executed(const Sql& sql, const QVariantLi
     auto query = std::make_unique<QSqlQuery>(database());
     if (!prepare(*query, sql, params))
         return nullptr;
-    if (!query->exec()) {
+    {
+        const TimedCall timed(m_commandTimeout.get());
+        if (query->exec())
+            return query;
         failFrom(query->lastError());
-        query.reset();
-        reopenWhenUnusable();
-        return nullptr;
     }
-    return query;
+    query.reset();
+    reopenWhenUnusable();
+    return nullptr;
 }
 
 Recordset Connection::select(const Sql& sql, const QVariantList& params)
@@ -489,6 +520,7 @@ bool Connection::commit()
         return false;
     m_inTransaction = false;
     {
+        const TimedCall timed(m_commandTimeout.get());
         QSqlDatabase db = database();
         if (db.commit())
             return true;
@@ -543,9 +575,14 @@ DbResult<std::optional<qint64>> Connection::copyRowByKey(
         return DbError{-1, u"Rows are copied by key on the embedded server only."_s};
     if (!m_keyedCopies || m_keyedCopies->handle() != handle)
         m_keyedCopies = std::make_unique<SqliteKeyedCopies>(handle);
+    const TimedCall timed(m_commandTimeout.get());
     DbResult<std::optional<qint64>> copied = m_keyedCopies->copy(read, copyName, key, copyFor);
-    m_lastError = copied.ok() ? DbError{} : copied.error();
-    return copied;
+    if (copied.ok()) {
+        m_lastError = {};
+        return copied;
+    }
+    fail(copied.error());
+    return m_lastError;
 }
 
 Statement Connection::prepareStatement(const Sql& sql)
@@ -582,9 +619,15 @@ bool Statement::run(const QVariantList& values, int* rowsAffected)
     }
     for (int i = 0; i < values.size(); ++i)
         m_query->bindValue(i, values[i]);
-    if (!m_query->exec()) {
-        m_error = fromSqlError(m_query->lastError());
-        m_connection->m_lastError = m_error;
+    bool ran = false;
+    {
+        const TimedCall timed(m_connection->m_commandTimeout.get());
+        ran = m_query->exec();
+        if (!ran)
+            m_connection->failFrom(m_query->lastError());
+    }
+    if (!ran) {
+        m_error = m_connection->m_lastError;
         m_connection->reopenWhenUnusable();
         return false;
     }

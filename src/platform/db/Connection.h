@@ -22,6 +22,7 @@ namespace lv::db {
 
 class Recordset;
 class Connection;
+class SqliteCommandTimeout;
 class SqliteKeyedCopies;
 
 // A statement prepared once and run again with new values: jobs that write
@@ -193,6 +194,8 @@ private:
     // Finalized before the handle closes: SQLite keeps a handle with live
     // statements open.
     std::unique_ptr<SqliteKeyedCopies> m_keyedCopies;
+    // The command time-out of the embedded server; null when there is none.
+    std::unique_ptr<SqliteCommandTimeout> m_commandTimeout;
 };
 
 } // namespace lv::db

@@ -478,6 +478,40 @@ TEST_F(EmbeddedServerTest, AChangeThroughTheGrantedRowsWaitsWhileAnotherConnecti
     EXPECT_EQ(savedSettings(anaMaster), QStringList{u"0001/b"_s});
 }
 
+TEST_F(EmbeddedServerTest, TheCommandTimeOutEndsAStatementThatRunsPastIt)
+{
+    ConnectionSpec spec = target();
+    spec.commandTimeout = 1;
+    Connection conn;
+    ASSERT_TRUE(conn.open(spec, u"s3cr;et'}"_s));
+    ASSERT_TRUE(conn.execute(u"create table T (x integer)"_s));
+    // Some seconds of work for SQLite, many times the time-out.
+    const QString longRun = u"with recursive c(x) as (select 1 union all select x + 1 from c where x < 50000000) "_s;
+
+    Recordset counted = conn.select(Sql(longRun + u"select count(*) as n from c"_s));
+    EXPECT_TRUE(counted.failed());
+    EXPECT_EQ(counted.error().number, -2147217871);
+    EXPECT_EQ(counted.error().description, u"Timeout expired"_s);
+    counted.close();
+    EXPECT_FALSE(conn.execute(Sql(longRun + u"insert into T select count(*) from c"_s)));
+    EXPECT_EQ(conn.lastError().number, -2147217871);
+
+    // Nothing of the write stays, and its lock is gone.
+    Connection other;
+    ASSERT_TRUE(openAna(other));
+    ASSERT_TRUE(other.insertRow(u"T"_s, {{u"x"_s, 1}})) << other.lastError().description.toStdString();
+
+    // The rows of a result are read at the caller's pace, past the time-out.
+    Recordset rows = conn.select(Sql(u"select x from T union all select 2 union all select 3"_s));
+    QList<int> read;
+    for (; !rows.eof(); rows.moveNext()) {
+        read << rows.value(u"x"_s).toInt();
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    }
+    EXPECT_FALSE(rows.failed()) << rows.error().description.toStdString();
+    EXPECT_EQ(read, (QList<int>{1, 2, 3}));
+}
+
 TEST_F(EmbeddedServerTest, ADatabaseFileThatIsNotAPlainFileOfItsOwnInTheFolderIsRefused)
 {
     {
