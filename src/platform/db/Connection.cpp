@@ -63,6 +63,8 @@ DbError outsideCodePage(const QString& text, qsizetype at)
                 u"foi enviado."_s.arg(text.mid(at, pair ? 2 : 1), hex)};
 }
 
+const DbError kNotRestricted{-1, u"O servidor embutido não conseguiu limitar a ligação ao que o login pode usar."_s};
+
 // What the program's SQL Server clients report when the command time-out ends a statement.
 const DbError kTimeout{-2147217871, u"Timeout expired"_s};
 
@@ -212,6 +214,10 @@ void Connection::reopenWhenUnusable()
 bool Connection::openEmbedded(const QString& password)
 {
     const QString folder = embedded::folderOf(m_target.server);
+    // Taken before master is read: a change made meanwhile is read again at the first statement.
+    m_folder = folder;
+    m_masterWatch = embedded::MasterWatch(folder);
+    m_masterStamp = m_masterWatch.stamp();
     if (DbError e = embedded::checkLogin(folder, m_target.login, password, m_target.database); e.isError())
         return fail(e);
 
@@ -232,7 +238,7 @@ bool Connection::openEmbedded(const QString& password)
         scope.grantedDatabases = embedded::grantedDatabases(folder, m_target.login);
     if (!restrictToLogin(db, scope)) {
         db.close();
-        return fail({-1, u"O servidor embutido não conseguiu limitar a ligação ao que o login pode usar."_s});
+        return fail(kNotRestricted);
     }
     if (m_target.commandTimeout > 0)
         m_commandTimeout = std::make_unique<SqliteCommandTimeout>(db, m_target.commandTimeout);
@@ -330,12 +336,35 @@ bool Connection::ready(bool fileEveryStatement)
         return fail({kErrClosed, QString::fromLatin1(kClosedText)});
     if (m_transactionLost)
         return fail(kTransactionLost);
+    if (m_backend == Backend::Embedded && !grantsStand())
+        return false;
     // SQLite would go on writing to a removed file, and the change would be
     // lost. Inside a transaction nothing is kept before the commit, which
     // checks again.
     const bool check = fileEveryStatement || !m_inTransaction;
     if (m_backend == Backend::Embedded && check && fileHasMoved(database()))
         return fail(embedded::missingDatabase(m_target.database));
+    return true;
+}
+
+// A grant given or taken while the connection is open counts from its next
+// statement, as a server checks rights at every statement; master is read
+// again only when it changed.
+bool Connection::grantsStand()
+{
+    const embedded::MasterStamp stamp = m_masterWatch.stamp();
+    if (stamp == m_masterStamp)
+        return true;
+    if (m_target.database.compare(u"master"_s, Qt::CaseInsensitive) == 0) {
+        const DbResult<QStringList> granted = embedded::grantsOf(m_folder, m_target.login);
+        if (!granted.ok())
+            return fail(granted.error());
+        if (!setGrantedDatabases(database(), *granted))
+            return fail(kNotRestricted);
+    } else if (DbError e = embedded::checkGrant(m_folder, m_target.login, m_target.database); e.isError()) {
+        return fail(e);
+    }
+    m_masterStamp = stamp;
     return true;
 }
 

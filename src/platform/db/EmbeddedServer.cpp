@@ -16,11 +16,9 @@
 
 #include <sys/stat.h>
 
-#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <system_error>
 
 using namespace Qt::StringLiterals;
 
@@ -43,6 +41,8 @@ DbError sqlError(const QSqlError& error)
 {
     return {error.nativeErrorCode().toInt() != 0 ? error.nativeErrorCode().toInt() : -1, error.text()};
 }
+
+constexpr int kErrNoAccess = 916;
 
 DbError cannotOpen(const QString& database)
 {
@@ -74,30 +74,6 @@ bool sameBytes(const QByteArray& a, const QByteArray& b)
     for (qsizetype i = 0; i < a.size(); ++i)
         diff |= static_cast<unsigned char>(a[i] ^ b[i]);
     return diff == 0;
-}
-
-// master as the file system shows it: a change to the logins or grants
-// changes the size or time of master.sqlite or of its write-ahead log.
-struct MasterStamp {
-    std::uintmax_t size = 0;
-    std::uintmax_t walSize = 0;
-    std::filesystem::file_time_type time{};
-    std::filesystem::file_time_type walTime{};
-    bool operator==(const MasterStamp&) const = default;
-};
-
-MasterStamp masterStamp(const QString& folder)
-{
-    const std::filesystem::path master(masterPath(folder).toStdU16String());
-    std::filesystem::path wal = master;
-    wal += u"-wal";
-    MasterStamp stamp;
-    std::error_code ignored;
-    stamp.size = std::filesystem::file_size(master, ignored);
-    stamp.time = std::filesystem::last_write_time(master, ignored);
-    stamp.walSize = std::filesystem::file_size(wal, ignored);
-    stamp.walTime = std::filesystem::last_write_time(wal, ignored);
-    return stamp;
 }
 
 // Logins verified in this process, as a connection pool remembers them. An
@@ -225,6 +201,24 @@ bool isOwnFile(const QString& folder, const QString& database)
     return true;
 }
 
+// Whether the login may open the database, as master says.
+DbResult<bool> isGranted(QSqlDatabase& db, const QString& login, const QString& database)
+{
+    QSqlQuery a(db);
+    a.setForwardOnly(true);
+    a.prepare(u"select 1 from sysdatabases d join access x on x.database = d.name "
+              u"where d.name = ? and x.login = ?"_s);
+    a.addBindValue(database);
+    a.addBindValue(login);
+    if (!a.exec())
+        return sqlError(a.lastError());
+    if (a.next())
+        return true;
+    if (a.lastError().isValid())
+        return sqlError(a.lastError());
+    return false;
+}
+
 template <typename Fn>
 DbError withMaster(const QString& folder, Fn&& fn)
 {
@@ -261,6 +255,40 @@ DbError checkOpenedFile(const QString& folder, const QString& database, const QS
     if (own && after && *after == *before)
         return {};
     return cannotOpen(database);
+}
+
+MasterWatch::MasterWatch(const QString& folder)
+    : m_master(QFile::encodeName(masterPath(folder))), m_wal(m_master + "-wal")
+{
+}
+
+MasterStamp MasterWatch::stamp() const
+{
+    MasterStamp stamp;
+    struct stat st {};
+    if (::stat(m_master.constData(), &st) == 0)
+        stamp.main = {st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    if (::stat(m_wal.constData(), &st) == 0)
+        stamp.wal = {st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    return stamp;
+}
+
+MasterStamp masterStamp(const QString& folder)
+{
+    return MasterWatch(folder).stamp();
+}
+
+DbError checkGrant(const QString& folder, const QString& login, const QString& database)
+{
+    return withMaster(folder, [&](QSqlDatabase& db) -> DbError {
+        const DbResult<bool> granted = isGranted(db, login, database);
+        if (!granted.ok())
+            return granted.error();
+        if (*granted)
+            return {};
+        return {kErrNoAccess, u"The server principal \"%1\" is not able to access the database \"%2\" under the "
+                              u"current security context."_s.arg(login, database)};
+    });
 }
 
 DbError missingDatabase(const QString& database)
@@ -390,15 +418,10 @@ DbError checkLogin(const QString& folder, const QString& login, const QString& p
 
         if (!isMaster(database)) {
             const DbError refused = cannotOpen(database);
-            QSqlQuery a(db);
-            a.setForwardOnly(true);
-            a.prepare(u"select 1 from sysdatabases d join access x on x.database = d.name "
-                      u"where d.name = ? and x.login = ?"_s);
-            a.addBindValue(database);
-            a.addBindValue(login);
-            if (!a.exec())
-                return sqlError(a.lastError());
-            if (!a.next() || !isPlainName(database))
+            const DbResult<bool> granted = isGranted(db, login, database);
+            if (!granted.ok())
+                return granted.error();
+            if (!*granted || !isPlainName(database))
                 return refused;
             if (!QFileInfo::exists(databaseFile(folder, database)))
                 return missingDatabase(database);
@@ -414,7 +437,7 @@ DbError checkLogin(const QString& folder, const QString& login, const QString& p
 
 namespace lv::db::embedded {
 
-QStringList grantedDatabases(const QString& folder, const QString& login)
+DbResult<QStringList> grantsOf(const QString& folder, const QString& login)
 {
     QStringList databases;
     const DbError e = withMaster(folder, [&](QSqlDatabase& db) -> DbError {
@@ -426,9 +449,19 @@ QStringList grantedDatabases(const QString& folder, const QString& login)
             return sqlError(q.lastError());
         while (q.next())
             databases << q.value(0).toString();
+        if (q.lastError().isValid())
+            return sqlError(q.lastError());
         return {};
     });
-    return e.isError() ? QStringList() : databases;
+    if (e.isError())
+        return e;
+    return databases;
+}
+
+QStringList grantedDatabases(const QString& folder, const QString& login)
+{
+    const DbResult<QStringList> granted = grantsOf(folder, login);
+    return granted.ok() ? *granted : QStringList();
 }
 
 bool loginExists(const QString& folder, const QString& login)

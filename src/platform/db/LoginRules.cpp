@@ -594,6 +594,17 @@ bool restrictToLogin(const QSqlDatabase& db, const LoginScope& scope)
     return sqlite3_set_authorizer(handle, loginAuthorizer, rules) == SQLITE_OK;
 }
 
+bool setGrantedDatabases(const QSqlDatabase& db, const QStringList& databases)
+{
+    LoginState* state = stateOf(sqliteHandleOf(db));
+    if (!state)
+        return false;
+    state->grantedDatabases.clear();
+    for (const QString& database : databases)
+        state->grantedDatabases.insert(database.toCaseFolded());
+    return true;
+}
+
 bool isProgramTableStatement(const QSqlDatabase& db, const QString& text)
 {
     const LoginState* state = stateOf(sqliteHandleOf(db));

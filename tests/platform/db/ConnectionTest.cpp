@@ -727,6 +727,40 @@ TEST_F(EmbeddedServerTest, AVerifiedLoginIsRememberedOnlyWhileItsPasswordStands)
     EXPECT_EQ(conn.lastError().number, 4060);
 }
 
+TEST_F(EmbeddedServerTest, AGrantTakenWhileConnectionsAreOpenCountsAtTheirNextStatement)
+{
+    Connection company;
+    ASSERT_TRUE(openAna(company));
+    ASSERT_TRUE(company.execute(u"create table T (N integer)"_s));
+    Connection master;
+    ASSERT_TRUE(master.open(target(u"master"_s), u"s3cr;et'}"_s));
+    createProgramTable(master);
+    ASSERT_TRUE(master.insertRow(u"VendedoresZQV"_s, {{u"CodigoEmpresa"_s, u"0001"_s}, {u"Password"_s, u"pw"_s}}));
+
+    const auto setGrant = [&](const char* statement) {
+        SqliteFile server(embedded::databaseFile(folder, u"master"_s), true);
+        QSqlQuery q(server.db());
+        q.prepare(QString::fromLatin1(statement));
+        q.addBindValue(u"ana"_s);
+        q.addBindValue(u"Mestrano0001"_s);
+        ASSERT_TRUE(q.exec());
+    };
+    setGrant("delete from access where login = ? and database = ?");
+    EXPECT_TRUE(company.select(u"select N from T"_s).failed());
+    EXPECT_EQ(company.lastError().number, 916);
+    EXPECT_FALSE(company.insertRow(u"T"_s, {{u"N"_s, 1}}));
+    EXPECT_EQ(company.lastError().number, 916);
+    EXPECT_EQ(savedSettings(master), QStringList());
+    int rows = -1;
+    EXPECT_TRUE(master.execute(Sql(u"update VendedoresZQV set Password = 'x'"_s), {}, &rows));
+    EXPECT_EQ(rows, 0);
+
+    // Given back, it counts as soon.
+    setGrant("insert into access (login, database) values (?, ?)");
+    EXPECT_TRUE(company.insertRow(u"T"_s, {{u"N"_s, 1}})) << company.lastError().description.toStdString();
+    EXPECT_EQ(savedSettings(master), QStringList{u"0001/pw"_s});
+}
+
 TEST(EmbeddedServerHash, Pbkdf2Sha256GivesThePublishedValues)
 {
     const struct {
