@@ -328,7 +328,7 @@ QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int 
 DbError createServer(const QString& folder)
 {
     if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, kOwnerFolder))
-        return {kErrServerNotFound, u"Cannot create the server folder %1"_s.arg(folder)};
+        return {kErrServerNotFound, u"Não foi possível criar a pasta do servidor %1."_s.arg(folder)};
     SqliteFile master(masterPath(folder), false);
     if (!master.isOpen())
         return sqlError(master.db().lastError());
@@ -361,7 +361,7 @@ DbError addLogin(const QString& folder, const QString& login, const QString& pas
 DbError addDatabase(const QString& folder, const QString& database)
 {
     if (!isPlainName(database) || isMaster(database))
-        return {kErrCannotOpenDatabase, u"Invalid database name \"%1\"."_s.arg(database)};
+        return {kErrCannotOpenDatabase, u"O nome de base de dados \"%1\" não é válido."_s.arg(database)};
     DbError e = withMaster(folder, [&](QSqlDatabase& db) {
         return run(db, u"insert or ignore into sysdatabases (name) values (?)"_s, {database});
     });

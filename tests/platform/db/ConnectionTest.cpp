@@ -74,6 +74,16 @@ TEST_F(EmbeddedServerTest, RefusesLoginsAndDatabasesLikeAServer)
     }
 }
 
+TEST_F(EmbeddedServerTest, ADatabaseNameThatCouldLeaveTheFolderIsRefusedInPortuguese)
+{
+    for (const QString& name : {u"../fora"_s, u"master"_s, QString()}) {
+        SCOPED_TRACE(name.toStdString());
+        const DbError e = embedded::addDatabase(folder, name);
+        EXPECT_EQ(e.number, 4060);
+        EXPECT_TRUE(e.description.contains(u"não é válido"_s)) << e.description.toStdString();
+    }
+}
+
 TEST_F(EmbeddedServerTest, OpensGrantedDatabaseAndMaster)
 {
     Connection company;
