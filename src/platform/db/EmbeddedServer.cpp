@@ -190,8 +190,8 @@ bool isOwnFile(const QString& folder, const QString& database)
         return false;
     if (own->links == 1)
         return true;
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System
+                                                             | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         if (entry.fileName() == info.fileName())
             continue;
@@ -259,8 +259,7 @@ DbError checkOpenedFile(const QString& folder, const QString& database, const QS
 
 MasterWatch::MasterWatch(const QString& folder)
     : m_master(QFile::encodeName(masterPath(folder))), m_wal(m_master + "-wal")
-{
-}
+{}
 
 MasterStamp MasterWatch::stamp() const
 {
@@ -273,10 +272,7 @@ MasterStamp MasterWatch::stamp() const
     return stamp;
 }
 
-MasterStamp masterStamp(const QString& folder)
-{
-    return MasterWatch(folder).stamp();
-}
+MasterStamp masterStamp(const QString& folder) { return MasterWatch(folder).stamp(); }
 
 DbError checkGrant(const QString& folder, const QString& login, const QString& database)
 {

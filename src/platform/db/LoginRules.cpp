@@ -145,9 +145,8 @@ int loginAuthorizer(void* data, int action, const char* first, const char* secon
     // login's own objects live in temp only.
     case SQLITE_CREATE_VTABLE:
     case SQLITE_DROP_VTABLE:
-        return isNamed(second, {kGrantedRows}) || (master && (programTable(first) || !isTemp(database)))
-                   ? SQLITE_DENY
-                   : SQLITE_OK;
+        return isNamed(second, {kGrantedRows}) || (master && (programTable(first) || !isTemp(database))) ? SQLITE_DENY
+                                                                                                         : SQLITE_OK;
     // The program's tables are reached through the granted rows in temp only.
     case SQLITE_READ:
         return master && (isHiddenTable(first) || isStatistics(first) || (programTable(first) && !isTemp(database)))
@@ -172,14 +171,12 @@ int loginAuthorizer(void* data, int action, const char* first, const char* secon
     case SQLITE_DROP_TEMP_TABLE:
     case SQLITE_DROP_VIEW:
     case SQLITE_DROP_TEMP_VIEW:
-        return master && (!isTemp(database) || isServerTable(first) || programTable(first)) ? SQLITE_DENY
-                                                                                           : SQLITE_OK;
+        return master && (!isTemp(database) || isServerTable(first) || programTable(first)) ? SQLITE_DENY : SQLITE_OK;
     case SQLITE_CREATE_INDEX:
     case SQLITE_CREATE_TEMP_INDEX:
     case SQLITE_DROP_INDEX:
     case SQLITE_DROP_TEMP_INDEX:
-        return master && (!isTemp(database) || isServerTable(second) || programTable(second)) ? SQLITE_DENY
-                                                                                             : SQLITE_OK;
+        return master && (!isTemp(database) || isServerTable(second) || programTable(second)) ? SQLITE_DENY : SQLITE_OK;
     // A renamed table could take a program table's name before the program makes it.
     case SQLITE_ALTER_TABLE:
     // A trigger or a pragma could reach the server's tables behind the checks above.
@@ -446,11 +443,10 @@ int grantedUpdate(sqlite3_vtab* vtab, int argc, sqlite3_value** argv, sqlite3_in
         return refuse(rows, "o login não pode abrir a empresa da linha");
     // A number given or changed would tell which numbers other companies
     // hold, or use up the numbers of every company.
-    if (inserting && (sqlite3_value_type(argv[1]) != SQLITE_NULL
-                      || sqlite3_value_type(argv[2 + rows->keyColumn]) != SQLITE_NULL))
+    if (inserting
+        && (sqlite3_value_type(argv[1]) != SQLITE_NULL || sqlite3_value_type(argv[2 + rows->keyColumn]) != SQLITE_NULL))
         return refuse(rows, "o número do registo é dado pelo servidor: uma linha nova não o pode indicar");
-    if (!removing && !inserting
-        && (!sameNumber(argv[1], argv[0]) || !sameNumber(argv[2 + rows->keyColumn], argv[0])))
+    if (!removing && !inserting && (!sameNumber(argv[1], argv[0]) || !sameNumber(argv[2 + rows->keyColumn], argv[0])))
         return refuse(rows, "o número do registo não pode ser mudado");
 
     const QByteArray table = "main." + quotedName(rows->table->name);

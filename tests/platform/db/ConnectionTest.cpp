@@ -10,8 +10,8 @@
 #include <QFile>
 #include <QSqlQuery>
 
-#include <filesystem>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <string_view>
@@ -350,12 +350,13 @@ TEST_F(EmbeddedServerTest, ALoginCannotReachTheLoginsWriteToMasterOrAttachFiles)
     }
 
     // Temp objects of the login's own stay allowed.
-    for (const char* statement : {"create temp table Lixo (x blob)", "create temp view V as select 1 as x",
-                                  "create index temp.IX_Lixo on Lixo (x)", "create virtual table temp.F using fts5(x)",
-                                  "insert into F (x) values ('a')", "insert into Lixo (x) values (randomblob(10))",
-                                  "drop table Lixo"}) {
+    for (const char* statement :
+         {"create temp table Lixo (x blob)", "create temp view V as select 1 as x",
+          "create index temp.IX_Lixo on Lixo (x)", "create virtual table temp.F using fts5(x)",
+          "insert into F (x) values ('a')", "insert into Lixo (x) values (randomblob(10))", "drop table Lixo"}) {
         SCOPED_TRACE(statement);
-        EXPECT_TRUE(master.execute(Sql(QString::fromLatin1(statement)))) << master.lastError().description.toStdString();
+        EXPECT_TRUE(master.execute(Sql(QString::fromLatin1(statement))))
+            << master.lastError().description.toStdString();
     }
 
     // ana still sees her own row alone, as she saved it.
@@ -377,11 +378,11 @@ TEST_F(EmbeddedServerTest, ALoginCannotReachTheLoginsWriteToMasterOrAttachFiles)
         EXPECT_FALSE(anaMaster.execute(Sql(QString::fromLatin1(change))));
         EXPECT_FALSE(anaMaster.lastError().description.contains(u"UNIQUE"_s));
     }
-    ASSERT_TRUE(anaMaster.insertRow(u"VendedoresZQV"_s, {{u"CodigoEmpresa"_s, u"0002"_s},
-                                                          {u"Password"_s, u"new company"_s}}))
+    ASSERT_TRUE(
+        anaMaster.insertRow(u"VendedoresZQV"_s, {{u"CodigoEmpresa"_s, u"0002"_s}, {u"Password"_s, u"new company"_s}}))
         << anaMaster.lastError().description.toStdString();
-    ASSERT_TRUE(anaMaster.updateRows(u"VendedoresZQV"_s, {{u"Password"_s, u"changed"_s}}, u"CodigoEmpresa = ?"_s,
-                                     {u"0002"_s}));
+    ASSERT_TRUE(
+        anaMaster.updateRows(u"VendedoresZQV"_s, {{u"Password"_s, u"changed"_s}}, u"CodigoEmpresa = ?"_s, {u"0002"_s}));
     EXPECT_EQ(savedSettings(anaMaster), (QStringList{u"0001/ana's"_s, u"0002/changed"_s}));
 
     // A company connection cannot attach the master file or a database it was not granted.
