@@ -1,12 +1,15 @@
 // Opening and closing a company connection on the embedded server, as every
 // window does, next to opening the same SQLite file bare. The first open of a
 // login hashes its password; later opens of the same login are remembered.
+// Also one statement on each, and the per-statement check of master.
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedServer.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/SqliteFile.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -135,8 +138,58 @@ void BM_BareSqliteOpen(benchmark::State& state)
     }
 }
 
+// One statement on an open company connection (each checks whether master
+// changed, for grants taken meanwhile), the same statement on a bare SQLite
+// connection, and that check alone.
+void BM_CompanyStatement(benchmark::State& state)
+{
+    const Server& server = Server::get();
+    lv::db::Connection c;
+    if (!c.open(server.target(), kPassword)) {
+        state.SkipWithError(qPrintable(c.lastError().description));
+        return;
+    }
+    for (auto _ : state) {
+        lv::db::Recordset rs = c.select(u"select 1 as n"_s);
+        if (rs.failed() || rs.eof())
+            state.SkipWithError("statement failed");
+    }
+}
+
+void BM_BareSqliteStatement(benchmark::State& state)
+{
+    const Server& server = Server::get();
+    const QString name = lv::db::uniqueConnectionName("bench");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+        db.setDatabaseName(lv::db::sqliteUri(lv::db::embedded::databaseFile(server.folder(), kDatabase), true));
+        db.setConnectOptions(lv::db::sqliteOptions(120000));
+        if (!db.open())
+            state.SkipWithError("bare open failed");
+        for (auto _ : state) {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            if (!q.prepare(u"select 1 as n"_s) || !q.exec() || !q.next())
+                state.SkipWithError("statement failed");
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void BM_MasterChangeCheck(benchmark::State& state)
+{
+    const Server& server = Server::get();
+    const lv::db::embedded::MasterWatch watch(server.folder());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(watch.stamp());
+}
+
 } // namespace
 
+BENCHMARK(BM_CompanyStatement)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareSqliteStatement)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MasterChangeCheck)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstOpen)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_LaterOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WrongPassword)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -7,7 +7,10 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/EmbeddedServer.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SqliteFile.h"
 #include "session/dBASE.h"
+
+#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +172,27 @@ TEST_F(ZqvRasto, ALoginWithoutTheGrantNeitherReadsNorReplacesTheSavedSettings)
     changeConfig(u"update Talvoria_Config set Codigo = 'XXXX'"_s);
     ASSERT_TRUE(rasto(false).ok());
     EXPECT_EQ(config(), original);
+}
+
+TEST_F(ZqvRasto, AMasterWhoseTableLacksTheCompanyColumnOpensAndTheSaveSaysWhy)
+{
+    // Any login could make the table in a shape of its own before logins were
+    // kept out of master's main.
+    {
+        lv::db::SqliteFile server(lv::db::embedded::databaseFile(fixture.folder(), u"master"_s), true);
+        QSqlQuery q(server.db());
+        ASSERT_TRUE(q.exec(u"drop table if exists VendedoresZQV"_s));
+        ASSERT_TRUE(q.exec(u"create table VendedoresZQV (NumRegisto integer primary key, Password text)"_s));
+    }
+    lv::db::Connection master;
+    ASSERT_TRUE(open(master, u"master"_s)) << master.lastError().description.toStdString();
+    EXPECT_FALSE(master.select(lv::db::dialect::companyDatabases()).eof());
+    master.close();
+
+    const lv::db::DbResult<> result = rasto(true);
+    ASSERT_FALSE(result.ok());
+    EXPECT_TRUE(result.error().description.contains(u"não tem a coluna CodigoEmpresa"_s))
+        << result.error().description.toStdString();
 }
 
 // On SQL Server: master gets the table as written, then the company

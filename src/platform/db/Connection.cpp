@@ -63,6 +63,31 @@ DbError outsideCodePage(const QString& text, qsizetype at)
                 u"foi enviado."_s.arg(text.mid(at, pair ? 2 : 1), hex)};
 }
 
+const DbError kNotRestricted{-1, u"O servidor embutido não conseguiu limitar a ligação ao que o login pode usar."_s};
+
+// What the program's SQL Server clients report when the command time-out ends a statement.
+const DbError kTimeout{-2147217871, u"Timeout expired"_s};
+
+// Bounds one call into the embedded server by the command time-out.
+class TimedCall {
+public:
+    explicit TimedCall(SqliteCommandTimeout* timeout) : m_timeout(timeout)
+    {
+        if (m_timeout)
+            m_timeout->start();
+    }
+    ~TimedCall()
+    {
+        if (m_timeout)
+            m_timeout->stop();
+    }
+    TimedCall(const TimedCall&) = delete;
+    TimedCall& operator=(const TimedCall&) = delete;
+
+private:
+    SqliteCommandTimeout* m_timeout;
+};
+
 int busyTimeoutMs(int commandTimeoutSeconds)
 {
     return commandTimeoutSeconds > 0 ? commandTimeoutSeconds * 1000 : INT_MAX / 2;
@@ -189,6 +214,10 @@ void Connection::reopenWhenUnusable()
 bool Connection::openEmbedded(const QString& password)
 {
     const QString folder = embedded::folderOf(m_target.server);
+    // Taken before master is read: a change made meanwhile is read again at the first statement.
+    m_folder = folder;
+    m_masterWatch = embedded::MasterWatch(folder);
+    m_masterStamp = m_masterWatch.stamp();
     if (DbError e = embedded::checkLogin(folder, m_target.login, password, m_target.database); e.isError())
         return fail(e);
 
@@ -200,13 +229,19 @@ bool Connection::openEmbedded(const QString& password)
     db.setConnectOptions(sqliteOptions(busyTimeoutMs(m_target.commandTimeout)));
     if (!db.open())
         return failFrom(db.lastError());
+    if (DbError e = embedded::checkOpenedFile(folder, m_target.database, db); e.isError()) {
+        db.close();
+        return fail(e);
+    }
     LoginScope scope{master, {}};
     if (master)
         scope.grantedDatabases = embedded::grantedDatabases(folder, m_target.login);
     if (!restrictToLogin(db, scope)) {
         db.close();
-        return fail({-1, u"O servidor embutido não conseguiu restringir a ligação."_s});
+        return fail(kNotRestricted);
     }
+    if (m_target.commandTimeout > 0)
+        m_commandTimeout = std::make_unique<SqliteCommandTimeout>(db, m_target.commandTimeout);
     m_open = true;
     return true;
 }
@@ -262,6 +297,7 @@ bool Connection::openSqlServer(const QString& password)
 void Connection::close()
 {
     m_keyedCopies.reset();
+    m_commandTimeout.reset();
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         db.close();
@@ -284,7 +320,8 @@ QSqlDatabase Connection::database() const
 
 bool Connection::fail(DbError error)
 {
-    m_lastError = std::move(error);
+    // Whatever a call that ran out of time reports, the time-out ended it.
+    m_lastError = m_commandTimeout && m_commandTimeout->expired() ? kTimeout : std::move(error);
     return false;
 }
 
@@ -299,12 +336,35 @@ bool Connection::ready(bool fileEveryStatement)
         return fail({kErrClosed, QString::fromLatin1(kClosedText)});
     if (m_transactionLost)
         return fail(kTransactionLost);
+    if (m_backend == Backend::Embedded && !grantsStand())
+        return false;
     // SQLite would go on writing to a removed file, and the change would be
     // lost. Inside a transaction nothing is kept before the commit, which
     // checks again.
     const bool check = fileEveryStatement || !m_inTransaction;
     if (m_backend == Backend::Embedded && check && fileHasMoved(database()))
         return fail(embedded::missingDatabase(m_target.database));
+    return true;
+}
+
+// A grant given or taken while the connection is open counts from its next
+// statement, as a server checks rights at every statement; master is read
+// again only when it changed.
+bool Connection::grantsStand()
+{
+    const embedded::MasterStamp stamp = m_masterWatch.stamp();
+    if (stamp == m_masterStamp)
+        return true;
+    if (m_target.database.compare(u"master"_s, Qt::CaseInsensitive) == 0) {
+        const DbResult<QStringList> granted = embedded::grantsOf(m_folder, m_target.login);
+        if (!granted.ok())
+            return fail(granted.error());
+        if (!setGrantedDatabases(database(), *granted))
+            return fail(kNotRestricted);
+    } else if (DbError e = embedded::checkGrant(m_folder, m_target.login, m_target.database); e.isError()) {
+        return fail(e);
+    }
+    m_masterStamp = stamp;
     return true;
 }
 
@@ -351,12 +411,14 @@ bool Connection::execute(const Sql& sql, const QVariantList& params, int* rowsAf
         return false;
     // The program's tables on master are made by the server, never by the login.
     if (m_backend == Backend::Embedded && params.isEmpty() && isProgramTableStatement(database(), sql.embedded)) {
+        const TimedCall timed(m_commandTimeout.get());
         if (DbError e = runProgramTableStatement(database(), sql.embedded); e.isError())
             return fail(e);
         m_lastError = {};
         return true;
     }
     {
+        const TimedCall timed(m_commandTimeout.get());
         QSqlQuery query(database());
         if (!prepare(query, sql, params))
             return false;
@@ -380,13 +442,15 @@ std::unique_ptr<QSqlQuery> Connection::executed(const Sql& sql, const QVariantLi
     auto query = std::make_unique<QSqlQuery>(database());
     if (!prepare(*query, sql, params))
         return nullptr;
-    if (!query->exec()) {
+    {
+        const TimedCall timed(m_commandTimeout.get());
+        if (query->exec())
+            return query;
         failFrom(query->lastError());
-        query.reset();
-        reopenWhenUnusable();
-        return nullptr;
     }
-    return query;
+    query.reset();
+    reopenWhenUnusable();
+    return nullptr;
 }
 
 Recordset Connection::select(const Sql& sql, const QVariantList& params)
@@ -485,6 +549,7 @@ bool Connection::commit()
         return false;
     m_inTransaction = false;
     {
+        const TimedCall timed(m_commandTimeout.get());
         QSqlDatabase db = database();
         if (db.commit())
             return true;
@@ -539,9 +604,14 @@ DbResult<std::optional<qint64>> Connection::copyRowByKey(
         return DbError{-1, u"Só no servidor embutido se copiam registos pela chave."_s};
     if (!m_keyedCopies || m_keyedCopies->handle() != handle)
         m_keyedCopies = std::make_unique<SqliteKeyedCopies>(handle);
+    const TimedCall timed(m_commandTimeout.get());
     DbResult<std::optional<qint64>> copied = m_keyedCopies->copy(read, copyName, key, copyFor);
-    m_lastError = copied.ok() ? DbError{} : copied.error();
-    return copied;
+    if (copied.ok()) {
+        m_lastError = {};
+        return copied;
+    }
+    fail(copied.error());
+    return m_lastError;
 }
 
 Statement Connection::prepareStatement(const Sql& sql)
@@ -578,9 +648,15 @@ bool Statement::run(const QVariantList& values, int* rowsAffected)
     }
     for (int i = 0; i < values.size(); ++i)
         m_query->bindValue(i, values[i]);
-    if (!m_query->exec()) {
-        m_error = fromSqlError(m_query->lastError());
-        m_connection->m_lastError = m_error;
+    bool ran = false;
+    {
+        const TimedCall timed(m_connection->m_commandTimeout.get());
+        ran = m_query->exec();
+        if (!ran)
+            m_connection->failFrom(m_query->lastError());
+    }
+    if (!ran) {
+        m_error = m_connection->m_lastError;
         m_connection->reopenWhenUnusable();
         return false;
     }

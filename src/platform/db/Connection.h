@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/DbResult.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/EmbeddedServer.h"
 #include "platform/db/LongColumn.h"
 
 #include <QSqlDatabase>
@@ -22,6 +23,7 @@ namespace lv::db {
 
 class Recordset;
 class Connection;
+class SqliteCommandTimeout;
 class SqliteKeyedCopies;
 
 // A statement prepared once and run again with new values: jobs that write
@@ -185,6 +187,7 @@ private:
     // fileEveryStatement false: inside a transaction of ours the file is
     // checked by the commit only (statements repeated many times skip a stat).
     bool ready(bool fileEveryStatement = true);
+    bool grantsStand();
     bool holdsTexts(const QVariantList& params);
     bool reopen();
     void reopenWhenUnusable();
@@ -208,6 +211,12 @@ private:
     // Finalized before the handle closes: SQLite keeps a handle with live
     // statements open.
     std::unique_ptr<SqliteKeyedCopies> m_keyedCopies;
+    // The embedded server's folder, and master as the grants were last read.
+    QString m_folder;
+    embedded::MasterWatch m_masterWatch;
+    embedded::MasterStamp m_masterStamp;
+    // The command time-out of the embedded server; null when there is none.
+    std::unique_ptr<SqliteCommandTimeout> m_commandTimeout;
 };
 
 } // namespace lv::db

@@ -14,10 +14,11 @@
 
 #include <QSet>
 
-#include <filesystem>
+#include <sys/stat.h>
+
 #include <map>
 #include <mutex>
-#include <system_error>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +48,14 @@ bool readFailed(const QSqlQuery& q)
     return q.lastError().type() != QSqlError::NoError;
 }
 
+constexpr int kErrNoAccess = 916;
+
+DbError cannotOpen(const QString& database)
+{
+    return {kErrCannotOpenDatabase,
+            u"Cannot open database \"%1\" requested by the login. The login failed."_s.arg(database)};
+}
+
 DbError serverNotFound(const QString& folder)
 {
     return {kErrServerNotFound, u"Embedded server does not exist or access denied: %1"_s.arg(folder)};
@@ -71,30 +80,6 @@ bool sameBytes(const QByteArray& a, const QByteArray& b)
     for (qsizetype i = 0; i < a.size(); ++i)
         diff |= static_cast<unsigned char>(a[i] ^ b[i]);
     return diff == 0;
-}
-
-// master as the file system shows it: a change to the logins or grants
-// changes the size or time of master.sqlite or of its write-ahead log.
-struct MasterStamp {
-    std::uintmax_t size = 0;
-    std::uintmax_t walSize = 0;
-    std::filesystem::file_time_type time{};
-    std::filesystem::file_time_type walTime{};
-    bool operator==(const MasterStamp&) const = default;
-};
-
-MasterStamp masterStamp(const QString& folder)
-{
-    const std::filesystem::path master(masterPath(folder).toStdU16String());
-    std::filesystem::path wal = master;
-    wal += u"-wal";
-    MasterStamp stamp;
-    std::error_code ignored;
-    stamp.size = std::filesystem::file_size(master, ignored);
-    stamp.time = std::filesystem::last_write_time(master, ignored);
-    stamp.walSize = std::filesystem::file_size(wal, ignored);
-    stamp.walTime = std::filesystem::last_write_time(wal, ignored);
-    return stamp;
 }
 
 // Logins verified in this process, as a connection pool remembers them. An
@@ -179,8 +164,26 @@ bool isPlainName(const QString& name)
     return true;
 }
 
-// A database must be a plain file of its own in the folder: a link to master
-// or to a file elsewhere would open that file under the company's rules.
+// A file as the file system knows it, whatever its name.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    nlink_t links = 0;
+    bool operator==(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
+};
+
+std::optional<FileIdentity> regularFile(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileIdentity{st.st_dev, st.st_ino, st.st_nlink};
+}
+
+// A database must be a plain file in the folder that is no other file of the
+// folder: a link, or a second name of master or of another company's file,
+// would open that file under the company's rules. A name elsewhere (a backup
+// made with hard links) does no harm.
 bool isOwnFile(const QString& folder, const QString& database)
 {
     const QString path = databaseFile(folder, database);
@@ -188,8 +191,38 @@ bool isOwnFile(const QString& folder, const QString& database)
     const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
     if (info.isSymLink() || !info.isFile() || canonicalFolder.isEmpty() || info.canonicalPath() != canonicalFolder)
         return false;
-    std::error_code error;
-    return std::filesystem::hard_link_count(std::filesystem::path(path.toStdU16String()), error) == 1 && !error;
+    const std::optional<FileIdentity> own = regularFile(path);
+    if (!own)
+        return false;
+    if (own->links == 1)
+        return true;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System
+                                                             | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.fileName() == info.fileName())
+            continue;
+        if (const std::optional<FileIdentity> other = regularFile(entry.filePath()); other && *other == *own)
+            return false;
+    }
+    return true;
+}
+
+// Whether the login may open the database, as master says.
+DbResult<bool> isGranted(QSqlDatabase& db, const QString& login, const QString& database)
+{
+    QSqlQuery a(db);
+    a.setForwardOnly(true);
+    a.prepare(u"select 1 from sysdatabases d join access x on x.database = d.name "
+              u"where d.name = ? and x.login = ?"_s);
+    a.addBindValue(database);
+    a.addBindValue(login);
+    if (!a.exec())
+        return sqlError(a.lastError());
+    if (a.next())
+        return true;
+    if (a.lastError().isValid())
+        return sqlError(a.lastError());
+    return false;
 }
 
 template <typename Fn>
@@ -215,6 +248,50 @@ DbError run(QSqlDatabase& db, const QString& sql, const QVariantList& params = {
 }
 
 } // namespace
+
+DbError checkOpenedFile(const QString& folder, const QString& database, const QSqlDatabase& db)
+{
+    if (isMaster(database))
+        return {};
+    // The name is read before and after the handle is compared with it, so a
+    // swap in between shows as a change of the name's file.
+    const std::optional<FileIdentity> before = regularFile(databaseFile(folder, database));
+    const bool own = before && isOwnFile(folder, database) && !fileHasMoved(db);
+    const std::optional<FileIdentity> after = regularFile(databaseFile(folder, database));
+    if (own && after && *after == *before)
+        return {};
+    return cannotOpen(database);
+}
+
+MasterWatch::MasterWatch(const QString& folder)
+    : m_master(QFile::encodeName(masterPath(folder))), m_wal(m_master + "-wal")
+{}
+
+MasterStamp MasterWatch::stamp() const
+{
+    MasterStamp stamp;
+    struct stat st {};
+    if (::stat(m_master.constData(), &st) == 0)
+        stamp.main = {st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    if (::stat(m_wal.constData(), &st) == 0)
+        stamp.wal = {st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    return stamp;
+}
+
+MasterStamp masterStamp(const QString& folder) { return MasterWatch(folder).stamp(); }
+
+DbError checkGrant(const QString& folder, const QString& login, const QString& database)
+{
+    return withMaster(folder, [&](QSqlDatabase& db) -> DbError {
+        const DbResult<bool> granted = isGranted(db, login, database);
+        if (!granted.ok())
+            return granted.error();
+        if (*granted)
+            return {};
+        return {kErrNoAccess, u"The server principal \"%1\" is not able to access the database \"%2\" under the "
+                              u"current security context."_s.arg(login, database)};
+    });
+}
 
 DbError missingDatabase(const QString& database)
 {
@@ -253,7 +330,7 @@ QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int 
 DbError createServer(const QString& folder)
 {
     if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, kOwnerFolder))
-        return {kErrServerNotFound, u"Cannot create the server folder %1"_s.arg(folder)};
+        return {kErrServerNotFound, u"Não foi possível criar a pasta do servidor %1."_s.arg(folder)};
     SqliteFile master(masterPath(folder), false);
     if (!master.isOpen())
         return sqlError(master.db().lastError());
@@ -286,7 +363,7 @@ DbError addLogin(const QString& folder, const QString& login, const QString& pas
 DbError addDatabase(const QString& folder, const QString& database)
 {
     if (!isPlainName(database) || isMaster(database))
-        return {kErrCannotOpenDatabase, u"Invalid database name \"%1\"."_s.arg(database)};
+        return {kErrCannotOpenDatabase, u"O nome de base de dados \"%1\" não é válido."_s.arg(database)};
     DbError e = withMaster(folder, [&](QSqlDatabase& db) {
         return run(db, u"insert or ignore into sysdatabases (name) values (?)"_s, {database});
     });
@@ -344,21 +421,11 @@ DbError checkLogin(const QString& folder, const QString& login, const QString& p
             return loginFailed;
 
         if (!isMaster(database)) {
-            const DbError refused{
-                kErrCannotOpenDatabase,
-                u"Cannot open database \"%1\" requested by the login. The login failed."_s.arg(database)};
-            QSqlQuery a(db);
-            a.setForwardOnly(true);
-            a.prepare(u"select 1 from sysdatabases d join access x on x.database = d.name "
-                      u"where d.name = ? and x.login = ?"_s);
-            a.addBindValue(database);
-            a.addBindValue(login);
-            if (!a.exec())
-                return sqlError(a.lastError());
-            const bool granted = a.next();
-            if (!granted && readFailed(a))
-                return sqlError(a.lastError());
-            if (!granted || !isPlainName(database))
+            const DbError refused = cannotOpen(database);
+            const DbResult<bool> granted = isGranted(db, login, database);
+            if (!granted.ok())
+                return granted.error();
+            if (!*granted || !isPlainName(database))
                 return refused;
             if (!QFileInfo::exists(databaseFile(folder, database)))
                 return missingDatabase(database);
@@ -374,7 +441,7 @@ DbError checkLogin(const QString& folder, const QString& login, const QString& p
 
 namespace lv::db::embedded {
 
-QStringList grantedDatabases(const QString& folder, const QString& login)
+DbResult<QStringList> grantsOf(const QString& folder, const QString& login)
 {
     QStringList databases;
     const DbError e = withMaster(folder, [&](QSqlDatabase& db) -> DbError {
@@ -388,7 +455,15 @@ QStringList grantedDatabases(const QString& folder, const QString& login)
             databases << q.value(0).toString();
         return readFailed(q) ? sqlError(q.lastError()) : DbError{};
     });
-    return e.isError() ? QStringList() : databases;
+    if (e.isError())
+        return e;
+    return databases;
+}
+
+QStringList grantedDatabases(const QString& folder, const QString& login)
+{
+    const DbResult<QStringList> granted = grantsOf(folder, login);
+    return granted.ok() ? *granted : QStringList();
 }
 
 bool loginExists(const QString& folder, const QString& login)

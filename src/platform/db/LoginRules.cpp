@@ -20,11 +20,13 @@ namespace {
 
 // A table the program keeps on master, one row per company: the row belongs
 // to the database kCompanyPrefix followed by the code in companyColumn.
+// keyColumn is the row number, which the server alone gives.
 struct ProgramTable {
     const char* name;
     const char* companyColumn;
+    const char* keyColumn;
 };
-constexpr ProgramTable kProgramTables[] = {{"VendedoresZQV", "CodigoEmpresa"}};
+constexpr ProgramTable kProgramTables[] = {{"VendedoresZQV", "CodigoEmpresa", "NumRegisto"}};
 constexpr QStringView kCompanyPrefix = u"Mestrano";
 
 // The module that shows a login the rows of its companies.
@@ -140,21 +142,28 @@ int loginAuthorizer(void* data, int action, const char* first, const char* secon
     // Even its one-argument form hands out a pointer into the process.
     case SQLITE_FUNCTION:
         return isNamed(second, {"fts3_tokenizer"}) ? SQLITE_DENY : SQLITE_OK;
-    // Only the server makes tables of the granted-rows module.
+    // Only the server makes tables of the granted-rows module; on master a
+    // login's own objects live in temp only.
     case SQLITE_CREATE_VTABLE:
     case SQLITE_DROP_VTABLE:
-        return isNamed(second, {kGrantedRows}) || (master && programTable(first)) ? SQLITE_DENY : SQLITE_OK;
+        return isNamed(second, {kGrantedRows}) || (master && (programTable(first) || !isTemp(database))) ? SQLITE_DENY
+                                                                                                         : SQLITE_OK;
     // The program's tables are reached through the granted rows in temp only.
     case SQLITE_READ:
         return master && (isHiddenTable(first) || isStatistics(first) || (programTable(first) && !isTemp(database)))
                    ? SQLITE_DENY
                    : SQLITE_OK;
+    // On master a login writes in temp alone: the program's rows go through
+    // the granted rows, and a changed sqlite_sequence would make every
+    // company's next row fail. (SQLite names the schema table of a new temp
+    // virtual table as main's; it refuses a login's own writes to it.)
     case SQLITE_UPDATE:
     case SQLITE_INSERT:
     case SQLITE_DELETE:
-        return master && (isServerTable(first) || (programTable(first) && !isTemp(database))) ? SQLITE_DENY
-                                                                                             : SQLITE_OK;
-    // No table, view or index may take the place of a server or program table.
+        return master && !isTemp(database) && !isNamed(first, {"sqlite_master"}) ? SQLITE_DENY : SQLITE_OK;
+    // Master's main holds the server's and the program's objects alone (a
+    // login could fill it without bound and never shrink it again), and no
+    // temp table, view or index may take the place of one of them.
     case SQLITE_CREATE_TABLE:
     case SQLITE_CREATE_TEMP_TABLE:
     case SQLITE_CREATE_VIEW:
@@ -163,12 +172,12 @@ int loginAuthorizer(void* data, int action, const char* first, const char* secon
     case SQLITE_DROP_TEMP_TABLE:
     case SQLITE_DROP_VIEW:
     case SQLITE_DROP_TEMP_VIEW:
-        return master && (isServerTable(first) || programTable(first)) ? SQLITE_DENY : SQLITE_OK;
+        return master && (!isTemp(database) || isServerTable(first) || programTable(first)) ? SQLITE_DENY : SQLITE_OK;
     case SQLITE_CREATE_INDEX:
     case SQLITE_CREATE_TEMP_INDEX:
     case SQLITE_DROP_INDEX:
     case SQLITE_DROP_TEMP_INDEX:
-        return master && (isServerTable(second) || programTable(second)) ? SQLITE_DENY : SQLITE_OK;
+        return master && (!isTemp(database) || isServerTable(second) || programTable(second)) ? SQLITE_DENY : SQLITE_OK;
     // A renamed table could take a program table's name before the program makes it.
     case SQLITE_ALTER_TABLE:
     // A trigger or a pragma could reach the server's tables behind the checks above.
@@ -176,9 +185,11 @@ int loginAuthorizer(void* data, int action, const char* first, const char* secon
     case SQLITE_CREATE_TEMP_TRIGGER:
     case SQLITE_DROP_TRIGGER:
     case SQLITE_DROP_TEMP_TRIGGER:
-    case SQLITE_PRAGMA:
     case SQLITE_ANALYZE:
         return master ? SQLITE_DENY : SQLITE_OK;
+    // Full-text tables in temp read data_version, which tells nothing of the server's tables.
+    case SQLITE_PRAGMA:
+        return master && !isNamed(first, {"data_version"}) ? SQLITE_DENY : SQLITE_OK;
     default:
         return SQLITE_OK;
     }
@@ -225,6 +236,9 @@ struct GrantedRows : sqlite3_vtab {
     const ProgramTable* table = nullptr;
     QList<QByteArray> columns;
     int companyColumn = -1;
+    int keyColumn = -1;
+    // Set when the table is not the program's shape: every use answers it.
+    QByteArray unusable;
 };
 
 struct GrantedCursor : sqlite3_vtab_cursor {
@@ -272,18 +286,43 @@ int grantedConnect(sqlite3* db, void* aux, int argc, const char* const* argv, sq
                 schema += " collate " + quotedName(collation);
             if (sqlite3_stricmp(name.constData(), table->companyColumn) == 0)
                 rows->companyColumn = i;
+            if (sqlite3_stricmp(name.constData(), table->keyColumn) == 0)
+                rows->keyColumn = i;
             rows->columns.append(name);
         }
     }
-    schema += ')';
-    if (rows->companyColumn < 0) {
-        *error = sqlite3_mprintf("%s has no column %s", table->name, table->companyColumn);
-        return SQLITE_ERROR;
+    // A table of another shape (a login could make one before logins were
+    // kept out of master's main) stays out of reach: its missing columns are
+    // declared so that the program's statements reach it and are told why.
+    for (const char* column : {table->companyColumn, table->keyColumn}) {
+        const bool missing = column == table->companyColumn ? rows->companyColumn < 0 : rows->keyColumn < 0;
+        if (!missing)
+            continue;
+        if (rows->unusable.isEmpty())
+            rows->unusable = "a tabela do master não tem a coluna " + QByteArray(column)
+                             + " (não foi feita pelo programa): as suas linhas não podem ser lidas nem mudadas";
+        schema += ',' + quotedName(column);
     }
+    schema += ')';
     if (const int rc = sqlite3_declare_vtab(db, schema.constData()); rc != SQLITE_OK)
         return rc;
     *out = rows.release();
     return SQLITE_OK;
+}
+
+// A change through the granted rows reads the table before it writes, and
+// SQLite does not wait for the write lock a reader asks for: take it first,
+// while the busy time-out still applies.
+int grantedBegin(sqlite3_vtab* vtab)
+{
+    auto* rows = static_cast<GrantedRows*>(vtab);
+    AsServer asServer(*rows->state);
+    SqliteStatement lock(rows->db, "delete from main." + quotedName(rows->table->name) + " where 0");
+    if (lock.run())
+        return SQLITE_OK;
+    sqlite3_free(rows->zErrMsg);
+    rows->zErrMsg = sqlite3_mprintf("%s", sqlite3_errmsg(rows->db));
+    return sqlite3_errcode(rows->db);
 }
 
 int grantedDisconnect(sqlite3_vtab* vtab)
@@ -345,6 +384,8 @@ int grantedFilter(sqlite3_vtab_cursor* base, int, const char*, int, sqlite3_valu
     auto* rows = static_cast<GrantedRows*>(cursor->pVtab);
     sqlite3_finalize(cursor->stmt);
     cursor->stmt = nullptr;
+    if (!rows->unusable.isEmpty())
+        return refuse(rows, rows->unusable.constData());
     AsServer asServer(*rows->state);
     const QByteArray sql = "select rowid, * from main." + quotedName(rows->table->name);
     if (const int rc = sqlite3_prepare_v2(rows->db, sql.constData(), -1, &cursor->stmt, nullptr); rc != SQLITE_OK) {
@@ -388,10 +429,18 @@ std::optional<bool> rowGranted(GrantedRows* rows, sqlite3_int64 rowid)
     return rows->state->grants(sqlite3_column_value(row.stmt, 0));
 }
 
+bool sameNumber(sqlite3_value* a, sqlite3_value* b)
+{
+    return sqlite3_value_type(a) == SQLITE_INTEGER && sqlite3_value_type(b) == SQLITE_INTEGER
+           && sqlite3_value_int64(a) == sqlite3_value_int64(b);
+}
+
 // argc 1: delete argv[0]; argv[0] Null: insert argv[2...]; else update row argv[0].
 int grantedUpdate(sqlite3_vtab* vtab, int argc, sqlite3_value** argv, sqlite3_int64* rowid)
 {
     auto* rows = static_cast<GrantedRows*>(vtab);
+    if (!rows->unusable.isEmpty())
+        return refuse(rows, rows->unusable.constData());
     AsServer asServer(*rows->state);
     const bool removing = argc == 1;
     const bool inserting = !removing && sqlite3_value_type(argv[0]) == SQLITE_NULL;
@@ -400,10 +449,17 @@ int grantedUpdate(sqlite3_vtab* vtab, int argc, sqlite3_value** argv, sqlite3_in
         if (!granted)
             return refuse(rows, sqlite3_errmsg(rows->db));
         if (!*granted)
-            return refuse(rows, "the row belongs to a company the login may not open");
+            return refuse(rows, "a linha pertence a uma empresa que o login não pode abrir");
     }
     if (!removing && !rows->state->grants(argv[2 + rows->companyColumn]))
-        return refuse(rows, "the login may not open the company of the row");
+        return refuse(rows, "o login não pode abrir a empresa da linha");
+    // A number given or changed would tell which numbers other companies
+    // hold, or use up the numbers of every company.
+    if (inserting
+        && (sqlite3_value_type(argv[1]) != SQLITE_NULL || sqlite3_value_type(argv[2 + rows->keyColumn]) != SQLITE_NULL))
+        return refuse(rows, "o número do registo é dado pelo servidor: uma linha nova não o pode indicar");
+    if (!removing && !inserting && (!sameNumber(argv[1], argv[0]) || !sameNumber(argv[2 + rows->keyColumn], argv[0])))
+        return refuse(rows, "o número do registo não pode ser mudado");
 
     const QByteArray table = "main." + quotedName(rows->table->name);
     QByteArray sql;
@@ -458,6 +514,7 @@ const sqlite3_module& grantedRowsModule()
         m.xColumn = grantedColumn;
         m.xRowid = grantedRowid;
         m.xUpdate = grantedUpdate;
+        m.xBegin = grantedBegin;
         return m;
     }();
     return module;
@@ -548,6 +605,17 @@ bool restrictToLogin(const QSqlDatabase& db, const LoginScope& scope)
     return sqlite3_set_authorizer(handle, loginAuthorizer, rules) == SQLITE_OK;
 }
 
+bool setGrantedDatabases(const QSqlDatabase& db, const QStringList& databases)
+{
+    LoginState* state = stateOf(sqliteHandleOf(db));
+    if (!state)
+        return false;
+    state->grantedDatabases.clear();
+    for (const QString& database : databases)
+        state->grantedDatabases.insert(database.toCaseFolded());
+    return true;
+}
+
 bool isProgramTableStatement(const QSqlDatabase& db, const QString& text)
 {
     const LoginState* state = stateOf(sqliteHandleOf(db));
@@ -559,7 +627,7 @@ DbError runProgramTableStatement(const QSqlDatabase& db, const QString& text)
     sqlite3* handle = sqliteHandleOf(db);
     LoginState* state = stateOf(handle);
     if (!state || !state->master || !programStatements().contains(text))
-        return {SQLITE_AUTH, u"Only the program's own statements change its tables on master."_s};
+        return {SQLITE_AUTH, u"Só as instruções do próprio programa mudam as suas tabelas no master."_s};
     const auto lastError = [handle] {
         return DbError{sqlite3_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle))};
     };

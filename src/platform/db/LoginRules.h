@@ -26,6 +26,11 @@ struct LoginScope {
 // SQLite's or a rule could not be set.
 bool restrictToLogin(const QSqlDatabase& db, const LoginScope& scope);
 
+// Replaces the databases whose rows a login's master connection reaches (a
+// grant was given or taken while it is open). False when the connection has
+// no login's rules.
+bool setGrantedDatabases(const QSqlDatabase& db, const QStringList& databases);
+
 // True when the connection is a login's master connection and the text is
 // one of the program's own statements that create or extend its tables there.
 bool isProgramTableStatement(const QSqlDatabase& db, const QString& text);

@@ -421,6 +421,41 @@ QByteArray SqliteBlob::read(qint64 offset, qint64 count)
     return bytes;
 }
 
+SqliteCommandTimeout::SqliteCommandTimeout(const QSqlDatabase& db, int seconds)
+    : m_db(seconds > 0 ? sqliteHandleOf(db) : nullptr), m_limit(std::chrono::seconds(seconds))
+{
+    // Asked every few thousand steps of SQLite's machine: cheap next to them.
+    if (m_db)
+        sqlite3_progress_handler(m_db, 4096, &SqliteCommandTimeout::onProgress, this);
+}
+
+SqliteCommandTimeout::~SqliteCommandTimeout()
+{
+    if (m_db)
+        sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+}
+
+void SqliteCommandTimeout::start()
+{
+    m_deadline = std::chrono::steady_clock::now() + m_limit;
+    m_running = true;
+    m_expired = false;
+}
+
+void SqliteCommandTimeout::stop()
+{
+    m_running = false;
+    m_expired = false;
+}
+
+int SqliteCommandTimeout::onProgress(void* self)
+{
+    auto* timeout = static_cast<SqliteCommandTimeout*>(self);
+    if (timeout->m_running && std::chrono::steady_clock::now() > timeout->m_deadline)
+        timeout->m_expired = true;
+    return timeout->m_expired ? 1 : 0;
+}
+
 QString sqliteOptions(int busyTimeoutMs)
 {
     return u"QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1"_s.arg(busyTimeoutMs);

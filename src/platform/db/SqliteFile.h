@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -182,6 +183,32 @@ private:
     ::sqlite3* m_db = nullptr;
     ::sqlite3_blob* m_blob = nullptr;
     QString m_error;
+};
+
+// Interrupts a call into an open SQLite connection that runs past a limit,
+// as a server's command time-out ends a statement: only the calls between
+// start() and stop() are bounded (the rows of a result are read afterwards at
+// the caller's pace). A limit of 0 seconds bounds nothing.
+class SqliteCommandTimeout {
+public:
+    SqliteCommandTimeout(const QSqlDatabase& db, int seconds);
+    ~SqliteCommandTimeout();
+    SqliteCommandTimeout(const SqliteCommandTimeout&) = delete;
+    SqliteCommandTimeout& operator=(const SqliteCommandTimeout&) = delete;
+
+    void start();
+    void stop();
+    // True when the call since start() was interrupted for running too long.
+    bool expired() const { return m_expired; }
+
+private:
+    static int onProgress(void* self);
+
+    ::sqlite3* m_db = nullptr;
+    std::chrono::milliseconds m_limit{0};
+    std::chrono::steady_clock::time_point m_deadline{};
+    bool m_running = false;
+    bool m_expired = false;
 };
 
 // A process-wide unique Qt connection name.

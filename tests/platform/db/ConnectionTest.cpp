@@ -12,9 +12,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <string_view>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +73,16 @@ TEST_F(EmbeddedServerTest, RefusesLoginsAndDatabasesLikeAServer)
         EXPECT_FALSE(conn.isOpen());
         EXPECT_EQ(conn.lastError().number, c.number);
         EXPECT_FALSE(conn.lastError().description.isEmpty());
+    }
+}
+
+TEST_F(EmbeddedServerTest, ADatabaseNameThatCouldLeaveTheFolderIsRefusedInPortuguese)
+{
+    for (const QString& name : {u"../fora"_s, u"master"_s, QString()}) {
+        SCOPED_TRACE(name.toStdString());
+        const DbError e = embedded::addDatabase(folder, name);
+        EXPECT_EQ(e.number, 4060);
+        EXPECT_TRUE(e.description.contains(u"não é válido"_s)) << e.description.toStdString();
     }
 }
 
@@ -264,6 +277,15 @@ QStringList savedSettings(Connection& master)
     return rows;
 }
 
+// Makes the program's table on master as the program does.
+void createProgramTable(Connection& master)
+{
+    ASSERT_TRUE(master.execute(dialect::createVendedoresZqv())) << master.lastError().description.toStdString();
+    for (const auto& [column, type] : dialect::vendedoresZqvAddedColumns())
+        ASSERT_TRUE(master.execute(dialect::addColumn(u"VendedoresZQV"_s, column, type)))
+            << master.lastError().description.toStdString();
+}
+
 TEST_F(EmbeddedServerTest, ALoginCannotReachTheLoginsWriteToMasterOrAttachFiles)
 {
     // ana saves her company's settings in the program's table on master, as
@@ -271,16 +293,15 @@ TEST_F(EmbeddedServerTest, ALoginCannotReachTheLoginsWriteToMasterOrAttachFiles)
     {
         Connection anaMaster;
         ASSERT_TRUE(anaMaster.open(target(u"master"_s), u"s3cr;et'}"_s));
-        ASSERT_TRUE(anaMaster.execute(dialect::createVendedoresZqv())) << anaMaster.lastError().description.toStdString();
-        for (const auto& [column, type] : dialect::vendedoresZqvAddedColumns())
-            ASSERT_TRUE(anaMaster.execute(dialect::addColumn(u"VendedoresZQV"_s, column, type)))
-                << anaMaster.lastError().description.toStdString();
+        createProgramTable(anaMaster);
         ASSERT_TRUE(anaMaster.insertRow(u"VendedoresZQV"_s, {{u"CodigoEmpresa"_s, u"0001"_s},
                                                               {u"Password"_s, u"ana's"_s}}))
             << anaMaster.lastError().description.toStdString();
         SqliteFile server(embedded::databaseFile(folder, u"master"_s), true);
         ASSERT_TRUE(QSqlQuery(server.db()).exec(
             u"insert into VendedoresZQV (CodigoEmpresa, Password) values ('0009', 'other')"_s));
+        // A login's table from before logins were kept out of master's main.
+        ASSERT_TRUE(QSqlQuery(server.db()).exec(u"create table Antiga (x blob)"_s));
     }
 
     // rui has no grants at all; master still lists the databases for him.
@@ -325,6 +346,20 @@ TEST_F(EmbeddedServerTest, ALoginCannotReachTheLoginsWriteToMasterOrAttachFiles)
         "create temp view VendedoresZQV as select '0001' as CodigoEmpresa, 'x' as Password",
         "create index IX_Codigo on VendedoresZQV (CodigoEmpresa)",
         "create virtual table temp.Outra using lv_granted_rows(VendedoresZQV)",
+        // Nothing of a login's own in master's main, nor a change to what is there.
+        "create table Lixo1 (x blob)",
+        "create table main.Lixo2 as select randomblob(1000) as x",
+        "create view Lixo3 as select 1 as x",
+        "create virtual table Lixo4 using fts5(x)",
+        "create virtual table main.Lixo5 using fts4(x)",
+        "create index IX_Antiga on Antiga (x)",
+        "drop table Antiga",
+        "insert into Antiga (x) values (randomblob(1000))",
+        // Used-up row numbers would make every company's next save fail.
+        "update sqlite_sequence set seq = 9223372036854775807 where name = 'VendedoresZQV'",
+        "delete from sqlite_sequence",
+        "update sqlite_master set sql = 'create table Antiga (y blob)' where name = 'Antiga'",
+        "delete from sqlite_master where name = 'Antiga'",
     };
     for (const char* statement : refused) {
         SCOPED_TRACE(statement);
@@ -334,12 +369,41 @@ TEST_F(EmbeddedServerTest, ALoginCannotReachTheLoginsWriteToMasterOrAttachFiles)
         EXPECT_FALSE(master.execute(Sql(QString::fromLatin1(statement))));
     }
 
+    // Temp objects of the login's own stay allowed.
+    for (const char* statement :
+         {"create temp table Lixo (x blob)", "create temp view V as select 1 as x",
+          "create index temp.IX_Lixo on Lixo (x)", "create virtual table temp.F using fts5(x)",
+          "insert into F (x) values ('a')", "insert into Lixo (x) values (randomblob(10))", "drop table Lixo"}) {
+        SCOPED_TRACE(statement);
+        EXPECT_TRUE(master.execute(Sql(QString::fromLatin1(statement))))
+            << master.lastError().description.toStdString();
+    }
+
     // ana still sees her own row alone, as she saved it.
+    ASSERT_FALSE(embedded::addDatabase(folder, u"Mestrano0002"_s).isError());
+    ASSERT_FALSE(embedded::grantAccess(folder, u"ana"_s, u"Mestrano0002"_s).isError());
     Connection anaMaster;
     ASSERT_TRUE(anaMaster.open(target(u"master"_s), u"s3cr;et'}"_s));
     EXPECT_EQ(savedSettings(anaMaster), QStringList{u"0001/ana's"_s});
     EXPECT_FALSE(anaMaster.insertRow(u"VendedoresZQV"_s, {{u"CodigoEmpresa"_s, u"0009"_s}}));
     EXPECT_FALSE(anaMaster.execute(Sql(u"drop table VendedoresZQV"_s)));
+    // The row numbers are the server's: not given, not changed, and a taken
+    // one answers as a free one does.
+    for (const char* change : {"update VendedoresZQV set NumRegisto = 9223372036854775807",
+                               "update VendedoresZQV set rowid = 9223372036854775807",
+                               "insert into VendedoresZQV (NumRegisto, CodigoEmpresa) values (2, '0002')",
+                               "insert into VendedoresZQV (NumRegisto, CodigoEmpresa) values (1000, '0002')",
+                               "insert into VendedoresZQV (rowid, CodigoEmpresa) values (1000, '0002')"}) {
+        SCOPED_TRACE(change);
+        EXPECT_FALSE(anaMaster.execute(Sql(QString::fromLatin1(change))));
+        EXPECT_FALSE(anaMaster.lastError().description.contains(u"UNIQUE"_s));
+    }
+    ASSERT_TRUE(
+        anaMaster.insertRow(u"VendedoresZQV"_s, {{u"CodigoEmpresa"_s, u"0002"_s}, {u"Password"_s, u"new company"_s}}))
+        << anaMaster.lastError().description.toStdString();
+    ASSERT_TRUE(
+        anaMaster.updateRows(u"VendedoresZQV"_s, {{u"Password"_s, u"changed"_s}}, u"CodigoEmpresa = ?"_s, {u"0002"_s}));
+    EXPECT_EQ(savedSettings(anaMaster), (QStringList{u"0001/ana's"_s, u"0002/changed"_s}));
 
     // A company connection cannot attach the master file or a database it was not granted.
     Connection company;
@@ -374,6 +438,111 @@ TEST_F(EmbeddedServerTest, ALoginCannotReachTheLoginsWriteToMasterOrAttachFiles)
     EXPECT_TRUE(openAna(company));
 }
 
+TEST_F(EmbeddedServerTest, AMasterWhoseProgramTableHasAnotherShapeOpensWithTheTableOutOfReach)
+{
+    // Before logins were kept out of master's main, any login could make the
+    // program's table in a shape of its own.
+    const struct {
+        const char* table;
+        const char* missing;
+    } cases[] = {
+        {"create table VendedoresZQV (NumRegisto integer primary key, Password text)", "CodigoEmpresa"},
+        {"create table VendedoresZQV (CodigoEmpresa text, Password text)", "NumRegisto"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        {
+            SqliteFile server(embedded::databaseFile(folder, u"master"_s), true);
+            QSqlQuery q(server.db());
+            ASSERT_TRUE(q.exec(u"drop table if exists VendedoresZQV"_s));
+            ASSERT_TRUE(q.exec(QString::fromLatin1(c.table)));
+            ASSERT_TRUE(q.exec(u"insert into VendedoresZQV (Password) values ('kept')"_s));
+        }
+        Connection master;
+        ASSERT_TRUE(master.open(target(u"master"_s), u"s3cr;et'}"_s)) << master.lastError().description.toStdString();
+        EXPECT_FALSE(master.select(dialect::companyDatabases()).eof());
+
+        Recordset saved = master.select(Sql(u"select NumRegisto from VendedoresZQV where CodigoEmpresa = ?"_s),
+                                        {u"0001"_s});
+        EXPECT_TRUE(saved.failed());
+        EXPECT_TRUE(saved.error().description.contains(QString::fromLatin1(c.missing)))
+            << saved.error().description.toStdString();
+        EXPECT_TRUE(saved.error().description.contains(u"não tem a coluna"_s));
+        saved.close();
+        EXPECT_FALSE(master.insertRow(u"VendedoresZQV"_s, {{u"CodigoEmpresa"_s, u"0001"_s}}));
+        EXPECT_TRUE(master.lastError().description.contains(QString::fromLatin1(c.missing)));
+        EXPECT_FALSE(master.execute(Sql(u"delete from VendedoresZQV"_s)));
+
+        SqliteFile server(embedded::databaseFile(folder, u"master"_s), true);
+        QSqlQuery rows(server.db());
+        ASSERT_TRUE(rows.exec(u"select count(*) from VendedoresZQV where Password = 'kept'"_s) && rows.next());
+        EXPECT_EQ(rows.value(0).toInt(), 1);
+    }
+}
+
+TEST_F(EmbeddedServerTest, AChangeThroughTheGrantedRowsWaitsWhileAnotherConnectionWritesMaster)
+{
+    Connection anaMaster;
+    ASSERT_TRUE(anaMaster.open(target(u"master"_s), u"s3cr;et'}"_s));
+    createProgramTable(anaMaster);
+    ASSERT_TRUE(anaMaster.insertRow(u"VendedoresZQV"_s, {{u"CodigoEmpresa"_s, u"0001"_s}, {u"Password"_s, u"a"_s}}));
+
+    // Another connection holds master's write lock for a second.
+    std::promise<bool> locked;
+    std::thread writer([&] {
+        SqliteFile server(embedded::databaseFile(folder, u"master"_s), true);
+        QSqlQuery q(server.db());
+        const bool ok = q.exec(u"BEGIN IMMEDIATE"_s);
+        locked.set_value(ok);
+        if (!ok)
+            return;
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        q.exec(u"COMMIT"_s);
+    });
+    const bool held = locked.get_future().get();
+    // The time-out of target() is 5 s.
+    const bool updated = anaMaster.updateRows(u"VendedoresZQV"_s, {{u"Password"_s, u"b"_s}}, u"CodigoEmpresa = ?"_s,
+                                              {u"0001"_s});
+    writer.join();
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(updated) << anaMaster.lastError().description.toStdString();
+    EXPECT_EQ(savedSettings(anaMaster), QStringList{u"0001/b"_s});
+}
+
+TEST_F(EmbeddedServerTest, TheCommandTimeOutEndsAStatementThatRunsPastIt)
+{
+    ConnectionSpec spec = target();
+    spec.commandTimeout = 1;
+    Connection conn;
+    ASSERT_TRUE(conn.open(spec, u"s3cr;et'}"_s));
+    ASSERT_TRUE(conn.execute(u"create table T (x integer)"_s));
+    // Some seconds of work for SQLite, many times the time-out.
+    const QString longRun = u"with recursive c(x) as (select 1 union all select x + 1 from c where x < 50000000) "_s;
+
+    Recordset counted = conn.select(Sql(longRun + u"select count(*) as n from c"_s));
+    EXPECT_TRUE(counted.failed());
+    EXPECT_EQ(counted.error().number, -2147217871);
+    EXPECT_EQ(counted.error().description, u"Timeout expired"_s);
+    counted.close();
+    EXPECT_FALSE(conn.execute(Sql(longRun + u"insert into T select count(*) from c"_s)));
+    EXPECT_EQ(conn.lastError().number, -2147217871);
+
+    // Nothing of the write stays, and its lock is gone.
+    Connection other;
+    ASSERT_TRUE(openAna(other));
+    ASSERT_TRUE(other.insertRow(u"T"_s, {{u"x"_s, 1}})) << other.lastError().description.toStdString();
+
+    // The rows of a result are read at the caller's pace, past the time-out.
+    Recordset rows = conn.select(Sql(u"select x from T union all select 2 union all select 3"_s));
+    QList<int> read;
+    for (; !rows.eof(); rows.moveNext()) {
+        read << rows.value(u"x"_s).toInt();
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    }
+    EXPECT_FALSE(rows.failed()) << rows.error().description.toStdString();
+    EXPECT_EQ(read, (QList<int>{1, 2, 3}));
+}
+
 TEST_F(EmbeddedServerTest, ADatabaseFileThatIsNotAPlainFileOfItsOwnInTheFolderIsRefused)
 {
     {
@@ -402,6 +571,7 @@ TEST_F(EmbeddedServerTest, ADatabaseFileThatIsNotAPlainFileOfItsOwnInTheFolderIs
         {"symbolic link out of the folder", dir.file(u"outside.sqlite"_s), link},
         {"symbolic link to another company", embedded::databaseFile(folder, u"Mestrano0009"_s), link},
         {"hard link to master", embedded::databaseFile(folder, u"master"_s), hardLink},
+        {"hard link to another company", embedded::databaseFile(folder, u"Mestrano0009"_s), hardLink},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -413,6 +583,35 @@ TEST_F(EmbeddedServerTest, ADatabaseFileThatIsNotAPlainFileOfItsOwnInTheFolderIs
         EXPECT_FALSE(conn.isOpen());
         EXPECT_EQ(conn.lastError().number, 4060);
     }
+
+    // A second name outside the folder's own files (a backup made with hard
+    // links, beside or below the folder) changes nothing.
+    for (const QString& backup : {dir.file(u"backup"_s), folder + u"/backup"_s}) {
+        SCOPED_TRACE(backup.toStdString());
+        for (const QString& suffix : {u""_s, u"-wal"_s, u"-shm"_s})
+            QFile::remove(file + suffix);
+        ASSERT_FALSE(embedded::addDatabase(folder, u"Mestrano0002"_s).isError());
+        ASSERT_TRUE(QDir().mkpath(backup));
+        QFile::remove(backup + u"/Mestrano0002.sqlite"_s);
+        ASSERT_TRUE(hardLink(file, backup + u"/Mestrano0002.sqlite"_s));
+        Connection conn;
+        EXPECT_TRUE(conn.open(target(u"Mestrano0002"_s), u"s3cr;et'}"_s)) << conn.lastError().description.toStdString();
+    }
+}
+
+TEST_F(EmbeddedServerTest, AFileSwappedAfterTheCheckIsRefusedAfterTheOpen)
+{
+    const QString file = embedded::databaseFile(folder, u"Mestrano0001"_s);
+    SqliteFile opened(file, true);
+    ASSERT_TRUE(opened.isOpen());
+    EXPECT_FALSE(embedded::checkOpenedFile(folder, u"Mestrano0001"_s, opened.db()).isError());
+
+    // The handle now holds a file the name no longer gives.
+    const QString moved = dir.file(u"moved.sqlite"_s);
+    ASSERT_TRUE(QFile::rename(file, moved));
+    ASSERT_TRUE(QFile::copy(embedded::databaseFile(folder, u"Mestrano0009"_s), file));
+    const DbError refused = embedded::checkOpenedFile(folder, u"Mestrano0001"_s, opened.db());
+    EXPECT_EQ(refused.number, 4060);
 }
 
 TEST_F(EmbeddedServerTest, TheServerFolderAndItsFilesBelongToTheOwnerAlone)
@@ -557,6 +756,40 @@ TEST_F(EmbeddedServerTest, AVerifiedLoginIsRememberedOnlyWhileItsPasswordStands)
     }
     EXPECT_FALSE(conn.open(target(), u"new"_s)) << "a revoked grant counts at the next open";
     EXPECT_EQ(conn.lastError().number, 4060);
+}
+
+TEST_F(EmbeddedServerTest, AGrantTakenWhileConnectionsAreOpenCountsAtTheirNextStatement)
+{
+    Connection company;
+    ASSERT_TRUE(openAna(company));
+    ASSERT_TRUE(company.execute(u"create table T (N integer)"_s));
+    Connection master;
+    ASSERT_TRUE(master.open(target(u"master"_s), u"s3cr;et'}"_s));
+    createProgramTable(master);
+    ASSERT_TRUE(master.insertRow(u"VendedoresZQV"_s, {{u"CodigoEmpresa"_s, u"0001"_s}, {u"Password"_s, u"pw"_s}}));
+
+    const auto setGrant = [&](const char* statement) {
+        SqliteFile server(embedded::databaseFile(folder, u"master"_s), true);
+        QSqlQuery q(server.db());
+        q.prepare(QString::fromLatin1(statement));
+        q.addBindValue(u"ana"_s);
+        q.addBindValue(u"Mestrano0001"_s);
+        ASSERT_TRUE(q.exec());
+    };
+    setGrant("delete from access where login = ? and database = ?");
+    EXPECT_TRUE(company.select(u"select N from T"_s).failed());
+    EXPECT_EQ(company.lastError().number, 916);
+    EXPECT_FALSE(company.insertRow(u"T"_s, {{u"N"_s, 1}}));
+    EXPECT_EQ(company.lastError().number, 916);
+    EXPECT_EQ(savedSettings(master), QStringList());
+    int rows = -1;
+    EXPECT_TRUE(master.execute(Sql(u"update VendedoresZQV set Password = 'x'"_s), {}, &rows));
+    EXPECT_EQ(rows, 0);
+
+    // Given back, it counts as soon.
+    setGrant("insert into access (login, database) values (?, ?)");
+    EXPECT_TRUE(company.insertRow(u"T"_s, {{u"N"_s, 1}})) << company.lastError().description.toStdString();
+    EXPECT_EQ(savedSettings(master), QStringList{u"0001/pw"_s});
 }
 
 TEST(EmbeddedServerHash, Pbkdf2Sha256GivesThePublishedValues)
