@@ -1,10 +1,12 @@
-// The price members per call on the demo company (its Produtos grown to
-// 100,000 rows), next to the floor: one bound select of the product's price
-// by code, timed in the same iteration. Counters: statements per call (what
-// the embedded server ran), time_ratio (call / floor).
+// The price members per call on the demo company (its Produtos and Clientes
+// grown to 100,000 rows each), next to the floor: one bound select of the
+// product's price by code, timed in the same iteration. Counters per call
+// (what the embedded server ran): statements, full-scan steps and automatic
+// index rows; time_ratio (call / floor).
 #include "erp_rules/PelkErp.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SqliteFile.h"
 #include "platform/demo/DemoServer.h"
 #include "toolkit/MainConnection.h"
 #include "toolkit/SessionState.h"
@@ -31,6 +33,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kProducts = 100000;
+constexpr int kClients = 100000;
 
 double secondsSince(Clock::time_point start)
 {
@@ -59,33 +62,29 @@ public:
             fail("demo", e.description);
         if (!gConnLocal().open({u"sqlite:"_s + folder, u"Mestrano0001"_s, options.login}, options.password))
             fail("open", gConnLocal().lastError().description);
+        // Clients past the demo's own few hundred, as a large company has them.
+        const QString clients = u"insert into Clientes (Codigo, Descricao, PrecoStock) with recursive n(i) as "
+                                u"(select 1 union all select i + 1 from n where i < ?) select 'B' || i, "
+                                u"'Cliente ' || i, 1 + i % 5 from n"_s;
+        if (!gConnLocal().execute(lv::db::Sql(clients, clients), {kClients - 303}))
+            fail("clients", gConnLocal().lastError().description);
         const lv::db::Recordset client = gConnLocal().select(u"Select Codigo from Clientes where PrecoStock=2"_s);
         if (client.eof())
             fail("client", client.error().description);
         clientCode = client.text(u"Codigo"_s);
-        const QVariant handle = gConnLocal().database().driver()->handle();
-        if (std::strcmp(handle.typeName(), "sqlite3*") != 0)
-            fail("handle", QString::fromLatin1(handle.typeName()));
-        sqlite = *static_cast<sqlite3* const*>(handle.constData());
-        sqlite3_trace_v2(sqlite, SQLITE_TRACE_STMT, &DemoCompany::seen, this);
+        activity = std::make_unique<lv::db::SqliteActivity>(gConnLocal().database());
     }
     ~DemoCompany()
     {
-        sqlite3_trace_v2(sqlite, 0, nullptr, nullptr);
+        activity.reset();
         gConnLocal().close();
         static_cast<void>(m_app.release());
     }
 
     QString clientCode;
-    sqlite3* sqlite = nullptr;
-    long statements = 0;
+    std::unique_ptr<lv::db::SqliteActivity> activity;
 
 private:
-    static int seen(unsigned, void* self, void*, void*)
-    {
-        ++static_cast<DemoCompany*>(self)->statements;
-        return 0;
-    }
     QTemporaryDir m_dir;
     std::unique_ptr<QCoreApplication> m_app;
 };
@@ -110,16 +109,23 @@ void pricePerCall(benchmark::State& state, const QString& user, const QString& k
     int product = 0;
     double callSeconds = 0;
     double floorSeconds = 0;
-    long statements = 0;
+    qint64 statements = 0;
+    qint64 scanSteps = 0;
+    qint64 indexRows = 0;
+    const lv::db::SqliteActivity& activity = *demo.activity;
     for (auto _ : state) {
         const QString code = QString::number(1000001 + (product = (product + 7919) % kProducts));
-        const long before = demo.statements;
+        const qint64 statementsBefore = activity.statements();
+        const qint64 scanStepsBefore = activity.fullScanSteps();
+        const qint64 indexRowsBefore = activity.automaticIndexes();
         Clock::time_point start = Clock::now();
         qint16 list = 0;
         lv::db::Connection* conn = nullptr;
         benchmark::DoNotOptimize(pelk.GET_PrecosProdutos_cur(kind, client, code, list, conn));
         const double call = secondsSince(start);
-        statements += demo.statements - before;
+        statements += activity.statements() - statementsBefore;
+        scanSteps += activity.fullScanSteps() - scanStepsBefore;
+        indexRows += activity.automaticIndexes() - indexRowsBefore;
 
         start = Clock::now();
         floor.addBindValue(code);
@@ -133,6 +139,8 @@ void pricePerCall(benchmark::State& state, const QString& user, const QString& k
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["statements_per_call"] = double(statements) / n;
+    state.counters["scan_steps_per_call"] = double(scanSteps) / n;
+    state.counters["autoindex_rows_per_call"] = double(indexRows) / n;
     state.counters["floor_us"] = floorSeconds / n * 1e6;
     state.counters["time_ratio"] = callSeconds / floorSeconds;
 }

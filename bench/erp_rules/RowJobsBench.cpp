@@ -2,13 +2,16 @@
 // the set-based statement a competent hand would write for the same result,
 // timed in the same iteration:
 //   Transfere_Tabelas        one INSERT ... SELECT (the source attached)
-//   LimpaCamposNulos         one UPDATE ... WHERE c IS NULL per column
+//   LimpaCamposNulos         one UPDATE ... WHERE c IS NULL per column, on a
+//                            table whose row number is its key (shape 0),
+//                            one whose row number has no index (1) and one
+//                            without a row number (2)
 //   ReplicaRegistoNormal     one INSERT ... SELECT of the same rows; the loop
 //                            runs in one transaction of the caller. Also
 //                            against a hand-written loop of the same copy,
 //                            prepared once and run per row (vs_row_floor)
-// Counters: floor_ms, vs_floor (our time / floor time), and the statements
-// and commits one job costs the server.
+// Counters: floor_ms, vs_floor (our time / floor time), and the statements,
+// commits and full-scan steps per row one job costs the server.
 #include "erp_rules/MenuProgress.h"
 #include "erp_rules/PelkErp.h"
 #include "platform/db/Connection.h"
@@ -124,10 +127,12 @@ double seconds(std::chrono::steady_clock::time_point from)
 struct Work {
     qint64 statements = 0;
     qint64 commits = 0;
+    qint64 fullScanSteps = 0;
     void add(const lv::db::SqliteActivity& a)
     {
         statements += a.statements();
         commits += a.commits();
+        fullScanSteps += a.fullScanSteps();
     }
 };
 
@@ -138,6 +143,7 @@ void report(benchmark::State& state, double floorSeconds, double ourSeconds, con
     state.counters["vs_floor"] = ourSeconds / floorSeconds;
     state.counters["statements_per_job"] = double(work.statements) / n;
     state.counters["commits_per_job"] = double(work.commits) / n;
+    state.counters["scan_steps_per_row"] = double(work.fullScanSteps) / n / double(state.range(0));
     state.counters["rows"] = double(state.range(0));
 }
 
@@ -196,33 +202,52 @@ void BM_Transfere_Tabelas(benchmark::State& state)
 
 const QStringList kCleaned = {u"Nome"_s, u"Nota"_s, u"Qtd"_s, u"Valor"_s, u"Preco"_s};
 
-void fillCards(lv::db::Connection& c, int n)
+// The cleaned tables by shape: the row number as the key, the row number
+// without an index, no row number.
+struct CardsTable {
+    QString name;
+    QString numberColumn;  // what the row number is written from
+    QString create;
+};
+const CardsTable kCards[] = {
+    {u"Fichas"_s, QString(), u"NumRegisto integer primary key autoincrement, "_s},
+    {u"FichasSemIndice"_s, u"NumRegisto"_s, u"NumRegisto int, "_s},
+    {u"FichasSemNumero"_s, QString(), QString()},
+};
+
+void fillCards(lv::db::Connection& c, const CardsTable& t, int n)
 {
-    run(c, u"create table if not exists Fichas (NumRegisto integer primary key autoincrement, Nome varchar (20), "
-           u"Nota text, Qtd int, Valor money, Preco numeric (18,2), Data datetime)"_s);
-    lv::db::Recordset rs = c.select(lv::db::Sql(u"select count(*) from Fichas"_s, u"select count(*) from Fichas"_s));
+    run(c, u"create table if not exists "_s + t.name + u" ("_s + t.create
+               + u"Nome varchar (20), Nota text, Qtd int, Valor money, Preco numeric (18,2), Data datetime)"_s);
+    lv::db::Recordset rs =
+        c.select(lv::db::Sql(u"select count(*) from "_s + t.name, u"select count(*) from "_s + t.name));
     if (rs.value(0).toInt() != n) {
         rs.close();
-        run(c, u"delete from Fichas"_s);
-        run(c, u"insert into Fichas (Nome, Nota, Qtd, Valor, Preco) with recursive n(i) as (select 1 union all "
-               u"select i + 1 from n where i < ?) select 'F' || i, 'nota', i, i, i from n"_s,
+        run(c, u"delete from "_s + t.name);
+        const QString number = t.numberColumn.isEmpty() ? QString() : t.numberColumn + u", "_s;
+        const QString i = t.numberColumn.isEmpty() ? QString() : u"i, "_s;
+        run(c, u"insert into "_s + t.name + u" ("_s + number + u"Nome, Nota, Qtd, Valor, Preco) with recursive n(i) "
+                                                              u"as (select 1 union all select i + 1 from n where i < "
+                                                              u"?) select "_s
+                   + i + u"'F' || i, 'nota', i, i, i from n"_s,
             {n});
     }
 }
 
 // Half the rows get Nulls in every cleaned column, as a table filled by an
 // older program version would hold them.
-void soil(lv::db::Connection& c)
+void soil(lv::db::Connection& c, const CardsTable& t)
 {
-    run(c, u"update Fichas set Nome=null, Nota=null, Qtd=null, Valor=null, Preco=null where NumRegisto % 2 = 0"_s);
+    run(c, u"update "_s + t.name + u" set Nome=null, Nota=null, Qtd=null, Valor=null, Preco=null where rowid % 2 = 0"_s);
 }
 
 void BM_LimpaCamposNulos(benchmark::State& state)
 {
     const int n = int(state.range(0));
+    const CardsTable& t = kCards[state.range(1)];
     lv::db::Connection c;
     Server::get().open(c, u"Destino"_s);
-    fillCards(c, n);
+    fillCards(c, t, n);
     lv::setMenuProgress({[](bool, qint32) {}, [] {}});
 
     const lv::PelkErp pelk;
@@ -231,18 +256,18 @@ void BM_LimpaCamposNulos(benchmark::State& state)
     Work work;
     for (auto _ : state) {
         state.PauseTiming();
-        soil(c);
+        soil(c, t);
         auto start = std::chrono::steady_clock::now();
         for (const QString& column : kCleaned) {
             const QString blank = column == u"Nome"_s || column == u"Nota"_s ? u"''"_s : u"0"_s;
-            run(c, u"update Fichas set "_s + column + u"="_s + blank + u" where "_s + column + u" is null"_s);
+            run(c, u"update "_s + t.name + u" set "_s + column + u"="_s + blank + u" where "_s + column + u" is null"_s);
         }
         floorSeconds += seconds(start);
-        soil(c);
+        soil(c, t);
         auto activity = std::make_unique<lv::db::SqliteActivity>(c.database());
         start = std::chrono::steady_clock::now();
         state.ResumeTiming();
-        (void)pelk.LimpaCamposNulos(c, u"Fichas"_s, 0);
+        (void)pelk.LimpaCamposNulos(c, t.name, 0);
         state.PauseTiming();
         ourSeconds += seconds(start);
         work.add(*activity);
@@ -336,8 +361,11 @@ void BM_ReplicaRegistoNormal_LoopAutocommit(benchmark::State& state) { replicaLo
 
 BENCHMARK(BM_Transfere_Tabelas)->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(100000)->Iterations(3);
 BENCHMARK(BM_Transfere_Tabelas)->Unit(benchmark::kMillisecond)->Arg(1000000)->Iterations(1);
-BENCHMARK(BM_LimpaCamposNulos)->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(100000)->Iterations(3);
-BENCHMARK(BM_LimpaCamposNulos)->Unit(benchmark::kMillisecond)->Arg(1000000)->Iterations(1);
+BENCHMARK(BM_LimpaCamposNulos)
+    ->Unit(benchmark::kMillisecond)
+    ->ArgsProduct({{10000, 100000}, {0, 1, 2}})
+    ->Iterations(3);
+BENCHMARK(BM_LimpaCamposNulos)->Unit(benchmark::kMillisecond)->ArgsProduct({{1000000}, {0, 1, 2}})->Iterations(1);
 BENCHMARK(BM_ReplicaRegistoNormal_Loop)->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(100000)->Iterations(3);
 BENCHMARK(BM_ReplicaRegistoNormal_Loop)->Unit(benchmark::kMillisecond)->Arg(1000000)->Iterations(1);
 BENCHMARK(BM_ReplicaRegistoNormal_LoopAutocommit)->Unit(benchmark::kMillisecond)->Arg(1000)->Iterations(1);

@@ -160,31 +160,32 @@ QVariant PelkErp::LimpaCamposNulos(db::Connection& Coneccao, const QString& strT
         }
     }
 
-    // The selected rows' numbers (read whole first: a server connection holds
-    // one open result). A table without a row number is cleaned in one go.
+    // The selected rows' keys (read whole first: a server connection holds
+    // one open result). A table without a key is cleaned in one go.
+    const db::Sql key = db::dialect::rowBatchKey(keyColumn);
+    const bool keyed =
+        !(Coneccao.backend() == db::Backend::Embedded ? key.embedded : key.sqlServer).isEmpty();
     std::vector<qint64> keys;
     qsizetype rowCount = 0;
     {
-        const db::Sql read = keyColumn.isEmpty()
-                                 ? db::Sql(u"Select * from "_s, u"Select * from "_s) + table + condition
-                                 : db::Sql(u"Select "_s, u"Select "_s) + db::dialect::quoteName(keyColumn)
-                                       + db::Sql(u" from "_s, u" from "_s) + table + condition;
+        const db::Sql read = keyed ? db::Sql(u"Select "_s, u"Select "_s) + key + db::Sql(u" from "_s, u" from "_s)
+                                         + table + condition
+                                   : db::Sql(u"Select * from "_s, u"Select * from "_s) + table + condition;
         db::Recordset rs = Coneccao.select(read, values);
         if (!rs.isOpen() || rs.failed())
             return {};
         for (; !rs.eof(); rs.moveNext()) {
             ++rowCount;
             bool ok = false;
-            const qint64 key = keyColumn.isEmpty() ? 0 : rs.value(0).toLongLong(&ok);
+            const qint64 rowKey = keyed ? rs.value(0).toLongLong(&ok) : 0;
             if (ok)
-                keys.push_back(key);
+                keys.push_back(rowKey);
         }
         // Rows past a failed read would be left with their Nulls unseen.
         if (rs.failed())
             return {};
     }
     std::sort(keys.begin(), keys.end());
-    const db::Sql key = keyColumn.isEmpty() ? db::Sql(QString(), QString()) : db::dialect::quoteName(keyColumn);
     const db::Sql byKey = key + db::Sql(u"=? and "_s, u"=? and "_s);
 
     // One update per column for each batch of rows, the batch one
@@ -219,7 +220,7 @@ QVariant PelkErp::LimpaCamposNulos(db::Connection& Coneccao, const QString& strT
         if (job.begun())
             (void)job.commit();
     };
-    if (keyColumn.isEmpty()) {
+    if (!keyed) {
         for (qsizetype i = 0; i < rowCount; ++i)
             bar.step();
         if (!cleanable.isEmpty() && rowCount > 0)

@@ -2,6 +2,7 @@
 
 #include "ErpCompany.h"
 #include "platform/RecordingMessageSink.h"
+#include "platform/db/SqliteFile.h"
 #include "toolkit/RaisedError.h"
 #include "toolkit/SessionState.h"
 
@@ -133,6 +134,43 @@ TEST_F(Prices, APriceTakesAtMostTwoStatementsOnceItsColumnIsKnown)
             EXPECT_EQ(pelk.GET_PrecosProdutos_cur(q(c.kind), q(c.client), u"PX"_s, list), m(c.price));
         EXPECT_GE(counter.statements.size(), 3) << "every call reads the price";
         EXPECT_LE(counter.statements.size(), 3 * 2) << counter.statements.join(u"\n"_s).toStdString();
+    }
+}
+
+// Each table a price joins is reached by its key: a call costs the same
+// with 300 clients or 100,000, however many calls a loop makes. A company an
+// earlier release left without the keys still gives its prices.
+TEST_F(Prices, EachCallReachesItsRowsByKeyWithoutScanningATable)
+{
+    const struct {
+        const char* what;
+        const char* user;
+        const char* kind;
+        const char* client;
+        const char* price;
+    } cases[] = {
+        {"the user's own list", "UP", "C", "K2", "9"},
+        {"the client's list", "UC", "C", "K2", "9.5"},
+        {"no client: list 1", "UC", "C", "", "10"},
+        {"supplier", "UC", "F", "K2", "6.25"},
+    };
+    const lv::PelkErp pelk;
+    for (const bool keyed : {true, false}) {
+        SCOPED_TRACE(keyed ? "keyed" : "as an earlier release left it");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            Sessao().gstrUtilizador = q(c.user);
+            qint16 list = 0;
+            EXPECT_EQ(pelk.GET_PrecosProdutos_cur(q(c.kind), q(c.client), u"PX"_s, list), m(c.price));
+            const lv::db::SqliteActivity call(gConnLocal().database());
+            EXPECT_EQ(pelk.GET_PrecosProdutos_cur(q(c.kind), q(c.client), u"PX"_s, list), m(c.price));
+            if (keyed) {
+                EXPECT_EQ(call.automaticIndexes(), 0);
+                EXPECT_EQ(call.fullScanSteps(), 0);
+            }
+        }
+        run(u"drop index if exists IX_Clientes_Codigo"_s);
+        run(u"drop index if exists IX_utilconfgeral_utilizador"_s);
     }
 }
 

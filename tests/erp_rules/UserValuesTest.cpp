@@ -295,6 +295,45 @@ TEST_F(NullCleaner, ALargeTableIsCleanedInBatchesNotOneCommitPerRow)
     EXPECT_EQ(bar.calls.first(), u"prgMenu 1 %1"_s.arg(n));
 }
 
+// Every batch goes to its rows by a key, never by scanning the table again:
+// the table is read through a few times, whatever its row number's index.
+TEST_F(NullCleaner, ATableIsScannedAFewTimesNotOncePerBatch)
+{
+    constexpr int n = 12000;
+    const struct {
+        const char* table;
+        const char* create;
+    } cases[] = {
+        {"Chave", "create table Chave (NumRegisto integer primary key, Nome varchar (10), Nota text, Qtd int, "
+                  "Valor money)"},
+        {"SemIndice", "create table SemIndice (NumRegisto int, Nome varchar (10), Nota text, Qtd int, Valor money)"},
+        {"SemNumero", "create table SemNumero (Nome varchar (10), Nota text, Qtd int, Valor money)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        const QString table = QString::fromLatin1(c.table);
+        run(QString::fromLatin1(c.create));
+        const QString numbered = table == u"SemNumero"_s ? QString() : u"NumRegisto, "_s;
+        const QString number = numbered.isEmpty() ? QString() : u"i, "_s;
+        run(u"insert into "_s + table + u" ("_s + numbered + u"Nome) with recursive n(i) as (select 1 union all "
+                                                             u"select i + 1 from n where i < ?) select "_s
+                + number + u"case when i % 2 = 0 then 'x' end from n"_s,
+            {n});
+        qint64 scanned = 0;
+        {
+            const db::SqliteActivity work(company.database());
+            (void)gPelk().LimpaCamposNulos(company, table, 0);
+            scanned = work.fullScanSteps();
+        }
+        EXPECT_LE(scanned, 3 * n);
+        EXPECT_EQ(column(u"select count(*) from "_s + table + u" where Nome is null or Nota is null or Qtd is null "
+                                                              u"or Valor is null"_s)
+                      .value(0)
+                      .toInt(),
+                  0);
+    }
+}
+
 // A row the database refuses fails its batch's statement: it alone stays with
 // its Nulls, the other rows are cleaned, inside a caller's transaction too.
 TEST_F(NullCleaner, ARowTheDatabaseRefusesCostsOnlyItself)

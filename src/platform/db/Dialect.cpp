@@ -379,5 +379,10 @@ Sql rowKeyCondition(const QString& keyColumn)
     return {quoteName(keyColumn).sqlServer + u"=?"_s, u"rowid=?"_s};
 }
 
+Sql rowBatchKey(const QString& rowNumberColumn)
+{
+    return {rowNumberColumn.isEmpty() ? QString() : quoteName(rowNumberColumn).sqlServer, u"rowid"_s};
+}
+
 } // namespace dialect
 } // namespace lv::db

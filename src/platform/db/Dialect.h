@@ -134,6 +134,11 @@ Sql firstRowKey(const QString& table, const QString& keyColumn, const QString& w
 Sql rowsUpToTwo(const QString& table, const QString& where);
 // The condition that names one row by its key, its value bound to "?".
 Sql rowKeyCondition(const QString& keyColumn);
+// The key a job over many rows goes by in batches: the table's row number on
+// SQL Server (empty when it has none); the rowid on the embedded server, which
+// every table has and which needs no index of its own, so a batch is a range
+// of the table, not a scan of it.
+Sql rowBatchKey(const QString& rowNumberColumn);
 
 } // namespace dialect
 } // namespace lv::db

@@ -61,8 +61,13 @@ SqliteActivity::SqliteActivity(const QSqlDatabase& db) : m_db(sqliteHandleOf(db)
 {
     if (!m_db)
         return;
+    // Statements prepared before count from here: what they did earlier is not this activity's.
+    for (sqlite3_stmt* s = sqlite3_next_stmt(m_db, nullptr); s; s = sqlite3_next_stmt(m_db, s)) {
+        sqlite3_stmt_status(s, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+        sqlite3_stmt_status(s, SQLITE_STMTSTATUS_AUTOINDEX, 1);
+    }
     sqlite3_commit_hook(m_db, &SqliteActivity::onCommit, this);
-    sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &SqliteActivity::onTrace, this);
+    sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, &SqliteActivity::onTrace, this);
 }
 
 SqliteActivity::~SqliteActivity()
@@ -79,12 +84,21 @@ int SqliteActivity::onCommit(void* self)
     return 0;  // let the commit go on
 }
 
-int SqliteActivity::onTrace(unsigned kind, void* self, void* /*statement*/, void* text)
+int SqliteActivity::onTrace(unsigned kind, void* self, void* statement, void* text)
 {
+    auto* activity = static_cast<SqliteActivity*>(self);
+    if (kind == SQLITE_TRACE_PROFILE) {
+        // A run has ended: its counters are taken and cleared, so a statement
+        // that is run again counts each run once.
+        auto* s = static_cast<sqlite3_stmt*>(statement);
+        activity->m_fullScanSteps += sqlite3_stmt_status(s, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+        activity->m_automaticIndexes += sqlite3_stmt_status(s, SQLITE_STMTSTATUS_AUTOINDEX, 1);
+        return 0;
+    }
     // A trigger's statements are reported as comments: they belong to the statement that fired them.
     const char* sql = static_cast<const char*>(text);
     if (kind == SQLITE_TRACE_STMT && !(sql && sql[0] == '-' && sql[1] == '-'))
-        ++static_cast<SqliteActivity*>(self)->m_statements;
+        ++activity->m_statements;
     return 0;
 }
 

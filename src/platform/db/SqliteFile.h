@@ -55,9 +55,11 @@ bool fileHasMoved(const QSqlDatabase& db);
 // True when an open connection is not inside a transaction.
 bool inAutocommit(const QSqlDatabase& db);
 
-// Counts, while it lives, the statements that an open connection runs and
-// the transactions it commits (autocommitted statements included), so tests
-// and benchmarks of bulk jobs can tell what a job costs the server.
+// Counts, while it lives, the statements that an open connection runs, the
+// transactions it commits (autocommitted statements included), the rows its
+// statements stepped through in full table scans and the automatic indexes
+// they built, so tests and benchmarks of bulk jobs can tell what a job costs
+// the server.
 class SqliteActivity {
 public:
     explicit SqliteActivity(const QSqlDatabase& db);
@@ -67,6 +69,8 @@ public:
 
     qint64 statements() const { return m_statements; }
     qint64 commits() const { return m_commits; }
+    qint64 fullScanSteps() const { return m_fullScanSteps; }
+    qint64 automaticIndexes() const { return m_automaticIndexes; }
 
 private:
     static int onCommit(void* self);
@@ -75,6 +79,8 @@ private:
     ::sqlite3* m_db = nullptr;
     qint64 m_statements = 0;
     qint64 m_commits = 0;
+    qint64 m_fullScanSteps = 0;
+    qint64 m_automaticIndexes = 0;
 };
 
 // Moves rows from a select on one SQLite connection into an insert on

@@ -807,9 +807,14 @@ ServerContent demoContent(const DemoOptions& options)
 
 QList<UniqueKey> uniqueKeysOf(const QString& table)
 {
-    // The ERP looks products up by code, one row per code.
+    // The ERP looks products and clients up by code and a user's settings by
+    // the user, one row each.
     if (table == u"Produtos"_s)
         return {{u"IX_Produtos_Codigo"_s, {u"Codigo"_s}}};
+    if (table == u"Clientes"_s)
+        return {{u"IX_Clientes_Codigo"_s, {u"Codigo"_s}}};
+    if (table == u"utilconfgeral"_s)
+        return {{u"IX_utilconfgeral_utilizador"_s, {u"utilizador"_s}}};
     return {};
 }
 

@@ -251,24 +251,41 @@ TEST(TsqlScript, CreatesTheDatabasesAndGrantsAsTheEmbeddedServerDoes)
     }
 }
 
-// Products are looked up by code: both builds carry the ERP's unique key.
-TEST(TsqlScript, ProductsHaveTheErpsUniqueKeyOnTheCodeInBothBuilds)
+// Products and clients are looked up by code, a user's settings by the user:
+// both builds carry the ERP's unique keys.
+TEST(TsqlScript, LookedUpTablesHaveTheErpsUniqueKeysInBothBuilds)
 {
+    const struct {
+        QString table;
+        QString column;
+        QString index;
+    } cases[] = {
+        {u"Produtos"_s, u"Codigo"_s, u"IX_Produtos_Codigo"_s},
+        {u"Clientes"_s, u"Codigo"_s, u"IX_Clientes_Codigo"_s},
+        {u"utilconfgeral"_s, u"utilizador"_s, u"IX_utilconfgeral_utilizador"_s},
+    };
     test::FixtureServer fixture;
     const QMap<QString, Section> sections = ScriptReader(demo::demoTsqlScript()).sections();
     for (const QString& database : kDatabases) {
-        SCOPED_TRACE(database.toStdString());
-        db::SqliteFile sqlite(db::embedded::databaseFile(fixture.folder(), database), true);
-        ASSERT_TRUE(sqlite.isOpen());
-        QSqlQuery q(sqlite.db());
-        ASSERT_TRUE(q.exec(u"select count(*) from sqlite_master where name = 'Produtos'"_s) && q.next());
-        if (q.value(0).toInt() == 0)
-            continue;
-        ASSERT_TRUE(q.exec(u"select il.name from pragma_index_list('Produtos') il where il.[unique] = 1 and "
-                           u"(select group_concat(name) from pragma_index_info(il.name)) = 'Codigo'"_s));
-        EXPECT_TRUE(q.next()) << "no unique index on Produtos (Codigo)";
-        EXPECT_TRUE(sections.value(database).statements.contains(
-            u"CREATE UNIQUE INDEX [IX_Produtos_Codigo] ON [Produtos] ([Codigo]);"_s));
+        for (const auto& c : cases) {
+            SCOPED_TRACE((database + u' ' + c.table).toStdString());
+            db::SqliteFile sqlite(db::embedded::databaseFile(fixture.folder(), database), true);
+            ASSERT_TRUE(sqlite.isOpen());
+            QSqlQuery q(sqlite.db());
+            ASSERT_TRUE(q.prepare(u"select count(*) from sqlite_master where name = ?"_s));
+            q.addBindValue(c.table);
+            ASSERT_TRUE(q.exec() && q.next());
+            if (q.value(0).toInt() == 0)
+                continue;
+            ASSERT_TRUE(q.prepare(u"select il.name from pragma_index_list(?) il where il.[unique] = 1 and "
+                                  u"(select group_concat(name) from pragma_index_info(il.name)) = ?"_s));
+            q.addBindValue(c.table);
+            q.addBindValue(c.column);
+            ASSERT_TRUE(q.exec());
+            EXPECT_TRUE(q.next()) << "no unique index on the code";
+            EXPECT_TRUE(sections.value(database).statements.contains(u"CREATE UNIQUE INDEX ["_s + c.index + u"] ON ["_s
+                                                                     + c.table + u"] (["_s + c.column + u"]);"_s));
+        }
     }
 }
 
