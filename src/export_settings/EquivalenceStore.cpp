@@ -50,10 +50,13 @@ db::DbResult<> fillGrid(db::Connection& connection, ListViewModel& grid, const d
     db::Recordset rs = connection.select(query, boundValues);
     if (!rs.isOpen() || rs.failed())
         return rs.error();
+    // Found once: a lookup by name in every row cost more than the row's cells.
+    const int codigo = rs.fieldIndex(u"MProduto"_s);
+    const int descricao = rs.fieldIndex(u"MProdutoDescricao"_s);
+    const int nacional = rs.fieldIndex(u"MCodigoNacional"_s);
     ListViewModel::AppendBatch batch(grid);
     for (; !rs.eof(); rs.moveNext()) {
-        const std::array<QString, 3> cells{rs.text(u"MProduto"_s), rs.text(u"MProdutoDescricao"_s),
-                                           rs.text(u"MCodigoNacional"_s)};
+        const std::array<QString, 3> cells{rs.text(codigo), rs.text(descricao), rs.text(nacional)};
         grid.addItem(cells);
     }
     if (rs.failed())

@@ -73,7 +73,12 @@ QString Recordset::fieldName(int index) const
 
 bool Recordset::hasField(const QString& name) const
 {
-    return m_record.indexOf(name) >= 0;
+    return fieldIndex(name) >= 0;
+}
+
+int Recordset::fieldIndex(const QString& name) const
+{
+    return m_record.indexOf(name);
 }
 
 QVariant Recordset::value(const QString& name) const
@@ -121,7 +126,12 @@ bool Recordset::isNull(const QString& name) const
 
 QString Recordset::text(const QString& name) const
 {
-    const QVariant v = value(name);
+    return text(fieldIndex(name));
+}
+
+QString Recordset::text(int index) const
+{
+    const QVariant v = value(index);
     return v.isNull() ? QString() : v.toString();
 }
 

@@ -42,6 +42,9 @@ public:
     QString fieldName(int index) const;
     // Field names are found without regard to case; an unknown name gives an invalid QVariant.
     bool hasField(const QString& name) const;
+    // The field's index, -1 for an unknown name. A reader of many rows looks
+    // its fields up once and reads them by index.
+    int fieldIndex(const QString& name) const;
     QVariant value(const QString& name) const;
     // A Null comes back as a Null of the column's type; an invalid value means
     // the driver could not read it.
@@ -49,6 +52,7 @@ public:
     bool isNull(const QString& name) const;
     // The value as text, "" for Null.
     QString text(const QString& name) const;
+    QString text(int index) const;
     QSqlRecord record() const;
 
 private:
