@@ -79,3 +79,18 @@ endfunction()
 function(lv_find_mcrypt_oracle)
     lv_find_oracle(mcrypt mcrypt.h mcrypt)
 endfunction()
+
+# lv_unsanitized_test(<name> SOURCES ... LINKS ...): a GoogleTest executable
+# built without the sanitizers, for tests that read the C library's own heap
+# (resident memory after large jobs), which the sanitizers' allocator would
+# stand in for. The program sources it needs are listed among its SOURCES.
+function(lv_unsanitized_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests/support)
+    target_compile_features(${name} PRIVATE cxx_std_20)
+    target_compile_definitions(${name} PRIVATE $<TARGET_PROPERTY:lv_options,INTERFACE_COMPILE_DEFINITIONS>)
+    target_compile_options(${name} PRIVATE -Wall -Wextra -Wpedantic -Wshadow $<$<BOOL:${LV_WERROR}>:-Werror>)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main ${ARG_LINKS})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+endfunction()

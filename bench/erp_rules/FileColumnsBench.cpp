@@ -1,8 +1,10 @@
 // A file stored into a binary column by FicheiroDiskToSql and by FileToBlob,
 // against the floor: the file read whole and written by one bound update of
-// the same row, on the embedded server, measured in the same iteration.
+// the same row, on the embedded server, measured in the same iteration. And
+// the memory of a large store: resident before, at its peak and after.
 #include "erp_rules/PelkErp.h"
 #include "pelk/Pelk.h"
+#include "platform/FreshMemory.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedServer.h"
 #include "toolkit/QDiv.h"
@@ -14,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -51,10 +54,14 @@ public:
         if (!QFile::exists(path)) {
             QFile f(path);
             check(f.open(QIODevice::WriteOnly), "file");
-            QByteArray bytes(size, Qt::Uninitialized);
-            for (qint64 i = 0; i < size; ++i)
-                bytes[i] = char((i * 31 + i / 251) & 0xFF);
-            check(f.write(bytes) == size, "file");
+            // In pieces, so that making it leaves nothing large in memory.
+            QByteArray bytes(1 << 20, Qt::Uninitialized);
+            for (qint64 start = 0; start < size; start += bytes.size()) {
+                bytes.truncate(int(std::min<qint64>(1 << 20, size - start)));
+                for (qint64 i = 0; i < bytes.size(); ++i)
+                    bytes[i] = char(((start + i) * 31 + (start + i) / 251) & 0xFF);
+                check(f.write(bytes) == bytes.size(), "file");
+            }
         }
         return path;
     }
@@ -151,7 +158,42 @@ void BM_FileToBlob(benchmark::State& state)
     againstBoundWrite(state, [&](const QString& path) { gQDiv().FileToBlob(path, gConnLocal(), field); });
 }
 
+double megabytes(std::size_t bytes)
+{
+    return double(bytes) / 1e6;
+}
+
+// The resident memory of the process before a FicheiroDiskToSql of a file of
+// range(0) MiB, at its peak and after it; the floor is the memory before.
+// Run one size per process (--benchmark_filter=.../200) for a clean peak.
+void BM_ResidentAroundAFileStore(benchmark::State& state)
+{
+    Server& server = Server::get();
+    const qint64 size = state.range(0) << 20;
+    const QString path = server.file(size);
+    double before = 0;
+    double peak = 0;
+    double after = 0;
+    for (auto _ : state) {
+        if (!gConnLocal().execute(u"update Ficheiros set Dados=null"_s))
+            state.SkipWithError("reset");
+        before = megabytes(lv::memory::residentBytes());
+        lv::memory::resetPeakResident();
+        if (!gPelk().FicheiroDiskToSql({}, path, u"Ficheiros"_s, u"Dados"_s, 1))
+            state.SkipWithError("FicheiroDiskToSql");
+        peak = megabytes(lv::memory::peakResidentBytes());
+        after = megabytes(lv::memory::residentBytes());
+    }
+    state.counters["before_MB"] = before;
+    state.counters["peak_MB"] = peak;
+    state.counters["after_MB"] = after;
+    state.counters["after_vs_before"] = after / before;
+    state.counters["peak_vs_file"] = peak / megabytes(std::size_t(size));
+    state.counters["growth_vs_file"] = (peak - before) / megabytes(std::size_t(size));
+}
+
 } // namespace
 
+BENCHMARK(BM_ResidentAroundAFileStore)->Arg(50)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FicheiroDiskToSql)->Arg(5 << 20)->Arg(50 << 20)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileToBlob)->Arg(5 << 20)->Arg(50 << 20)->UseManualTime()->Unit(benchmark::kMillisecond);

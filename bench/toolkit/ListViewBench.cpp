@@ -3,9 +3,12 @@
 // timed in the same iteration so the ratio compares like with like. Besides
 // the list alone, what a user waits for: the list on screen in its ListView,
 // filled and painted for the first time, reloaded while it shows its rows,
-// and sorted by a click.
+// and sorted by a click. And what a large list leaves resident once it is
+// cleared or its window is closed.
+#include "platform/FreshMemory.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedServer.h"
+#include "platform/db/Recordset.h"
 #include "toolkit/ListViewFill.h"
 #include "toolkit/ListViewModel.h"
 #include "toolkit/PelkToolkit.h"
@@ -338,6 +341,77 @@ void BM_SortByText(benchmark::State& state) { sortAgainstStableSort(state, 2, 1)
 void BM_SortByHiddenDate(benchmark::State& state) { sortAgainstStableSort(state, 3, 4); }
 void BM_SortByCode(benchmark::State& state) { sortAgainstStableSort(state, 1, 0); }
 
+// A table of range(0) rows made from Lista, once.
+QString largeTable(int rows)
+{
+    server();
+    const QString name = u"Lista%1"_s.arg(rows);
+    lv::db::Connection& db = gConnLocal();
+    lv::db::Recordset exists = db.select(u"select count(*) from sqlite_master where name=?"_s, {name});
+    if (exists.failed() || exists.eof())
+        fail("table", db.lastError().description);
+    const bool made = exists.value(0).toInt() > 0;
+    exists.close();
+    if (!made) {
+        const int copies = (rows + kRows - 1) / kRows;
+        if (!db.execute(u"create table %1 as with n(v) as (select 0 union all select v+1 from n where v+1<%2) "
+                        u"select Codigo||'-'||v as Codigo, Descricao, Data, Valor from Lista, n limit %3"_s
+                            .arg(name)
+                            .arg(copies)
+                            .arg(rows)))
+            fail("table", db.lastError().description);
+    }
+    return name;
+}
+
+// The resident memory of the process before a list of range(0) rows is
+// filled into its ListView and painted, and after the list is cleared
+// (range(1) 1, the window still open) or its window closed (0). The floor is
+// the memory before. Run one case per process for clean figures.
+void BM_ResidentAfterALargeList(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    const bool cleared = state.range(1) == 1;
+    const QString table = largeTable(rows);
+    ParametrosGerais().glngCasaDec = 2;
+    const lv::PelkToolkit pelk;
+    double before = 0;
+    double full = 0;
+    double after = 0;
+    for (auto _ : state) {
+        before = double(lv::memory::residentBytes()) / 1e6;
+        {
+            ShownList shown;
+            pelk.Cria_lvwLISTA(shown.list(), kKeyedColumns);
+            lv::db::Connection* connection = nullptr;
+            pelk.CarregaLVW_GERAL(shown.list(), u"Select Codigo,Descricao,Data,Valor from "_s + table,
+                                  lv::AccaoRecarregar, false, connection);
+            shown.paint();
+            if (shown.list().itemCount() != rows)
+                state.SkipWithError("the list was not filled");
+            full = double(lv::memory::residentBytes()) / 1e6;
+            if (cleared) {
+                shown.list().clearItems();
+                shown.paint();
+                after = double(lv::memory::residentBytes()) / 1e6;
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!cleared)
+            after = double(lv::memory::residentBytes()) / 1e6;
+    }
+    state.counters["before_MB"] = before;
+    state.counters["full_MB"] = full;
+    state.counters["after_MB"] = after;
+    state.counters["after_vs_before"] = after / before;
+}
+
+BENCHMARK(BM_ResidentAfterALargeList)
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Args({100000, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillPlainColumns)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FillDateAndValueColumns)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FillOnScreenAndFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

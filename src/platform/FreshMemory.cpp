@@ -65,6 +65,36 @@ std::size_t residentBytes()
 #endif
 }
 
+std::size_t peakResidentBytes()
+{
+#if defined(__linux__)
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return 0;
+    char line[256];
+    unsigned long kib = 0;
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::sscanf(line, "VmHWM: %lu kB", &kib) == 1)
+            break;
+    }
+    std::fclose(f);
+    return static_cast<std::size_t>(kib) * 1024;
+#else
+    return 0;
+#endif
+}
+
+void resetPeakResident()
+{
+#if defined(__linux__)
+    // "5" resets the peak to what the process holds now.
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+#endif
+}
+
 LargeJob::~LargeJob()
 {
     if (m_bytes >= kLargeJob)

@@ -49,4 +49,9 @@ void releaseFreedMemory();
 // system cannot say.
 std::size_t residentBytes();
 
+// The most the process has held since it started or since the last
+// resetPeakResident(), in bytes; 0 where the system cannot say.
+std::size_t peakResidentBytes();
+void resetPeakResident();
+
 } // namespace lv::memory

@@ -1,5 +1,6 @@
 #include "toolkit/ListViewModel.h"
 
+#include "platform/FreshMemory.h"
 #include "toolkit/RaisedError.h"
 
 #include <QAnyStringView>
@@ -18,7 +19,19 @@ namespace lv {
 
 ListViewModel::ListViewModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-ListViewModel::~ListViewModel() = default;
+ListViewModel::~ListViewModel()
+{
+    const memory::LargeJob job(heldBytes());
+    std::vector<Row>().swap(m_rows);
+}
+
+std::size_t ListViewModel::heldBytes() const
+{
+    std::size_t bytes = m_rows.capacity() * sizeof(Row);
+    for (const Row& r : m_rows)
+        bytes += r.cells.blockBytes();
+    return bytes;
+}
 
 // ---- Column headers ----
 
@@ -141,6 +154,9 @@ void ListViewModel::removeItem(int row)
 
 void ListViewModel::clearItems()
 {
+    // A large list's rows are many small blocks: what they free would stay
+    // with the process, scattered through the heap.
+    const memory::LargeJob job(heldBytes());
     if (m_announcedRows > 0) {
         beginRemoveRows({}, 0, m_announcedRows - 1);
         std::vector<Row>().swap(m_rows);

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <span>
@@ -165,6 +166,8 @@ private:
     static constexpr quint8 kBold = 2;
     static constexpr quint8 kHasForeColor = 4;
 
+    // What the rows hold on the heap.
+    std::size_t heldBytes() const;
     Row* rowAt(int row);
     const Row* rowAt(int row) const;
     bool announced(int row) const { return row >= 0 && row < m_announcedRows; }

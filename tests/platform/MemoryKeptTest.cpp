@@ -2,9 +2,10 @@
 // without the sanitizers: their allocator would stand in for the C library's.
 #include "platform/FreshMemory.h"
 
+#include "FreshProcess.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -26,28 +27,9 @@ Block written(std::size_t bytes)
     return block;
 }
 
-constexpr std::size_t MiB = std::size_t{1} << 20;
-
-// Each case runs in a fresh process with the program's settings, so that
-// what an earlier case left in the heap cannot hide or fake a result. The
-// child exits 0 when the check holds and prints the figures otherwise.
-template <typename Job, typename Check>
-[[noreturn]] void inFreshProcess(Job job, Check check)
-{
-    lv::memory::keepFreedMemory();
-    const std::size_t before = lv::memory::residentBytes();
-    job();
-    const std::size_t after = lv::memory::residentBytes();
-    const bool ok = before > 0 && check(before, after);
-    if (!ok)
-        std::fprintf(stderr, "before %zu KiB, after %zu KiB\n", before / 1024, after / 1024);
-    std::exit(ok ? 0 : 1);
-}
-
-bool nearBefore(std::size_t before, std::size_t after)
-{
-    return after <= 2 * before + 8 * MiB;
-}
+using lv::test::inFreshProcess;
+using lv::test::MiB;
+using lv::test::nearBefore;
 
 class MemoryKept : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/FileErrors.h"
+#include "platform/FreshMemory.h"
 #include "platform/db/JobTransaction.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqliteFile.h"
@@ -263,28 +264,38 @@ DbError lengthMismatch(const RowColumn& field, qint64 written, qint64 stored)
                     .arg(written)};
 }
 
-// Keeps SQLite from spilling dirty pages to the log part way through a
-// transaction: the value's pages would be written there, read back and
-// written again. They stay in SQLite's memory until the commit, as a value
-// bound whole would.
-class NoCacheSpill {
+// What a value stored in pieces may hold of SQLite's page cache. Below it
+// SQLite keeps the value's dirty pages in memory until the commit: spilled to
+// the log part way, they would be written there, read back and written again.
+// Above it they spill, so a value of hundreds of MiB does not sit in memory
+// whole.
+constexpr qint64 kStoreCacheBytes = qint64{32} << 20;
+
+// Sets the dirty pages at which SQLite spills them to the log for one job,
+// and restores the setting after it. SQLite reads a number as on or off by
+// its lowest byte (8192 pages is off): the bound is given in KiB, as a
+// negative number, and a number restored is followed by ON.
+class BoundedCacheSpill {
 public:
-    explicit NoCacheSpill(const QSqlDatabase& db) : m_db(db)
+    BoundedCacheSpill(const QSqlDatabase& db, qint64 bytes) : m_db(db)
     {
         QSqlQuery read(m_db);
         if (read.exec(u"PRAGMA cache_spill"_s) && read.next())
             m_before = read.value(0).toLongLong();
         read.finish();
-        if (m_before && !QSqlQuery(m_db).exec(u"PRAGMA cache_spill=OFF"_s))
+        if (m_before && !QSqlQuery(m_db).exec(u"PRAGMA cache_spill=-%1"_s.arg(std::max<qint64>(1, bytes >> 10))))
             m_before.reset();
     }
-    ~NoCacheSpill()
+    ~BoundedCacheSpill()
     {
-        if (m_before)
-            QSqlQuery(m_db).exec(u"PRAGMA cache_spill=%1"_s.arg(*m_before));
+        if (!m_before)
+            return;
+        QSqlQuery(m_db).exec(u"PRAGMA cache_spill=%1"_s.arg(*m_before));
+        if (*m_before != 0)
+            QSqlQuery(m_db).exec(u"PRAGMA cache_spill=ON"_s);
     }
-    NoCacheSpill(const NoCacheSpill&) = delete;
-    NoCacheSpill& operator=(const NoCacheSpill&) = delete;
+    BoundedCacheSpill(const BoundedCacheSpill&) = delete;
+    BoundedCacheSpill& operator=(const BoundedCacheSpill&) = delete;
 
 private:
     QSqlDatabase m_db;
@@ -650,7 +661,9 @@ DbResult<void> Connection::storeEmbeddedInChunks(QFile& file, const RowColumn& f
         return noRow();
     const qint64 rowid = (*row)->conditionParams.value(0).toLongLong();
 
-    const NoCacheSpill inMemory(database());
+    // Declared first, so that the memory goes back once the pages are freed.
+    const memory::LargeJob job(static_cast<std::size_t>(total));
+    const BoundedCacheSpill cacheBound(database(), kStoreCacheBytes);
     JobTransaction pieces(*this);
     if (!pieces.begun())
         return m_lastError;

@@ -370,4 +370,59 @@ TEST_F(LongColumnTest, AFullDiskAndAFileCutShortSaySo)
     }
 }
 
+// A large value stored in pieces does not sit in SQLite's memory whole until
+// the commit, on its own or inside a caller's transaction, and the store
+// gives the connection back its spill setting. (A column followed by values
+// costs SQLite a whole copy of the row in any case: the file is the row's
+// last value here.)
+TEST_F(LongColumnTest, ALargeStoreHoldsABoundedPartOfTheValueInMemory)
+{
+    ASSERT_TRUE(conn.execute(u"create table Anexos (NumRegisto integer primary key, Nome varchar(20), Dados image)"_s));
+    ASSERT_TRUE(conn.execute(u"insert into Anexos values (1, 'um', null)"_s));
+    const RowColumn attachment{u"Anexos"_s, u"Dados"_s, u"NumRegisto=?"_s, {1}};
+    constexpr qint64 MiB = qint64{1} << 20;
+    constexpr qint64 size = 48 * MiB;
+    const QString path = dir.file(u"large.bin"_s);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray piece = pattern(MiB);
+        for (qint64 written = 0; written < size; written += piece.size())
+            ASSERT_EQ(f.write(piece), piece.size());
+    }
+    const auto spillSetting = [&] {
+        Recordset rs = conn.select(u"PRAGMA cache_spill"_s);
+        return rs.eof() ? QVariant() : rs.value(0);
+    };
+    const QVariant spillBefore = spillSetting();
+    ASSERT_NE(spillBefore.toLongLong(), 0);
+
+    for (const bool inCallersTransaction : {false, true}) {
+        SCOPED_TRACE(inCallersTransaction ? "inside a caller's transaction" : "on its own");
+        ASSERT_TRUE(conn.execute(u"update Anexos set Dados=null"_s));
+        if (inCallersTransaction) {
+            ASSERT_TRUE(conn.beginTransaction());
+        }
+        sqlite3_int64 used = 0;
+        sqlite3_int64 peak = 0;
+        ASSERT_EQ(sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &used, &peak, 1), SQLITE_OK);
+        const sqlite3_int64 before = used;
+        const DbResult<void> r = conn.fileToBlob(path, attachment);
+        ASSERT_TRUE(r.ok()) << r.error().description.toStdString();
+        ASSERT_EQ(sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &used, &peak, 0), SQLITE_OK);
+        EXPECT_GT(peak - before, 4 * MiB) << "SQLite counts no memory";
+        EXPECT_LT(peak - before, 40 * MiB);
+        if (inCallersTransaction) {
+            ASSERT_TRUE(conn.commit());
+        }
+
+        Recordset rs = conn.select(u"select length(Dados), substr(Dados, ?, 4) from Anexos where NumRegisto=1"_s,
+                                   {size - 3});
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.value(0).toLongLong(), size);
+        EXPECT_EQ(rs.value(1).toByteArray(), pattern(MiB).right(4));
+        EXPECT_EQ(spillSetting(), spillBefore);
+    }
+}
+
 } // namespace

@@ -1,0 +1,80 @@
+// What a large list leaves resident once it is cleared or its window is
+// closed. Built without the sanitizers, in list_memory_kept_tests.
+#include "toolkit/ListViewModel.h"
+#include "toolkit/ui/ListView.h"
+
+#include "FreshProcess.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using lv::test::inFreshProcess;
+
+constexpr int kRows = 1000000;
+
+// Rows as a product list holds them: code, description, date and value.
+void fill(lv::ListViewModel& list)
+{
+    for (const auto& [text, width] : {std::pair{u"Código"_s, 1000.0}, {u"Descrição"_s, 4000.0},
+                                      {u"Data"_s, 1100.0}, {u"Valor"_s, 1200.0}})
+        list.addColumnHeader({{}, text, width, lv::ListColumnAlignment::Left, {}});
+    const lv::ListViewModel::AppendBatch batch(list);
+    for (int i = 0; i < kRows; ++i) {
+        const std::array<QString, 4> texts{u"P%1"_s.arg(1000000 + i), u"Comprimidos Solução Oral %1"_s.arg(i % 977),
+                                           u"2024-%1-%2"_s.arg(1 + i % 12).arg(1 + i % 28), u"%1,50"_s.arg(i % 9973)};
+        list.addItem(texts);
+    }
+}
+
+class ListMemoryKept : public ::testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(ListMemoryKept, ALargeListClearedOrClosedLeavesResidentMemoryNearWhatItWasBefore)
+{
+    static std::unique_ptr<QApplication> app;
+    static const auto start = [] {
+        static int argc = 1;
+        static char name[] = "list_memory_kept_tests";
+        static char* argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(argc, argv);
+    };
+    static std::unique_ptr<lv::ListViewModel> list;
+    const struct {
+        const char* what;
+        void (*job)();
+    } cases[] = {
+        {"the list cleared",
+         [] {
+             list = std::make_unique<lv::ListViewModel>();
+             fill(*list);
+             list->clearItems();
+         }},
+        {"its window closed",
+         [] {
+             auto view = std::make_unique<lv::ListView>();
+             view->resize(1000, 700);
+             view->show();
+             fill(view->list());
+             view->viewport()->repaint();
+             QCoreApplication::processEvents();
+             view.reset();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(inFreshProcess(start, c.job, lv::test::nearBefore), ::testing::ExitedWithCode(0), "");
+    }
+}
+
+} // namespace
