@@ -106,22 +106,25 @@ private:
     sqlite3* m_db = nullptr;
 };
 
+// One call of each kind of price, with the price the fixture gives.
+const struct PriceKind {
+    const char* what;
+    const char* user;
+    const char* kind;
+    const char* client;
+    const char* price;
+} kPriceKinds[] = {
+    {"the user's own list", "UP", "C", "K2", "9"},
+    {"the client's list", "UC", "C", "K2", "9.5"},
+    {"no client: list 1", "UC", "C", "", "10"},
+    {"supplier", "UC", "F", "K2", "6.25"},
+};
+
 // The column check is made once per connection and name: a price costs the
 // price setting and the price itself, every way it is asked.
 TEST_F(Prices, APriceTakesAtMostTwoStatementsOnceItsColumnIsKnown)
 {
-    const struct {
-        const char* what;
-        const char* user;
-        const char* kind;
-        const char* client;
-        const char* price;
-    } cases[] = {
-        {"the user's own list", "UP", "C", "K2", "9"},
-        {"the client's list", "UC", "C", "K2", "9.5"},
-        {"no client: list 1", "UC", "C", "", "10"},
-        {"supplier", "UC", "F", "K2", "6.25"},
-    };
+    const auto& cases = kPriceKinds;
     const lv::PelkErp pelk;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,18 +145,7 @@ TEST_F(Prices, APriceTakesAtMostTwoStatementsOnceItsColumnIsKnown)
 // earlier release left without the keys still gives its prices.
 TEST_F(Prices, EachCallReachesItsRowsByKeyWithoutScanningATable)
 {
-    const struct {
-        const char* what;
-        const char* user;
-        const char* kind;
-        const char* client;
-        const char* price;
-    } cases[] = {
-        {"the user's own list", "UP", "C", "K2", "9"},
-        {"the client's list", "UC", "C", "K2", "9.5"},
-        {"no client: list 1", "UC", "C", "", "10"},
-        {"supplier", "UC", "F", "K2", "6.25"},
-    };
+    const auto& cases = kPriceKinds;
     const lv::PelkErp pelk;
     for (const bool keyed : {true, false}) {
         SCOPED_TRACE(keyed ? "keyed" : "as an earlier release left it");
