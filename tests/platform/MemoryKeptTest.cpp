@@ -87,13 +87,25 @@ TEST_F(MemoryKept, ALargeJobLeavesResidentMemoryNearWhatItWasBefore)
 
 TEST_F(MemoryKept, ASmallJobKeepsWhatItFreedForTheNext)
 {
-    EXPECT_EXIT(inFreshProcess(
-                    [] {
-                        lv::memory::LargeJob job(1 * MiB);
-                        const Block block = written(8 * MiB);
-                    },
-                    [](std::size_t before, std::size_t after) { return after >= before + 6 * MiB; }),
-                ::testing::ExitedWithCode(0), "");
+    const struct {
+        const char* what;
+        std::size_t job;
+        std::size_t result;
+    } cases[] = {
+        {"a 1 MiB job's 8 MiB block", 1 * MiB, 8 * MiB},
+        // The hex text of an 8 MiB text: 32 MiB and its header.
+        {"an 8 MiB job's hex result", 8 * MiB, 32 * MiB + 4096},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(inFreshProcess(
+                        [&c] {
+                            lv::memory::LargeJob job(c.job);
+                            const Block block = written(c.result);
+                        },
+                        [&c](std::size_t before, std::size_t after) { return after >= before + c.result - 2 * MiB; }),
+                    ::testing::ExitedWithCode(0), "");
+    }
 }
 
 } // namespace
