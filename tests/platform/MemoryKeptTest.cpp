@@ -108,4 +108,21 @@ TEST_F(MemoryKept, ASmallJobKeepsWhatItFreedForTheNext)
     }
 }
 
+TEST_F(MemoryKept, AResultFreedAfterItsJobEndsServesTheNextCallWarm)
+{
+    // An 8 MiB text in hex where the cipher works on its UTF-16: a job over
+    // 16 MiB of bytes, a result of 64 MiB and a little, freed by the caller.
+    EXPECT_EXIT(inFreshProcess(
+                    [] {
+                        Block result;
+                        {
+                            lv::memory::LargeJob job(16 * MiB + 32);
+                            result = written(64 * MiB + 4096);
+                        }
+                        result.reset();
+                    },
+                    [](std::size_t before, std::size_t after) { return after >= before + 62 * MiB; }),
+                ::testing::ExitedWithCode(0), "");
+}
+
 } // namespace
