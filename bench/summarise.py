@@ -25,7 +25,7 @@ def load_runs(paths):
         for b in data["benchmarks"]:
             if b.get("run_type") == "aggregate" or b.get("error_occurred"):
                 continue
-            name = re.sub(r"(/min_time:[0-9.]+|/iterations:[0-9]+|/manual_time)", "", b["run_name"])
+            name = re.sub(r"(/min_time:[0-9.]+|/min_warmup_time:[0-9.]+|/iterations:[0-9]+|/manual_time)", "", b["run_name"])
             by_repetition[b.get("repetition_index", 0)][name] = b
         runs.extend(by_repetition[k] for k in sorted(by_repetition))
     return runs

@@ -3,7 +3,9 @@
 // memory before a job and after it, once its texts are gone. Each size runs
 // in a fresh process when the benchmark is filtered to it; in one run the
 // sizes follow each other, the smaller first. Counters in MB, and
-// after_vs_before.
+// after_vs_before. The process first holds what the program holds after
+// login (about 37 MB in blocks of every size, written), as a ratio to an
+// empty process's few MB says little.
 #include "ciphers/clsEncripta.h"
 #include "platform/CodePage.h"
 #include "platform/FreshMemory.h"
@@ -13,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -43,9 +46,27 @@ void cipherJob(std::size_t bytes)
         std::fprintf(stderr, "the text did not come back\n");
 }
 
+// The program's own memory after login, held until the process ends.
+void holdProgramMemory()
+{
+    static std::vector<std::unique_ptr<char[]>> held;
+    if (!held.empty())
+        return;
+    constexpr std::size_t kProgram = std::size_t{37} << 20;
+    std::mt19937 rng(37);
+    std::size_t total = 0;
+    while (total < kProgram) {
+        // Mostly small blocks, some of a few hundred KiB.
+        const std::size_t size = rng() % 8 == 0 ? 64 * 1024 + rng() % (512 * 1024) : 32 + rng() % 4096;
+        held.push_back(std::make_unique<char[]>(size)); // zeroed: written
+        total += size;
+    }
+}
+
 void BM_ResidentAfterACipherJob(benchmark::State& state)
 {
     const auto bytes = static_cast<std::size_t>(state.range(0)) << 20;
+    holdProgramMemory();
     double before = 0;
     double after = 0;
     for (auto _ : state) {

@@ -305,11 +305,15 @@ void registerMembers()
                         ->UseManualTime()
                         ->Unit(size >= (1u << 20) ? benchmark::kMillisecond : benchmark::kMicrosecond);
                     // The compared long runs a fixed few times: their comparison is
-                    // slow. 1 and 8 MiB run alike, as their ratio is a bound.
+                    // slow. 1 and 8 MiB run alike, as their ratio is a bound; both
+                    // after a call unmeasured, as the bound is on every call, and a
+                    // slow member's 8 MiB would otherwise be its first call alone.
                     if (size >= (16u << 20))
                         bench->Iterations(3);
                     else
                         bench->MinTime(0.2);
+                    if (!compared(size))
+                        bench->MinWarmUpTime(0.05);
                 }
             }
         }

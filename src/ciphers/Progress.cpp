@@ -1,12 +1,14 @@
 #include "ciphers/Progress.h"
 
 #include <cmath>
+#include <limits>
 
 namespace lv::ciphers {
 
 ProgressTracker::ProgressTracker(std::size_t total, const ProgressEvent& event)
     : m_total(total)
     , m_event(event)
+    , m_threshold(event.connected() ? 0 : std::numeric_limits<std::size_t>::max())
 {
 }
 

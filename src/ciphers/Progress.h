@@ -16,6 +16,7 @@ public:
     using Handler = std::function<void(Percent percent)>;
 
     void connect(Handler handler) { m_handler = std::move(handler); }
+    bool connected() const { return static_cast<bool>(m_handler); }
     void operator()(Percent percent) const
     {
         if (m_handler)
@@ -30,6 +31,7 @@ using ProgressEvent = BasicProgressEvent<std::int32_t>;
 
 // Percentages of one pass over `total` bytes: 0 after the first block, then
 // a report roughly every further percent, then a single 100 at the end.
+// With no listener there is nothing to work out: no block is reported.
 class ProgressTracker {
 public:
     ProgressTracker(std::size_t total, const ProgressEvent& event);

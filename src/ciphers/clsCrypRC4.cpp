@@ -12,16 +12,22 @@ using lv::ciphers::ByteArray;
 
 void clsCrypRC4::Key(const QString& New_Value)
 {
-    const std::vector<std::uint8_t> key = lv::codepage::toByteVector(New_Value);
-    if (key == m_key)
+    // Callers pass the same key with every text: knowing it costs no bytes.
+    if (New_Value == m_keyText)
         return;
+    std::vector<std::uint8_t> key = lv::codepage::toByteVector(New_Value);
+    if (key == m_key) {
+        m_keyText = New_Value;
+        return;
+    }
     if (key.empty())
         throw lv::ciphers::KeyError("RC4 key is empty");
-    m_key = key;
+    m_key = std::move(key);
+    m_keyText = New_Value;
     std::iota(m_state.begin(), m_state.end(), std::uint8_t{0});
     std::uint8_t j = 0;
     for (std::size_t i = 0; i < m_state.size(); ++i) {
-        j = static_cast<std::uint8_t>(j + m_state[i] + key[i % key.size()]);
+        j = static_cast<std::uint8_t>(j + m_state[i] + m_key[i % m_key.size()]);
         std::swap(m_state[i], m_state[j]);
     }
 }

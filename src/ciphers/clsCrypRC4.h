@@ -29,4 +29,6 @@ private:
     // All zero until a key is set: the keystream is then all zero bytes.
     std::array<std::uint8_t, 256> m_state{};
     std::vector<std::uint8_t> m_key;
+    // A text whose bytes are m_key.
+    QString m_keyText;
 };

@@ -17,8 +17,12 @@ void prepareForWholeWrite(void* data, std::size_t size);
 // kLargeBlock come from the heap instead, where a freed one serves the next
 // result warm; blocks from kLargeBlock up are still mapped and go back to the
 // system when freed, so one large job does not leave the process holding its
-// memory. Nothing happens where the C library has no such settings.
-inline constexpr std::size_t kLargeBlock = std::size_t{32} << 20;
+// memory. It lies just above the hex text of an 8 MiB text (32 MiB, or 64 MiB
+// and a few hundred bytes where the cipher works on the text's UTF-16):
+// mapped fresh on each call, such a result cost more than its cipher. What a
+// large job leaves below it goes back when the job ends (LargeJob).
+// Nothing happens where the C library has no such settings.
+inline constexpr std::size_t kLargeBlock = std::size_t{65} << 20;
 void keepFreedMemory();
 
 // A job over `bytes` of data (a text or file a cipher works whole). When a

@@ -69,12 +69,41 @@ TEST_F(MemoryKept, ALargeJobLeavesResidentMemoryNearWhatItWasBefore)
 
 TEST_F(MemoryKept, ASmallJobKeepsWhatItFreedForTheNext)
 {
+    const struct {
+        const char* what;
+        std::size_t job;
+        std::size_t result;
+    } cases[] = {
+        {"a 1 MiB job's 8 MiB block", 1 * MiB, 8 * MiB},
+        // The hex text of an 8 MiB text: 32 MiB and its header.
+        {"an 8 MiB job's hex result", 8 * MiB, 32 * MiB + 4096},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(inFreshProcess(
+                        [&c] {
+                            lv::memory::LargeJob job(c.job);
+                            const Block block = written(c.result);
+                        },
+                        [&c](std::size_t before, std::size_t after) { return after >= before + c.result - 2 * MiB; }),
+                    ::testing::ExitedWithCode(0), "");
+    }
+}
+
+TEST_F(MemoryKept, AResultFreedAfterItsJobEndsServesTheNextCallWarm)
+{
+    // An 8 MiB text in hex where the cipher works on its UTF-16: a job over
+    // 16 MiB of bytes, a result of 64 MiB and a little, freed by the caller.
     EXPECT_EXIT(inFreshProcess(
                     [] {
-                        lv::memory::LargeJob job(1 * MiB);
-                        const Block block = written(8 * MiB);
+                        Block result;
+                        {
+                            lv::memory::LargeJob job(16 * MiB + 32);
+                            result = written(64 * MiB + 4096);
+                        }
+                        result.reset();
                     },
-                    [](std::size_t before, std::size_t after) { return after >= before + 6 * MiB; }),
+                    [](std::size_t before, std::size_t after) { return after >= before + 62 * MiB; }),
                 ::testing::ExitedWithCode(0), "");
 }
 
