@@ -41,6 +41,9 @@ class ListViewModel final : public QAbstractTableModel {
     Q_OBJECT
 
 public:
+    // What the rows hold on the heap.
+    std::size_t heldBytes() const;
+
     // Roles a view reads for a row's own look (no QColor or QFont below the
     // window layer): the text colour as a ListRgb, absent when the row
     // has none of its own, and bold.
@@ -166,8 +169,6 @@ private:
     static constexpr quint8 kBold = 2;
     static constexpr quint8 kHasForeColor = 4;
 
-    // What the rows hold on the heap.
-    std::size_t heldBytes() const;
     Row* rowAt(int row);
     const Row* rowAt(int row) const;
     bool announced(int row) const { return row >= 0 && row < m_announcedRows; }

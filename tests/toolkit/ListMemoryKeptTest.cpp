@@ -69,6 +69,8 @@ TEST_F(ListMemoryKept, ALargeListClearedOrClosedLeavesResidentMemoryNearWhatItWa
              view->viewport()->repaint();
              QCoreApplication::processEvents();
              view.reset();
+             // As after a window closes in the program: the event loop runs on.
+             QCoreApplication::processEvents();
          }},
     };
     for (const auto& c : cases) {

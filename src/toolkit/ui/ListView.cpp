@@ -1,8 +1,10 @@
 #include "toolkit/ui/ListView.h"
 
+#include "platform/FreshMemory.h"
 #include "platform/ui/ScreenTwips.h"
 #include "toolkit/ListViewModel.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyle>
@@ -61,7 +63,14 @@ ListView::ListView(QWidget* parent) : QTreeView(parent), m_list(new ListViewMode
     applyLook();
 }
 
-ListView::~ListView() = default;
+ListView::~ListView()
+{
+    // The view's own data of every row goes after this body, with the base
+    // classes, once the list's job has given memory back: a large list's
+    // rest goes back when the event loop runs again.
+    if (m_list->heldBytes() >= memory::kLargeJob)
+        QMetaObject::invokeMethod(qApp, [] { memory::releaseFreedMemory(); }, Qt::QueuedConnection);
+}
 
 void ListView::applyLook()
 {
