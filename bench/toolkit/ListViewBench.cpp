@@ -397,6 +397,8 @@ void BM_ResidentAfterALargeList(benchmark::State& state)
             }
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The event loop runs on after a window closes.
+        QCoreApplication::processEvents();
         if (!cleared)
             after = double(lv::memory::residentBytes()) / 1e6;
     }
