@@ -220,7 +220,7 @@ DbResult<bool> isGranted(QSqlDatabase& db, const QString& login, const QString& 
         return sqlError(a.lastError());
     if (a.next())
         return true;
-    if (a.lastError().isValid())
+    if (readFailed(a))
         return sqlError(a.lastError());
     return false;
 }

@@ -511,10 +511,10 @@ TEST_F(EmbeddedServerTest, AChangeThroughTheGrantedRowsWaitsWhileAnotherConnecti
 
 TEST_F(EmbeddedServerTest, TheCommandTimeOutEndsAStatementThatRunsPastIt)
 {
-    ConnectionSpec spec = target();
-    spec.commandTimeout = 1;
+    ConnectionSpec oneSecond = target();
+    oneSecond.commandTimeout = 1;
     Connection conn;
-    ASSERT_TRUE(conn.open(spec, u"s3cr;et'}"_s));
+    ASSERT_TRUE(conn.open(oneSecond, u"s3cr;et'}"_s));
     ASSERT_TRUE(conn.execute(u"create table T (x integer)"_s));
     // Some seconds of work for SQLite, many times the time-out.
     const QString longRun = u"with recursive c(x) as (select 1 union all select x + 1 from c where x < 50000000) "_s;

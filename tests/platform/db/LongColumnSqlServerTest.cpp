@@ -32,16 +32,24 @@ struct Answers {
     TdsResult chunk;             // every substring read
 };
 
+// The catalogue of a server whose table has one column of the given type
+// and NumRegisto as its key, whose first row is row 1.
+std::optional<TdsResult> catalogueAnswer(const TdsRequest& r, const QByteArray& type, const QByteArray& maxLength)
+{
+    if (r.statement.contains(u"INFORMATION_SCHEMA.COLUMNS"_s))
+        return TdsResult{u"DATA_TYPE"_s, type, TdsResult::Kind::Varchar, {{u"CHARACTER_MAXIMUM_LENGTH"_s, maxLength}}};
+    if (r.statement.contains(u"sys.columns"_s))
+        return TdsResult{u"name"_s, "NumRegisto"};
+    if (r.statement.startsWith(u"select top (1) [NumRegisto]"_s))
+        return TdsResult{u"NumRegisto"_s, "1"};
+    return std::nullopt;
+}
+
 TdsListener::Answer answering(const Answers& a)
 {
     return [a](const TdsRequest& r) -> std::optional<TdsResult> {
-        if (r.statement.contains(u"INFORMATION_SCHEMA.COLUMNS"_s))
-            return TdsResult{u"DATA_TYPE"_s, a.type, TdsResult::Kind::Varchar,
-                             {{u"CHARACTER_MAXIMUM_LENGTH"_s, a.maxLength}}};
-        if (r.statement.contains(u"sys.columns"_s))
-            return TdsResult{u"name"_s, "NumRegisto"};
-        if (r.statement.startsWith(u"select top (1) [NumRegisto]"_s))
-            return TdsResult{u"NumRegisto"_s, "1"};
+        if (std::optional<TdsResult> catalogue = catalogueAnswer(r, a.type, a.maxLength))
+            return catalogue;
         if (r.statement.startsWith(u"select datalength"_s))
             return TdsResult{u"n"_s, a.storedLength};
         if (r.statement.contains(u"substring("_s))
@@ -224,13 +232,8 @@ TEST_F(LongColumnSqlServer, EveryLongKindIsReadAsItsStoredBytes)
         SCOPED_TRACE(c.what);
         const QByteArray stored = c.stored;
         TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
-            if (r.statement.contains(u"INFORMATION_SCHEMA.COLUMNS"_s))
-                return TdsResult{u"DATA_TYPE"_s, c.type, TdsResult::Kind::Varchar,
-                                 {{u"CHARACTER_MAXIMUM_LENGTH"_s, c.maxLength}}};
-            if (r.statement.contains(u"sys.columns"_s))
-                return TdsResult{u"name"_s, "NumRegisto"};
-            if (r.statement.startsWith(u"select top (1) [NumRegisto]"_s))
-                return TdsResult{u"NumRegisto"_s, "1"};
+            if (std::optional<TdsResult> catalogue = catalogueAnswer(r, c.type, c.maxLength))
+                return catalogue;
             if (r.statement.startsWith(u"select datalength"_s))
                 return TdsResult{u"n"_s, QByteArray::number(stored.size())};
             if (r.statement.contains(u"[Texto]"_s))
@@ -262,13 +265,8 @@ TEST_F(LongColumnSqlServer, ANullTextIsAnEmptyFile)
     for (const QByteArray type : {"varchar", "text", "ntext"}) {
         SCOPED_TRACE(type.toStdString());
         TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
-            if (r.statement.contains(u"INFORMATION_SCHEMA.COLUMNS"_s))
-                return TdsResult{u"DATA_TYPE"_s, type, TdsResult::Kind::Varchar,
-                                 {{u"CHARACTER_MAXIMUM_LENGTH"_s, "-1"}}};
-            if (r.statement.contains(u"sys.columns"_s))
-                return TdsResult{u"name"_s, "NumRegisto"};
-            if (r.statement.startsWith(u"select top (1) [NumRegisto]"_s))
-                return TdsResult{u"NumRegisto"_s, "1"};
+            if (std::optional<TdsResult> catalogue = catalogueAnswer(r, type, "-1"))
+                return catalogue;
             if (r.statement.startsWith(u"select datalength"_s))
                 return TdsResult{u"n"_s, {}, TdsResult::Kind::Varchar, {}, true};
             if (r.statement.contains(u"[Texto]"_s))
