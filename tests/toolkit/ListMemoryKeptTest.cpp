@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +33,17 @@ void fill(lv::ListViewModel& list)
                                            u"2024-%1-%2"_s.arg(1 + i % 12).arg(1 + i % 28), u"%1,50"_s.arg(i % 9973)};
         list.addItem(texts);
     }
+}
+
+std::unique_ptr<lv::ListView> shownFull()
+{
+    auto view = std::make_unique<lv::ListView>();
+    view->resize(1000, 700);
+    view->show();
+    fill(view->list());
+    view->viewport()->repaint();
+    QCoreApplication::processEvents();
+    return view;
 }
 
 class ListMemoryKept : public ::testing::Test {
@@ -62,19 +74,26 @@ TEST_F(ListMemoryKept, ALargeListClearedOrClosedLeavesResidentMemoryNearWhatItWa
          }},
         {"its window closed",
          [] {
-             auto view = std::make_unique<lv::ListView>();
-             view->resize(1000, 700);
-             view->show();
-             fill(view->list());
-             view->viewport()->repaint();
-             QCoreApplication::processEvents();
+             auto view = shownFull();
              view.reset();
              // As after a window closes in the program: the event loop runs on.
+             QCoreApplication::processEvents();
+         }},
+        {"the list cleared, its window still open",
+         [] {
+             static auto view = shownFull();
+             view->list().clearItems();
+             view->viewport()->repaint();
              QCoreApplication::processEvents();
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+#ifndef LV_QT_TREEVIEW_PRIVATE
+        // Without Qt's private headers the view keeps its rows' room until it closes.
+        if (std::string_view(c.what) == "the list cleared, its window still open")
+            continue;
+#endif
         EXPECT_EXIT(inFreshProcess(start, c.job, lv::test::nearBefore), ::testing::ExitedWithCode(0), "");
     }
 }

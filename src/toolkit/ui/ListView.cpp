@@ -3,6 +3,7 @@
 #include "platform/FreshMemory.h"
 #include "platform/ui/ScreenTwips.h"
 #include "toolkit/ListViewModel.h"
+#include "toolkit/ui/TreeViewRows.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -53,6 +54,10 @@ ListView::ListView(QWidget* parent) : QTreeView(parent), m_list(new ListViewMode
     connect(m_list, &ListViewModel::columnsInserted, this, &ListView::applyColumnWidths);
     connect(m_list, &ListViewModel::columnsRemoved, this, &ListView::applyColumnWidths);
     connect(m_list, &ListViewModel::modelReset, this, &ListView::applyColumnWidths);
+    // After the view's own handling, connected by setModel: a large list
+    // cleared in a window that stays open gives its rows' room back.
+    connect(m_list, &ListViewModel::rowsRemoved, this, [this] { ui::releaseSpareRowData(*this); });
+    connect(m_list, &ListViewModel::modelReset, this, [this] { ui::releaseSpareRowData(*this); });
     connect(m_list, &ListViewModel::columnWidthChanged, this, &ListView::applyColumnWidth);
     connect(m_list, &ListViewModel::selectedRowChanged, this, &ListView::showSelectedRow);
     connect(m_list, &ListViewModel::ensureVisibleRequested, this, &ListView::scrollToRow);
