@@ -9,6 +9,9 @@
 #include <QSqlDriver>
 
 #include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -145,24 +148,45 @@ TEST_F(Prices, APriceTakesAtMostTwoStatementsOnceItsColumnIsKnown)
 // earlier release left without the keys still gives its prices.
 TEST_F(Prices, EachCallReachesItsRowsByKeyWithoutScanningATable)
 {
-    const auto& cases = kPriceKinds;
     const lv::PelkErp pelk;
+    struct Call {
+        std::string what;
+        std::function<lv::Money()> price;
+        lv::Money expected;
+    };
+    std::vector<Call> calls;
+    for (const auto& c : kPriceKinds) {
+        calls.push_back({c.what,
+                         [&pelk, c] {
+                             Sessao().gstrUtilizador = q(c.user);
+                             qint16 list = 0;
+                             return pelk.GET_PrecosProdutos_cur(q(c.kind), q(c.client), u"PX"_s, list);
+                         },
+                         m(c.price)});
+    }
+    // A demo works order, the last of its table, as its works type is:
+    // a scan would step through every row before it.
+    calls.push_back({"a works order",
+                     [&pelk] {
+                         QString applied;
+                         return pelk.GET_PrecosProdutos_OBRAS_cur(u"2026/004"_s, u"PX"_s, true, applied);
+                     },
+                     m("10")});
     for (const bool keyed : {true, false}) {
         SCOPED_TRACE(keyed ? "keyed" : "as an earlier release left it");
-        for (const auto& c : cases) {
+        for (const Call& c : calls) {
             SCOPED_TRACE(c.what);
-            Sessao().gstrUtilizador = q(c.user);
-            qint16 list = 0;
-            EXPECT_EQ(pelk.GET_PrecosProdutos_cur(q(c.kind), q(c.client), u"PX"_s, list), m(c.price));
+            EXPECT_EQ(c.price(), c.expected);
             const lv::db::SqliteActivity call(gConnLocal().database());
-            EXPECT_EQ(pelk.GET_PrecosProdutos_cur(q(c.kind), q(c.client), u"PX"_s, list), m(c.price));
+            EXPECT_EQ(c.price(), c.expected);
             if (keyed) {
                 EXPECT_EQ(call.automaticIndexes(), 0);
                 EXPECT_EQ(call.fullScanSteps(), 0);
             }
         }
-        run(u"drop index if exists IX_Clientes_Codigo"_s);
-        run(u"drop index if exists IX_utilconfgeral_utilizador"_s);
+        for (const char* index : {"IX_Clientes_Codigo", "IX_utilconfgeral_utilizador", "IX_Obras_NumObra",
+                                  "IX_TabTipoObra_Codigo"})
+            run(u"drop index if exists "_s + q(index));
     }
 }
 

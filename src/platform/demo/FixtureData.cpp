@@ -807,12 +807,16 @@ ServerContent demoContent(const DemoOptions& options)
 
 QList<UniqueKey> uniqueKeysOf(const QString& table)
 {
-    // The ERP looks products and clients up by code and a user's settings by
-    // the user, one row each.
+    // The ERP looks products, clients and works types up by code, a works
+    // order by its number and a user's settings by the user, one row each.
     if (table == u"Produtos"_s)
         return {{u"IX_Produtos_Codigo"_s, {u"Codigo"_s}}};
     if (table == u"Clientes"_s)
         return {{u"IX_Clientes_Codigo"_s, {u"Codigo"_s}}};
+    if (table == u"Obras"_s)
+        return {{u"IX_Obras_NumObra"_s, {u"NumObra"_s}}};
+    if (table == u"TabTipoObra"_s)
+        return {{u"IX_TabTipoObra_Codigo"_s, {u"Codigo"_s}}};
     if (table == u"utilconfgeral"_s)
         return {{u"IX_utilconfgeral_utilizador"_s, {u"utilizador"_s}}};
     return {};
