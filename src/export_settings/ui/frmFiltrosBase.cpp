@@ -235,8 +235,8 @@ void frmFiltrosBase::fitColumns(lv::ListView& view)
     for (int column = 0; column < header->count(); ++column) {
         if (column == 1 || view.isColumnHidden(column))
             continue;
-        if (needed(column) > view.columnWidth(column))
-            view.setColumnWidth(column, needed(column));
+        if (const int width = needed(column); width > view.columnWidth(column))
+            view.setColumnWidth(column, width);
         used += view.columnWidth(column);
     }
     if (header->count() < 2 || view.isColumnHidden(1))

@@ -3,12 +3,14 @@
 #include "toolkit/ui/KeyPreview.h"
 #include "toolkit/ui/TwipGeometry.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPen>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +21,18 @@ constexpr int kPictureToCaption = 3;
 constexpr int kCaptionInset = 2;
 constexpr qreal kFocusInset = 3.5;
 constexpr qreal kFocusPen = 2.0;
+
+// A style's standard icon is looked up in the icon themes on every call,
+// which cost more than the rest of a window's buttons: each is found once.
+QIcon standardIconOf(const QStyle& style, QStyle::StandardPixmap picture)
+{
+    static QHash<std::pair<QString, int>, QIcon> found;
+    const std::pair<QString, int> key{style.name(), int(picture)};
+    auto it = found.constFind(key);
+    if (it == found.cend())
+        it = found.insert(key, style.standardIcon(picture));
+    return *it;
+}
 
 } // namespace
 
@@ -83,7 +97,7 @@ PictureButton* makePictureButton(QWidget* parent, const QString& name, const QSt
     auto* button = new PictureButton(parent);
     button->setObjectName(name);
     button->setText(caption);
-    button->setIcon(parent->style()->standardIcon(picture));
+    button->setIcon(standardIconOf(*parent->style(), picture));
     button->setIconSize(QSize(pictureSize, pictureSize));
     button->setGeometry(pixelRect(left, top, width, 855));
     button->setProperty(kTagProperty, u"1"_s);
