@@ -24,13 +24,15 @@ constexpr qreal kFocusPen = 2.0;
 
 // A style's standard icon is looked up in the icon themes on every call,
 // which cost more than the rest of a window's buttons: each is found once.
+// Kept to the end of the process: icons must not be destroyed after the
+// application that made them.
 QIcon standardIconOf(const QStyle& style, QStyle::StandardPixmap picture)
 {
-    static QHash<std::pair<QString, int>, QIcon> found;
+    static auto* const found = new QHash<std::pair<QString, int>, QIcon>;
     const std::pair<QString, int> key{style.name(), int(picture)};
-    auto it = found.constFind(key);
-    if (it == found.cend())
-        it = found.insert(key, style.standardIcon(picture));
+    auto it = found->constFind(key);
+    if (it == found->cend())
+        it = found->insert(key, style.standardIcon(picture));
     return *it;
 }
 
