@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -129,6 +131,50 @@ TEST_F(ListViewOnScreen, ShowsTheFilledListWithItsColumnsAndLook)
     EXPECT_EQ(lvwGrupos->list().selectedRow(), 3);
     lvwGrupos->list().setSelectedRow(5);
     EXPECT_EQ(lvwGrupos->currentIndex().row(), 5);
+}
+
+// A large list cut down or cleared gives the view's room for its rows back:
+// the view goes on showing and selecting what the list holds next.
+TEST_F(ListViewOnScreen, ALargeListCutDownOrClearedGoesOnShowingAndSelectingItsRows)
+{
+    lv::ListViewModel& list = lvwGrupos->list();
+    const auto shown = [this] {
+        lvwGrupos->viewport()->repaint();
+        QCoreApplication::processEvents();
+    };
+    constexpr int kRows = 20000;
+    list.clearItems();
+    {
+        const lv::ListViewModel::AppendBatch batch(list);
+        for (int i = 0; i < kRows; ++i) {
+            const std::array<QString, 3> texts{u"C%1"_s.arg(i), u"Linha %1"_s.arg(i), QString()};
+            list.addItem(texts);
+        }
+    }
+    lvwGrupos->scrollToBottom();
+    shown();
+
+    list.removeItem(0);
+    shown();
+    EXPECT_EQ(cell(0, 0).data().toString(), u"C1"_s);
+    lvwGrupos->scrollTo(cell(kRows - 2, 1));
+    shown();
+    const QRect last = lvwGrupos->visualRect(cell(kRows - 2, 1));
+    EXPECT_TRUE(lvwGrupos->viewport()->rect().intersects(last));
+    QTest::mouseClick(lvwGrupos->viewport(), Qt::LeftButton, {}, last.center());
+    EXPECT_EQ(list.selectedRow(), kRows - 2);
+
+    list.clearItems();
+    shown();
+    for (int i = 0; i < 3; ++i) {
+        const std::array<QString, 3> texts{u"N%1"_s.arg(i), u"Nova %1"_s.arg(i), QString()};
+        list.addItem(texts);
+    }
+    shown();
+    EXPECT_EQ(lvwGrupos->indexAt(lvwGrupos->visualRect(cell(2, 1)).center()), cell(2, 1));
+    QTest::mouseClick(lvwGrupos->viewport(), Qt::LeftButton, {}, lvwGrupos->visualRect(cell(2, 1)).center());
+    EXPECT_EQ(list.selectedRow(), 2);
+    EXPECT_FALSE(lvwGrupos->grab().isNull());
 }
 
 TEST_F(ListViewOnScreen, AHeaderClickSortsTheList)
