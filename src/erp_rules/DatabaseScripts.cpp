@@ -78,8 +78,7 @@ QString PelkErp::GetProximoCodigo(db::Connection& conn, const QString& strTabela
     // Max alone: an empty numeric column gives Null, where Null turned into
     // '' would fail to convert on SQL Server.
     db::Recordset rs = conn.select(db::dialect::greatestValue(strTabela, strCampo));
-    if (!rs.isOpen() || rs.failed())
-        raise(rs.error());
+    raiseIfNotOpen(rs);
     const QString current = rs.eof() ? u"0"_s : rs.text(u"MReturn"_s);
     rs.close();
     const std::optional<Money> code = decimal::toMoney(decimal::readLeading(current));
@@ -135,8 +134,7 @@ qint32 PelkErp::ReplicaRegistoNormal(const QString& strTabela, qint32 lngNumRegi
     QStringList names;
     {
         db::Recordset rs = connection.select(select, {lngNumRegisto});
-        if (!rs.isOpen() || rs.failed())
-            raise(rs.error());
+        raiseIfNotOpen(rs);
         for (int i = 0; !rs.eof() && i < rs.fieldCount(); ++i)
             names << rs.fieldName(i);
     }
@@ -147,8 +145,7 @@ qint32 PelkErp::ReplicaRegistoNormal(const QString& strTabela, qint32 lngNumRegi
         raise(notFound());
     db::Recordset answer =
         connection.selectAfterWrites(db::dialect::copyRow(*strTabelaDestino, *columns, strTabela, key), {lngNumRegisto});
-    if (!answer.isOpen() || answer.failed())
-        raise(answer.error());
+    raiseIfNotOpen(answer);
     bool ok = false;
     const qint32 identity = answer.eof() ? 0 : answer.value(u"NumRegistoRET"_s).toInt(&ok);
     if (!ok)

@@ -38,8 +38,7 @@ std::optional<db::RowColumn> rowColumn(db::Connection& connection, const QString
                                                                    u" Where NumRegisto=? limit 1"_s),
                                                     {lngNumRegisto})
                                 : connection.select(head + db::Sql(u" With (NoLock) "_s, u" limit 1"_s));
-    if (!rs.isOpen() || rs.failed())
-        raise(rs.error());
+    raiseIfNotOpen(rs);
     if (rs.eof())
         return std::nullopt;
     rs.close();

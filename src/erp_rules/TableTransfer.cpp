@@ -175,8 +175,7 @@ bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& st
     {
         db::Recordset rs = ConnDestino.select(db::Sql(u"select * from "_s, u"select * from "_s) + table
                                               + db::Sql(u" where 1=0"_s, u" where 1=0"_s));
-        if (!rs.isOpen() || rs.failed())
-            raise(rs.error());
+        raiseIfNotOpen(rs);
         const QSqlRecord record = rs.record();
         if (record.count() > kMaxColumns)
             throw RaisedError::subscriptOutOfRange();
@@ -199,8 +198,7 @@ bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& st
         return true;
     }
     db::Recordset source = ConnOrigem.select(select, strSQL.values);
-    if (!source.isOpen() || source.failed())
-        raise(source.error());
+    raiseIfNotOpen(source);
     if (columns.isEmpty()) {
         for (; !source.eof(); source.moveNext())
             bar.setValue(bar.value() + 1);
