@@ -251,8 +251,9 @@ TEST(TsqlScript, CreatesTheDatabasesAndGrantsAsTheEmbeddedServerDoes)
     }
 }
 
-// Products and clients are looked up by code, a user's settings by the user:
-// both builds carry the ERP's unique keys.
+// Products, clients and works types are looked up by code, a works order by
+// its number, a user's settings by the user: both builds carry the ERP's
+// unique keys.
 TEST(TsqlScript, LookedUpTablesHaveTheErpsUniqueKeysInBothBuilds)
 {
     const struct {
@@ -262,6 +263,8 @@ TEST(TsqlScript, LookedUpTablesHaveTheErpsUniqueKeysInBothBuilds)
     } cases[] = {
         {u"Produtos"_s, u"Codigo"_s, u"IX_Produtos_Codigo"_s},
         {u"Clientes"_s, u"Codigo"_s, u"IX_Clientes_Codigo"_s},
+        {u"Obras"_s, u"NumObra"_s, u"IX_Obras_NumObra"_s},
+        {u"TabTipoObra"_s, u"Codigo"_s, u"IX_TabTipoObra_Codigo"_s},
         {u"utilconfgeral"_s, u"utilizador"_s, u"IX_utilconfgeral_utilizador"_s},
     };
     test::FixtureServer fixture;
