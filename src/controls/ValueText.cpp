@@ -48,19 +48,10 @@ KeyVerdict pressVerdict(qint16 keyAscii, const QString& text, qint32 maxLength, 
 
 QString typedForm(const QString& text)
 {
-    QString form;
-    form.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) == u',') {
-            // The comma with the digits that follow it.
-            qsizetype end = i + 1;
-            while (end < text.size() && text.at(end) >= u'0' && text.at(end) <= u'9')
-                ++end;
-            if (decimal::commasGroupThousands(QStringView(text).sliced(i, end - i)))
-                continue;
-        }
-        form.append(text.at(i));
-    }
+    if (!decimal::commasGroupThousands(text))
+        return text;
+    QString form = text;
+    form.remove(u',');
     return form;
 }
 

@@ -43,9 +43,9 @@ enum class KeyVerdict {
 // in any other box it can only be meant as the point.
 KeyVerdict pressVerdict(qint16 keyAscii, const QString& text, qint32 maxLength, const QString& thousands);
 
-// A typed text as the number reading takes it: each "," followed by
-// exactly three digits groups thousands and is dropped ("1,234.5" reads as
-// 1234.5); any other comma stays, so the reading stops there.
+// A typed text as the number reading takes it: commas that group thousands
+// (decimal::commasGroupThousands) are dropped ("1,234.5" reads as 1234.5);
+// otherwise every comma stays, so the reading stops at the first.
 QString typedForm(const QString& text);
 
 struct Reading {

@@ -353,16 +353,28 @@ QString writeFixed(const Decimal& value, int decimals, bool grouping)
 
 bool commasGroupThousands(QStringView text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) != u',')
-            continue;
+    const qsizetype first = text.indexOf(u',');
+    if (first < 0)
+        return true;
+    // The group in front: one to three digits, not led by a zero, and no
+    // point before it ("1.5,000").
+    qsizetype start = first;
+    while (start > 0 && isDigit(text.at(start - 1)))
+        --start;
+    const qsizetype leading = first - start;
+    if (leading < 1 || leading > 3 || text.at(start) == u'0' || text.left(start).contains(u'.'))
+        return false;
+    // Then only whole groups of three, each after its comma.
+    qsizetype i = first;
+    while (i < text.size() && text.at(i) == u',') {
         qsizetype digits = 0;
         while (i + 1 + digits < text.size() && isDigit(text.at(i + 1 + digits)))
             ++digits;
         if (digits != 3)
             return false;
+        i += 4;
     }
-    return true;
+    return !text.sliced(i).contains(u',');
 }
 
 QString decimalCommaText()

@@ -61,9 +61,12 @@ int compare(const Decimal& a, const Decimal& b);
 // round to zero.
 QString writeFixed(const Decimal& value, int decimals, bool grouping);
 
-// True when every "," in the text is followed by exactly three digits, so
-// that it can only group thousands ("1,234.50"). "7,5" and "1,2345" hold a
-// comma meant as the decimal point, which the boxes read as grouping.
+// True when the text's commas can only group thousands ("1,234.50",
+// "1,234,567"): one to three digits before the first, not led by a zero,
+// exactly three after each, none after the point; true without a comma.
+// "7,5", "1,2345", "0,500", ",500" and "1234,567" hold a comma meant as the
+// decimal point or no grouping at all: every box that takes "," as grouping
+// refuses them through this one test.
 bool commasGroupThousands(QStringView text);
 
 // What a box says when it refuses such a comma.

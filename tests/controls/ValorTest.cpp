@@ -74,8 +74,8 @@ TEST_P(ValueBoxTyping, KeysTypedIntoTheBoxFollowItsRules)
 
 INSTANTIATE_TEST_SUITE_P(Locales, ValueBoxTyping, ::testing::Values("pt_PT", "en_US"));
 
-// A comma groups thousands only with exactly three digits after it; one
-// meant as the point is refused with a message, never read as grouping.
+// A comma groups thousands only where a group can stand; one meant as the
+// point is refused with a message, never read as grouping.
 TEST(ValueBoxComma, ACommaMeantAsThePointIsRefusedWithAMessage)
 {
     const QString message = u"A vírgula só separa os milhares (1,234.50): use o ponto para as casas decimais (7.5)."_s;
@@ -91,6 +91,15 @@ TEST(ValueBoxComma, ACommaMeantAsThePointIsRefusedWithAMessage)
         {"7,5", u"7,5"_s, false, u","_s, u"3.00"_s, money(u"3"), 1},
         {"12,5", u"12,5"_s, false, u","_s, u"3.00"_s, money(u"3"), 1},
         {"four digits after", u"1,2345"_s, false, u","_s, u"3.00"_s, money(u"3"), 1},
+        // A group stands only after one to three digits not led by a zero.
+        {"a zero group", u"0,500"_s, false, u","_s, u"3.00"_s, money(u"3"), 1},
+        {"an eighth", u"0,125"_s, false, u","_s, u"3.00"_s, money(u"3"), 1},
+        {"two zeros", u"00,250"_s, false, u","_s, u"3.00"_s, money(u"3"), 1},
+        {"nothing before", u",500"_s, false, u","_s, u"3.00"_s, money(u"3"), 1},
+        {"a sign before", u"-,500"_s, false, u","_s, u"3.00"_s, money(u"3"), 1},
+        {"four digits before", u"1234,567"_s, false, u","_s, u"3.00"_s, money(u"3"), 1},
+        {"after the point", u"1.5,000"_s, false, u","_s, u"3.00"_s, money(u"3"), 1},
+        {"one thousand groups", u"7,500"_s, false, u","_s, u"7,500.00"_s, money(u"7500"), 0},
         {"on Enter", u"7,5"_s, true, u","_s, u"3.00"_s, money(u"3"), 1},
         {"grouped", u"1,234.50"_s, false, u","_s, u"1,234.50"_s, money(u"1234.5"), 0},
         {"grouped twice", u"1,234,567"_s, false, u","_s, u"1,234,567.00"_s, money(u"1234567"), 0},

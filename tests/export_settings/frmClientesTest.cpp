@@ -228,8 +228,18 @@ TEST_F(ClassificationWindow, ACommaMeantAsThePointIsRefusedWithAMessage)
         {u"7,5"_s, QString()},
         {u"12,5"_s, QString()},
         {u"1,2345"_s, QString()},
+        // Half a percent is no 500 %: a group stands after one to three
+        // digits not led by a zero, and never after the point.
+        {u"0,500"_s, QString()},
+        {u"0,125"_s, QString()},
+        {u"00,250"_s, QString()},
+        {u",500"_s, QString()},
+        {u"-,500"_s, QString()},
+        {u"1234,567"_s, QString()},
+        {u"1.5,000"_s, QString()},
         {u"1,234.50"_s, u"1234.50"_s},
         {u"1,234,567"_s, u"1234567.00"_s},
+        {u"7,500"_s, u"7500.00"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());

@@ -208,6 +208,16 @@ TEST_F(MovementEditor, ATypedPercentageKeepsItsValueAndACommaMeantAsThePointIsRe
         {u"7,5"_s, u"7,5"_s, u"A percentagem 7,5 não é válida. "_s + comma},
         {u"12,5"_s, u"12,5"_s, u"A percentagem 12,5 não é válida. "_s + comma},
         {u"1,2345"_s, u"1,2345"_s, u"A percentagem 1,2345 não é válida. "_s + comma},
+        // A group stands after one to three digits not led by a zero, and
+        // never after the point.
+        {u"0,500"_s, u"0,500"_s, u"A percentagem 0,500 não é válida. "_s + comma},
+        {u"0,125"_s, u"0,125"_s, u"A percentagem 0,125 não é válida. "_s + comma},
+        {u"00,250"_s, u"00,250"_s, u"A percentagem 00,250 não é válida. "_s + comma},
+        {u",500"_s, u",500"_s, u"A percentagem ,500 não é válida. "_s + comma},
+        {u"-,250"_s, u"-,250"_s, u"A percentagem -,250 não é válida. "_s + comma},
+        {u"1234,567"_s, u"1234,567"_s, u"A percentagem 1234,567 não é válida. "_s + comma},
+        {u"1.5,000"_s, u"1.5,000"_s, u"A percentagem 1.5,000 não é válida. "_s + comma},
+        {u"7,500"_s, u"7500.00"_s, QString()},
         {u"12.5"_s, u"12.50"_s, QString()},
         {u"1,234.50"_s, u"1234.50"_s, QString()},
         {u"9999999"_s, u"9999999.00"_s, QString()},
