@@ -320,7 +320,8 @@ db::DbResult<> deleteConfig(db::Connection& connection)
 
 QString portText(const QString& typed)
 {
-    if (isBlank(typed))
+    // Letters would read as 0, "no port": they stay for the save to refuse.
+    if (isBlank(typed) || !startsWithNumber(typed))
         return typed;
     const Decimal number = leadingNumber(typed);
     QString fraction = number.fraction;

@@ -108,7 +108,9 @@ db::DbResult<> saveConfig(db::Connection& connection, const ConfigForm& form);
 db::DbResult<> deleteConfig(db::Connection& connection);
 
 // The port box's text once the user leaves it: the number its start reads
-// as (21a gives 21, abc gives 0); a blank text stays as it is.
+// as (21a gives 21); a blank text, and one that does not start with a number
+// ("abc"), stay as they are, so the save refuses letters instead of taking
+// them for no port.
 QString portText(const QString& typed);
 
 // The stored date of the last export as the window shows it: the day before,

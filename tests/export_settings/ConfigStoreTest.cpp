@@ -305,7 +305,7 @@ TEST(ConfigChecks, AControlDateThatIsNoDateFailsBeforeAnyCheck)
 TEST(ConfigTexts, PortAndLastExport)
 {
     const std::pair<QString, QString> ports[] = {
-        {u"21a"_s, u"21"_s}, {u"abc"_s, u"0"_s}, {u"021"_s, u"21"_s}, {u" 8 0"_s, u"80"_s},
+        {u"21a"_s, u"21"_s}, {u"abc"_s, u"abc"_s}, {u"021"_s, u"21"_s}, {u" 8 0"_s, u"80"_s},
         {u""_s, u""_s},      {u"  "_s, u"  "_s}, {u"-3"_s, u"-3"_s},  {u"22.50"_s, u"22.5"_s},
     };
     for (const auto& [typed, text] : ports) {

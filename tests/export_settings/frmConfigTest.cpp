@@ -303,6 +303,52 @@ TEST_F(frmConfigTest, ValuesTheColumnsCannotHoldAreRefusedBeforeTheQuestion)
     EXPECT_EQ(lv::mousePointer(), lv::Pointer::Default);
 }
 
+// Typed and left as a user does: letters are no port, and never saved as
+// "no port"; blank and 0 are.
+TEST_F(frmConfigTest, LettersTypedInThePortAreRefusedByTheSaveBlankAndZeroAreNoPort)
+{
+    const auto storedPort = [this] { return rows(u"Select FTP_Porta from LUMIVART_Config"_s); };
+    const struct {
+        QString typed;
+        QString left;  // the box's text once the focus left it
+        QString saved; // the stored port; empty when the save is refused
+    } cases[] = {
+        {u"abc"_s, u"abc"_s, QString()},
+        {u"x21"_s, u"x21"_s, QString()},
+        {u"0"_s, u"0"_s, u"0"_s},
+        {QString(), QString(), u"0"_s},
+        {u"2121"_s, u"2121"_s, u"2121"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        run(u"delete from LUMIVART_Config"_s);
+        run(u"insert into LUMIVART_Config (FTP_Servidor,FTP_Login,FTP_Porta,Pais,CodigoFonteDados,DataControlo,"
+            u"HoraIni,HoraFim,DiasComparacao) values ('srv','user',21,'pt','F','2024-01-15','05:00','18:00',4)"_s);
+        open();
+        QLineEdit* port = box(u"txtFTP_Porta"_s);
+        port->setFocus();
+        port->selectAll();
+        QTest::keyClick(port, Qt::Key_Delete);
+        QTest::keyClicks(port, c.typed);
+        QTest::keyClick(port, Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), port);
+        EXPECT_EQ(port->text(), c.left);
+        sink.clear();
+        if (c.saved.isEmpty()) {
+            lv::test::DialogScript none{};
+            click(u"cmdValidar"_s);
+            EXPECT_EQ(sink.texts(), std::vector<QString>{kPortLimit});
+            EXPECT_EQ(storedPort(), QList<QStringList>{{u"21"_s}});
+            EXPECT_EQ(QApplication::focusWidget(), port);
+        } else {
+            lv::test::DialogScript confirm{lv::test::pressOption(1)};
+            click(u"cmdValidar"_s);
+            EXPECT_EQ(sink.texts(), std::vector<QString>{kRestart});
+            EXPECT_EQ(storedPort(), QList<QStringList>{{c.saved}});
+        }
+    }
+}
+
 TEST_F(frmConfigTest, ShortBoxesShowTheirLongestTextWholeAndPasswordsAreStars)
 {
     open();
@@ -334,7 +380,7 @@ TEST_F(frmConfigTest, BoxesNormaliseWhatWasTypedWhenTheFocusLeaves)
         QString typed;
         QString after;
     } cases[] = {
-        {"txtFTP_Porta", u"21a"_s, u"21"_s},      {"txtFTP_Porta", u"abc"_s, u"0"_s},
+        {"txtFTP_Porta", u"21a"_s, u"21"_s},      {"txtFTP_Porta", u"abc"_s, u"abc"_s},
         {"txtFTP_Porta", u""_s, u""_s},           {"txtHoraIni", u"5"_s, u"05:00"_s},
         {"txtHoraFim", u"1830"_s, u"18:30"_s},    {"txtDataControlo", u"0302"_s, u"03-02-2024"_s},
         {"txtDataControlo", u"--"_s, u"20-05-2024"_s},
