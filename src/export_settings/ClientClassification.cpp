@@ -88,6 +88,8 @@ void applyToRow(ListViewModel& clients, int row, const RowClassification& classi
     clients.setText(row, kPercentageColumn, classification.percentage);
     clients.setText(row, kTypesColumn, classification.types);
     clients.setChecked(row, !classification.kind.isEmpty());
+    // The user's value from now on, not the stored one.
+    clients.setTag(row, QString());
 }
 
 void clearRow(ListViewModel& clients, int row)
@@ -173,6 +175,8 @@ void showStored(ListViewModel& clients, const QList<StoredClassification>& rows)
             clients.setText(row, kKindColumn, stored.tipoCli);
             clients.setText(row, kPercentageColumn, shownPercentage(stored.per));
             clients.setText(row, kTypesColumn, stored.tipoMov);
+            // Shown with two decimals, kept whole for a save that leaves the row alone.
+            clients.setTag(row, stored.per.toString());
             break;
         }
     }
@@ -202,8 +206,12 @@ QList<StoredClassification> rowsToStore(const ListViewModel& clients)
     for (int row = 0; row < clients.itemCount(); ++row) {
         if (!isStored(clients, row))
             continue;
+        const QString shown = clients.text(row, kPercentageColumn);
+        std::optional<Money> per = Money::parse(clients.tag(row));
+        if (!per || shownPercentage(*per) != shown)
+            per = storedPercentage(shown);
         rows.append({clients.text(row, kCodeColumn), clients.text(row, kKindColumn), clients.text(row, kTypesColumn),
-                     storedPercentage(clients.text(row, kPercentageColumn)).value_or(Money())});
+                     per.value_or(Money())});
     }
     return rows;
 }

@@ -93,13 +93,16 @@ db::DbResult<QList<StoredClassification>> readClassifications(db::Connection& co
 
 // Marks each stored row in the first client row of the same code (case and
 // blanks count); a stored row without its client is passed over, and a later
-// row for the same client wins. Raises no check event.
+// row for the same client wins. Raises no check event. The row's tag keeps
+// the stored Per, until applyToRow.
 void showStored(ListViewModel& clients, const QList<StoredClassification>& rows);
 
 // The first checked row whose Percentagem cannot be stored, if any.
 std::optional<int> rowWithInvalidPercentage(const ListViewModel& clients);
 
-// The checked rows whose Tipo Entidade is not blank, in list order.
+// The checked rows whose Tipo Entidade is not blank, in list order. A row
+// "&Actualizar" never changed keeps its stored Per whole (the list shows two
+// decimals).
 QList<StoredClassification> rowsToStore(const ListViewModel& clients);
 
 // Empties the table and writes the rows in one transaction; a failure

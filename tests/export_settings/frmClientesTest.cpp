@@ -153,6 +153,28 @@ TEST_F(ClassificationWindow, APharmacyAndAWholesalerAreSavedExactlyAndLogged)
     EXPECT_EQ(lv::mousePointer(), lv::Pointer::Default);
 }
 
+// The list shows two decimals; a row the user did not change keeps its
+// stored value whole.
+TEST_F(ClassificationWindow, AStoredPercentageTheUserDidNotChangeIsSavedWhole)
+{
+    storeRow(u"000002"_s, u"Farmácia"_s, u""_s, u"12.3456"_s);
+    QWidget* window = open<frmClientes>();
+    EXPECT_EQ(rowTexts(window, u"000002"_s).value(2), u"12.35"_s);
+    select(window, u"000001"_s);
+    choose(window, u"optFamacia"_s);
+    typePercentage(window, u"4.25"_s);
+    actualizar(window);
+    ASSERT_EQ(save(window, 1), 1);
+    EXPECT_EQ(storedRows(), (QList<QStringList>{{u"000001"_s, u"Farmácia"_s, u""_s, u"4.25"_s},
+                                                {u"000002"_s, u"Farmácia"_s, u""_s, u"12.3456"_s}}));
+
+    // Applied again by the user, the row takes the value its box shows.
+    select(window, u"000002"_s);
+    actualizar(window);
+    ASSERT_EQ(save(window, 1), 1);
+    EXPECT_EQ(storedRows().value(1), (QStringList{u"000002"_s, u"Farmácia"_s, u""_s, u"12.35"_s}));
+}
+
 TEST_F(ClassificationWindow, AFailureAfterTheDeleteLeavesTheTableAsItWas)
 {
     storeRow(u"000009"_s, u"Armazenista"_s, u"SS/"_s, 0);

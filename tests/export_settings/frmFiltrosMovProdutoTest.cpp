@@ -122,7 +122,7 @@ TEST_F(MovementEditor, ChecksBeforeTheConfirmationStopTheSave)
     }
 }
 
-TEST_F(MovementEditor, TheSaveRewritesItsBoxesBeforeReadingThem)
+TEST_F(MovementEditor, TheSaveRewritesTheBoxItWasTypedInAndNoOther)
 {
     store(kTable, {row(u"Tipo"_s, u"FT"_s, u"1"_s), row(u"CasasDec"_s, u"7"_s), row(u"Percentagem"_s, u"12.5"_s)});
     auto* window = openOnPage(1);
@@ -140,11 +140,12 @@ TEST_F(MovementEditor, TheSaveRewritesItsBoxesBeforeReadingThem)
     // The access key's click comes after a short press animation.
     ASSERT_TRUE(QTest::qWaitFor([&] { return handler.calls() == 1; }));
 
+    // The boxes the user never visited keep their stored texts.
     EXPECT_EQ(stored(kTable), (QList<CriterionRow>{row(u"Tipo"_s, u"FT"_s, u"1"_s), row(u"Hora>="_s, u"09:05:00"_s),
-                                                   row(u"Percentagem"_s, u"12.50"_s), row(u"CasasDec"_s, u"4"_s),
+                                                   row(u"Percentagem"_s, u"12.5"_s), row(u"CasasDec"_s, u"7"_s),
                                                    row(u"Arredonda"_s, u"Normal"_s)}));
     EXPECT_EQ(txtHoraIni->text(), u"09:05:00"_s);
-    EXPECT_EQ(box(window, u"txtCasasDec"_s)->text(), u"4"_s);
+    EXPECT_EQ(box(window, u"txtCasasDec"_s)->text(), u"7"_s);
 }
 
 TEST_F(MovementEditor, APercentageOfZeroKeepsItsDecimalsAndRoundingOut)
@@ -194,6 +195,31 @@ TEST_F(MovementEditor, StoredPercentagesShowWholeAndSaveUnchanged)
         EXPECT_EQ(stored(kTable), before);
         window->parentWidget()->close();
     }
+}
+
+// A box is rewritten when the user leaves it, never by a save that did not
+// show it.
+TEST_F(MovementEditor, StoredValuesTheUserDidNotVisitAreSavedAsTheyWere)
+{
+    store(kTable, {row(u"Tipo"_s, u"FT"_s, u"1"_s), row(u"Percentagem"_s, u"12.3456"_s), row(u"CasasDec"_s, u"02"_s),
+                   row(u"Arredonda"_s, u"Normal"_s)});
+    const QList<CriterionRow> before = stored(kTable);
+    auto* window = openOnPage(0);
+    ASSERT_EQ(save(window, 1), 1);
+    EXPECT_EQ(stored(kTable), before);
+    window->parentWidget()->close();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+
+    // Left by the user, the percentage takes its two decimals.
+    window = openOnPage(2);
+    QLineEdit* txtPercentagem = box(window, u"txtPercentagem"_s);
+    txtPercentagem->setFocus();
+    control<QWidget>(window, u"lvwTiposTransaccoes"_s)->setFocus();
+    EXPECT_EQ(txtPercentagem->text(), u"12.35"_s);
+    ASSERT_EQ(save(window, 1), 1);
+    EXPECT_TRUE(stored(kTable).contains(row(u"Percentagem"_s, u"12.35"_s)));
+    EXPECT_TRUE(stored(kTable).contains(row(u"CasasDec"_s, u"02"_s)));
 }
 
 TEST_F(MovementEditor, ATypedPercentageKeepsItsValueAndACommaMeantAsThePointIsRefused)

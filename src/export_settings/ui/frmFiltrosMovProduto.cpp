@@ -14,6 +14,7 @@
 #include "toolkit/ui/ListView.h"
 #include "toolkit/ui/TextBoxes.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -301,8 +302,13 @@ void frmFiltrosMovProduto::normaliseBox(QLineEdit& box)
 
 void frmFiltrosMovProduto::normaliseBoxes()
 {
-    for (QLineEdit* box : {txtHoraIni, txtHoraFim, txtPercentagem, txtCasasDec})
-        normaliseBox(*box);
+    // As if the user left the box still holding the focus (or typed in before
+    // another window took it); a box never visited keeps its stored text.
+    QWidget* focused = QApplication::focusWidget();
+    for (QLineEdit* box : {txtHoraIni, txtHoraFim, txtPercentagem, txtCasasDec}) {
+        if (box == focused || box->isModified())
+            normaliseBox(*box);
+    }
 }
 
 bool frmFiltrosMovProduto::checkBeforeSaving()
