@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QCheckBox>
 #include <QDialog>
@@ -344,6 +345,50 @@ TEST_F(EndToEnd, TheKeysStayWithTheTopWorkingWindowAndThenTheMainWindow)
     EXPECT_EQ(QApplication::activePopupWidget(), menu->findChild<QMenu*>(u"mnuFiltros"_s));
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
+}
+
+// Alt and a letter that no access key of the working window takes opens the
+// main window's menu, and never types into the box that has the focus.
+TEST_F(EndToEnd, AltAndALetterInABoxOpensTheMenuAndLeavesTheTextAlone)
+{
+    WMenu* menu = logIn();
+    ASSERT_NE(menu, nullptr);
+    QWidget* window = openFromMenu(menu, u"mnuConfig"_s);
+    ASSERT_NE(window, nullptr);
+    auto* txtFTP_Servidor = child<QLineEdit>(window, u"txtFTP_Servidor"_s);
+    ASSERT_TRUE(txtFTP_Servidor->hasFocus());
+    const QString text = txtFTP_Servidor->text();
+    ASSERT_FALSE(text.isEmpty());
+    txtFTP_Servidor->selectAll();
+    const struct {
+        Qt::Key key;
+        const char16_t* menu;
+    } cases[] = {{Qt::Key_H, u"mnuHistoricos"}, {Qt::Key_U, u"mnuUtilitarios"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.menu).toStdString());
+        ASSERT_TRUE(txtFTP_Servidor->hasFocus());
+        QTest::keyClick(txtFTP_Servidor, c.key, Qt::AltModifier);
+        EXPECT_EQ(txtFTP_Servidor->text(), text);
+        EXPECT_EQ(QApplication::activePopupWidget(), menu->findChild<QMenu*>(QString::fromUtf16(c.menu)));
+        // Esc closes the menu and leaves the bar selected, a second Esc gives
+        // the box its focus back.
+        if (QWidget* popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup, Qt::Key_Escape);
+        // The offscreen platform leaves the closed menu the active window.
+        QApplication::setActiveWindow(menu);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(menu));
+        ASSERT_EQ(QApplication::focusWidget(), menu->menuBar());
+        QTest::keyClick(menu->menuBar(), Qt::Key_Escape);
+        EXPECT_EQ(txtFTP_Servidor->text(), text);
+    }
+    // A letter no menu takes is not typed either; the window's own access
+    // keys still act.
+    QTest::keyClick(txtFTP_Servidor, Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(txtFTP_Servidor->text(), text);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    QTest::keyClick(txtFTP_Servidor, Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->findChild<QMdiArea*>()->subWindowList().size() == 1; }))
+        << "\"&Fechar\" by its access key";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "session/ui/frmAbout.h"
 #include "session/ui/frmLogin.h"
 #include "toolkit/SessionState.h"
+#include "toolkit/ui/KeyPreview.h"
 #include "toolkit/ui/ListCheckPopup.h"
 #include "toolkit/ui/WidgetMenuProgressBar.h"
 #include "toolkit/ui/WindowPlacement.h"
@@ -93,6 +94,8 @@ WMenu::WMenu(QWidget* parent)
 
     buildMenus();
     buildStatusBar();
+    // Alt and a letter typed in a working window's box opens the menus here.
+    lv::ui::installAltKeyRoute();
 
     Timer1->setObjectName(u"Timer1"_s);
     Timer1->setInterval(1000);

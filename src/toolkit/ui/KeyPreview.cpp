@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QWidget>
@@ -64,11 +65,39 @@ private:
     QLineEdit* m_box;
 };
 
+// Shortcuts are tried before a key press is sent, so an Alt key that
+// arrives here is one no shortcut took.
+class AltKeyRoute final : public QObject {
+public:
+    explicit AltKeyRoute(QObject* parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->isWindow())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Ctrl+Alt is AltGr on some systems: it types "€", "@", "{".
+        const Qt::KeyboardModifiers other = Qt::ControlModifier | Qt::MetaModifier;
+        if (!(key->modifiers() & Qt::AltModifier) || (key->modifiers() & other) || key->text().isEmpty()
+            || !key->text().at(0).isPrint())
+            return false;
+        QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                       static_cast<quint16>(key->count()));
+        QCoreApplication::sendEvent(widget->window(), &copy);
+        return true;
+    }
+};
+
 } // namespace
 
 KeyPreview::KeyPreview(QWidget& window) : QObject(&window), m_window(&window)
 {
     installFocusMover();
+    installAltKeyRoute();
     qApp->installEventFilter(this);
 }
 
@@ -114,6 +143,15 @@ void installFocusMover()
         if (QWidget* focused = QApplication::focusWidget())
             FocusChain::step(*focused, move == keys::FocusMove::Next);
     });
+}
+
+void installAltKeyRoute()
+{
+    static QPointer<AltKeyRoute> route;
+    if (route)
+        return;
+    route = new AltKeyRoute(qApp);
+    qApp->installEventFilter(route);
 }
 
 void selectTextOnFocus(QLineEdit& box)

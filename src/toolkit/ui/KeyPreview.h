@@ -33,6 +33,12 @@ private:
 // keyboard focus along the tab order. Every KeyPreview installs it.
 void installFocusMover();
 
+// Alt and a character that no shortcut took goes to the control's window
+// (the main window opens its menus with it), never to the control: a text
+// box would take it as typing. Installed once for the application; every
+// KeyPreview and the main window install it.
+void installAltKeyRoute();
+
 // The box's whole text is selected whenever it takes the focus, also by a
 // click.
 void selectTextOnFocus(QLineEdit& box);
