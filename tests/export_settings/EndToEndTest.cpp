@@ -369,7 +369,9 @@ TEST_F(EndToEnd, AltAndALetterInABoxOpensTheMenuAndLeavesTheTextAlone)
         ASSERT_TRUE(txtFTP_Servidor->hasFocus());
         QTest::keyClick(txtFTP_Servidor, c.key, Qt::AltModifier);
         EXPECT_EQ(txtFTP_Servidor->text(), text);
-        EXPECT_EQ(QApplication::activePopupWidget(), menu->findChild<QMenu*>(QString::fromUtf16(c.menu)));
+        auto* opened = menu->findChild<QMenu*>(QString::fromUtf16(c.menu));
+        EXPECT_EQ(QApplication::activePopupWidget(), opened);
+        EXPECT_EQ(opened->activeAction(), opened->actions().value(0)) << "Enter opens the first item";
         // Esc closes the menu and leaves the bar selected, a second Esc gives
         // the box its focus back.
         if (QWidget* popup = QApplication::activePopupWidget())

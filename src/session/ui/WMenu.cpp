@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
@@ -227,6 +228,13 @@ void WMenu::keyPressEvent(QKeyEvent* event)
             const QString caption = menu->title().remove(u'&');
             if (!caption.isEmpty() && caption.at(0).toUpper() == letter && menu->menuAction()->isVisible()) {
                 menuBar()->setActiveAction(menu->menuAction());
+                // As the bar's own access keys do: Enter then opens the first item.
+                for (QAction* action : menu->actions()) {
+                    if (action->isVisible() && action->isEnabled() && !action->isSeparator()) {
+                        menu->setActiveAction(action);
+                        break;
+                    }
+                }
                 event->accept();
                 return;
             }
