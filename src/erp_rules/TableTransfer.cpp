@@ -120,28 +120,43 @@ void copyWithinEmbedded(const QString& table, const db::Sql& select, const db::S
 
     // Inside the caller's transaction the rows go into it.
     bool own = !to.inTransaction() && to.beginTransaction();
+    // Every step on SQLite's handles is bounded by its connection's command
+    // time-out, as the connection's own statements are.
+    const auto written = [&](bool ok) { return ok ? db::DbError{} : db::DbError{copy.errorCode(), copy.error()}; };
     // Commits the open batch; when the destination lost its transaction (a
     // refused row can end it), the batch's rows are written again.
     const auto keep = [&]() -> bool {
         if (!own)
             return true;
         own = false;
-        bool kept = !db::inAutocommit(to.database()) && to.commit();
+        bool kept = to.commit();
         if (!kept)
-            kept = to.isOpen() && to.beginTransaction() && copy.rewrite() && to.commit();
+            kept = to.isOpen() && to.beginTransaction()
+                   && !to.callOnHandle([&] { return written(copy.rewrite()); }).isError() && to.commit();
         copy.forget();
         return kept;
     };
     int inBatch = 0;
-    while (copy.next()) {
+    for (;;) {
+        bool more = false;
+        const db::DbError unread = from.callOnHandle([&] {
+            more = copy.next();
+            return more || copy.error().isEmpty() ? db::DbError{} : db::DbError{-1, copy.error()};
+        });
+        if (unread.isError()) {
+            keep();
+            raise(unread);
+        }
+        if (!more)
+            break;
         step();
         if (!missing.isEmpty()) {
             keep();
             raise({-1, u"A origem de "_s + table + u" não tem a coluna "_s + missing + u'.'});
         }
-        if (!copy.write(own)) {
-            // The database's own number and text reach the caller.
-            const db::DbError refused{copy.errorCode(), copy.error()};
+        // The database's own number and text reach the caller.
+        if (const db::DbError refused = to.callOnHandle([&] { return written(copy.write(own)); });
+            refused.isError()) {
             keep();
             raise(refused);
         }
@@ -152,11 +167,7 @@ void copyWithinEmbedded(const QString& table, const db::Sql& select, const db::S
             inBatch = 0;
         }
     }
-    const QString failed = copy.error();
-    const bool kept = keep();
-    if (!failed.isEmpty())
-        raise({-1, failed});
-    if (!kept)
+    if (!keep())
         raise(to.lastError());
 }
 

@@ -4,6 +4,7 @@
 #include "DbUtilitiesTestSupport.h"
 #include "pelk/Pelk.h"
 
+#include "FileSizeLimit.h"
 #include "RecordingBar.h"
 #include "TdsListener.h"
 #include "TempDir.h"
@@ -11,9 +12,13 @@
 #include "toolkit/RaisedError.h"
 #include "toolkit/SessionState.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -123,6 +128,110 @@ TEST_F(CallersTransaction, EachMemberJoinsTheCallersTransactionOnTheEmbeddedServ
     }
     EXPECT_EQ(written(), (QStringList{u"Artigos 4"_s, u"Fichas 2"_s, u"Ficheiros 1572864"_s, u"UtilConfig 1"_s}));
     EXPECT_NE(written(), before);
+}
+
+// SQLite ends the whole transaction when a write inside it runs past the
+// command time-out or meets a full disk, and goes on in autocommit. Whatever
+// the caller does next in it is refused (a member's savepoint too), nothing
+// of it is kept, the commit fails saying the server ended it, the rollback
+// succeeds, and the connection then goes on in autocommit.
+TEST_F(CallersTransaction, ATransactionTheEmbeddedServerEndedIsNeverHalfKept)
+{
+    const QString file = writeLargeFile(dir);
+    run(u"create table Registo (V text)"_s);
+    const QStringList start = written();
+    qint64 largest = 0;
+    for (const QFileInfo& f : QDir(fixture.folder()).entryInfoList(QDir::Files | QDir::Hidden))
+        largest = std::max(largest, f.size());
+    // A write past every file's size fails as on a full disk; the failing
+    // write below goes well past it.
+    const qint64 limit = largest + 2 * 1024 * 1024;
+    const qint64 blobs = limit / (1024 * 1024) + 8;
+
+    const struct {
+        const char* what;
+        int commandTimeout;
+        qint64 fileLimit;
+        QString write;
+    } failures[] = {
+        {"time-out", 1, qint64(1) << 50,
+         u"insert into Registo (V) with recursive c(x) as (select 1 union all select x + 1 from c where x < 50000000) "
+         u"select count(*) from c"_s},
+        {"full disk", 15, limit,
+         u"insert into Registo (V) with recursive c(x) as (select 1 union all select x + 1 from c where x < %1) "
+         u"select randomblob(1048576) from c"_s.arg(blobs)},
+    };
+    enum class Then { Statement, Member, Commit, Rollback };
+    struct FollowUp {
+        std::string what;
+        Then then;
+        const Member* member;
+    };
+    std::vector<FollowUp> followUps{{"next statement", Then::Statement, nullptr},
+                                    {"commit", Then::Commit, nullptr},
+                                    {"rollback", Then::Rollback, nullptr}};
+    for (const Member& m : kMembers)
+        followUps.push_back({std::string("member ") + m.name, Then::Member, &m});
+
+    const db::Sql insert(u"insert into Registo (V) values (?)"_s, u"insert into Registo (V) values (?)"_s);
+    for (const auto& f : failures) {
+        for (const FollowUp& then : followUps) {
+            SCOPED_TRACE(std::string(f.what) + ", " + then.what);
+            const std::optional<QString> answer = inChildWithFileLimit(f.fileLimit, [&]() -> QString {
+                db::Connection& caller = gConnLocal();
+                if (!caller.open({fixture.server(), u"Mestrano0001"_s, fixture.login(), db::Authentication::Sql,
+                                  f.commandTimeout, 15},
+                                 fixture.password()))
+                    return caller.lastError().description;
+                if (!caller.beginTransaction() || !caller.execute(insert, {u"A"_s}))
+                    return caller.lastError().description;
+                // Answers as 1 or 0.
+                QStringList seen;
+                seen << u"write=%1"_s.arg(caller.execute(db::Sql(f.write, f.write)));
+                switch (then.then) {
+                case Then::Statement:
+                    seen << u"next=%1"_s.arg(caller.execute(insert, {u"B"_s}));
+                    seen << u"rollback=%1"_s.arg(caller.rollback());
+                    break;
+                case Then::Member:
+                    try {
+                        (void)then.member->run(caller, source, file);
+                    } catch (const RaisedError&) {
+                    }
+                    seen << u"rollback=%1"_s.arg(caller.rollback());
+                    break;
+                case Then::Commit:
+                    seen << u"commit=%1"_s.arg(caller.commit());
+                    seen << u"ended=%1"_s.arg(caller.lastError().description.contains(u"servidor terminou"_s));
+                    break;
+                case Then::Rollback:
+                    seen << u"rollback=%1"_s.arg(caller.rollback());
+                    break;
+                }
+                seen << u"transaction=%1"_s.arg(caller.inTransaction());
+                seen << u"after=%1"_s.arg(caller.execute(insert, {u"depois"_s}));
+                return seen.join(u' ');
+            });
+            QString expected = u"write=0 "_s;
+            switch (then.then) {
+            case Then::Statement:
+                expected += u"next=0 rollback=1"_s;
+                break;
+            case Then::Member:
+            case Then::Rollback:
+                expected += u"rollback=1"_s;
+                break;
+            case Then::Commit:
+                expected += u"commit=0 ended=1"_s;
+                break;
+            }
+            expected += u" transaction=0 after=1"_s;
+            EXPECT_EQ(answer, expected);
+            EXPECT_EQ(column(u"select V from Registo"_s), QVariantList{u"depois"_s});
+            EXPECT_EQ(written(), start) << "a member's work was kept";
+            run(u"delete from Registo"_s);
+        }
+    }
 }
 
 // On SQL Server the member's statements go into the caller's transaction:

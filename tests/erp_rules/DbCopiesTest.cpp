@@ -216,5 +216,51 @@ TEST_F(TableCopy, ARefusedRowEndsTheCopyAndTheRowsBeforeItStay)
     }
 }
 
+// Between two connections of the embedded server the copy's steps are
+// bounded by each connection's command time-out, as their statements are: a
+// row insert or a read of the source that runs past it ends the copy with the
+// time-out's error, and the slow row's work is not kept.
+TEST_F(TableCopy, ACopyStepThatRunsPastTheCommandTimeOutEndsTheCopy)
+{
+    const QString slowly = u"with recursive c(x) as (select 1 union all select x + 1 from c where x < 50000000) "
+                           u"select count(*) from c"_s;
+    ASSERT_TRUE(other.execute(db::Sql(u"create table Lento (N integer)"_s, u"create table Lento (N integer)"_s)));
+    const QString trigger = u"create trigger Demora after insert on Artigos when new.Codigo = 'C' begin "
+                            u"insert into Lento (N) "_s
+                            + slowly + u"; end"_s;
+    ASSERT_TRUE(other.execute(db::Sql(trigger, trigger)));
+    const struct {
+        const char* what;
+        bool slowSource;
+        db::SqlFragment selection;
+    } cases[] = {
+        {"row insert", false, {u" order by NumRegisto"_s, {}}},
+        {"source read", true, {u" where NumRegisto > (select ? + 0 from ("_s + slowly + u"))"_s, {-50000000}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db::Connection from;
+        db::Connection to;
+        const auto spec = [&](const QString& database, bool oneSecond) {
+            return db::ConnectionSpec{fixture.server(), database, fixture.login(), db::Authentication::Sql,
+                                      oneSecond ? 1 : 120, 15};
+        };
+        ASSERT_TRUE(from.open(spec(u"Mestrano0001"_s, c.slowSource), fixture.password()));
+        ASSERT_TRUE(to.open(spec(u"Destino"_s, !c.slowSource), fixture.password()));
+        RecordingBar bar;
+        try {
+            (void)gPelk().Transfere_Tabelas(u"Artigos"_s, c.selection, from, to, bar);
+            ADD_FAILURE() << "the copy ran past the time-out";
+        } catch (const RaisedError& e) {
+            EXPECT_EQ(e.number(), -2147217871);
+            EXPECT_EQ(e.description(), u"Timeout expired"_s);
+        }
+        EXPECT_EQ(column(u"select count(*) from Lento"_s, &other).value(0).toInt(), 0);
+        EXPECT_TRUE(to.execute(db::Sql(u"delete from Artigos where Codigo <> 'antes'"_s,
+                                       u"delete from Artigos where Codigo <> 'antes'"_s)))
+            << "the destination goes on working";
+    }
+}
+
 } // namespace
 } // namespace lv::test

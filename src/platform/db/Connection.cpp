@@ -35,8 +35,11 @@ QString braced(const QString& value)
     return u'{' + value + u'}';
 }
 
+// Both keep the number callers test for a lost transaction.
 const DbError kTransactionLost{
     -1, u"A ligação ao servidor foi reaberta e a transação em curso perdeu-se: nada dela foi gravado."_s};
+const DbError kTransactionEnded{
+    -1, u"O servidor terminou a transação em curso depois de uma falha: nada dela foi gravado."_s};
 
 const DbError kBraceRefused{
     -1, u"O carácter } não é suportado no servidor, no login, na base de dados nem na password de uma ligação "
@@ -164,7 +167,8 @@ bool Connection::reopen()
     const bool opened = open(target, password);
     // The rest of a transaction must not run in autocommit on the new
     // connection: its statements fail until the caller ends it.
-    m_transactionLost = opened && lost;
+    if (opened && lost)
+        m_transactionLoss = TransactionLoss::Reopened;
     // The caller reports what failed; a failed reopen is added to it, so a
     // connection never ends up closed without a word.
     DbError reported = cause;
@@ -201,14 +205,46 @@ void Connection::reopenWhenUnusable()
         return;
     }
     if (*serverEnded) {
-        m_transactionLost = true;
         // Back to autocommit, so nothing sent after the caller ends the lost
         // transaction waits for a commit; reopened when the driver refuses.
         const DbError cause = m_lastError;
         leaveTransaction();
-        m_transactionLost = isOpen();
+        m_transactionLoss = isOpen() ? TransactionLoss::EndedByServer : TransactionLoss::None;
         m_lastError = cause;
     }
+}
+
+void Connection::afterFailure()
+{
+    if (m_backend == Backend::SqlServer) {
+        reopenWhenUnusable();
+        return;
+    }
+    // SQLite ends the whole transaction when a write inside it is interrupted
+    // (the command time-out) or meets a full disk, an I/O error or a lack of
+    // memory, and goes on in autocommit: the caller's later statements would
+    // be kept at once.
+    if (m_inTransaction && m_transactionLoss == TransactionLoss::None && isOpen() && inAutocommit(database()))
+        m_transactionLoss = TransactionLoss::EndedByServer;
+}
+
+void Connection::startHandleCall()
+{
+    if (m_commandTimeout)
+        m_commandTimeout->start();
+}
+
+DbError Connection::endHandleCall(DbError error)
+{
+    const bool failed = error.isError();
+    if (failed)
+        fail(std::move(error));  // the time-out's error while it still counts as expired
+    if (m_commandTimeout)
+        m_commandTimeout->stop();
+    if (!failed)
+        return {};
+    afterFailure();
+    return m_lastError;
 }
 
 bool Connection::openEmbedded(const QString& password)
@@ -304,7 +340,8 @@ void Connection::close()
     }
     m_open = false;
     m_inTransaction = false;
-    m_transactionLost = false;
+    m_transactionLoss = TransactionLoss::None;
+    m_jobLevels = 0;
     m_password.clear();
 }
 
@@ -330,19 +367,20 @@ bool Connection::failFrom(const QSqlError& error)
     return fail(fromSqlError(error));
 }
 
-bool Connection::ready(bool fileEveryStatement)
+bool Connection::ready(bool atCommit)
 {
     if (!isOpen())
         return fail({kErrClosed, QString::fromLatin1(kClosedText)});
-    if (m_transactionLost)
-        return fail(kTransactionLost);
-    if (m_backend == Backend::Embedded && !grantsStand())
+    if (m_transactionLoss != TransactionLoss::None)
+        return fail(m_transactionLoss == TransactionLoss::Reopened ? kTransactionLost : kTransactionEnded);
+    // Inside a transaction of ours nothing is kept before the commit, which
+    // checks again: its statements pay no system call for the checks.
+    if (m_backend != Backend::Embedded || (m_inTransaction && !atCommit))
+        return true;
+    if (!grantsStand())
         return false;
-    // SQLite would go on writing to a removed file, and the change would be
-    // lost. Inside a transaction nothing is kept before the commit, which
-    // checks again.
-    const bool check = fileEveryStatement || !m_inTransaction;
-    if (m_backend == Backend::Embedded && check && fileHasMoved(database()))
+    // SQLite would go on writing to a removed file, and the change would be lost.
+    if (fileHasMoved(database()))
         return fail(embedded::missingDatabase(m_target.database));
     return true;
 }
@@ -412,8 +450,11 @@ bool Connection::execute(const Sql& sql, const QVariantList& params, int* rowsAf
     // The program's tables on master are made by the server, never by the login.
     if (m_backend == Backend::Embedded && params.isEmpty() && isProgramTableStatement(database(), sql.embedded)) {
         const TimedCall timed(m_commandTimeout.get());
-        if (DbError e = runProgramTableStatement(database(), sql.embedded); e.isError())
-            return fail(e);
+        if (DbError e = runProgramTableStatement(database(), sql.embedded); e.isError()) {
+            fail(e);
+            afterFailure();
+            return false;
+        }
         m_lastError = {};
         return true;
     }
@@ -431,7 +472,7 @@ bool Connection::execute(const Sql& sql, const QVariantList& params, int* rowsAf
         }
         failFrom(query.lastError());
     }
-    reopenWhenUnusable();
+    afterFailure();
     return false;
 }
 
@@ -449,7 +490,7 @@ std::unique_ptr<QSqlQuery> Connection::executed(const Sql& sql, const QVariantLi
         failFrom(query->lastError());
     }
     query.reset();
-    reopenWhenUnusable();
+    afterFailure();
     return nullptr;
 }
 
@@ -522,7 +563,7 @@ bool Connection::plainNames(const QString& table, const ColumnValues& values)
 
 bool Connection::inTransaction() const
 {
-    if (m_inTransaction)
+    if (m_inTransaction || m_transactionLoss != TransactionLoss::None)
         return true;
     return m_backend == Backend::Embedded && isOpen() && !inAutocommit(database());
 }
@@ -535,18 +576,28 @@ bool Connection::beginTransaction()
     if (!db.transaction())
         return failFrom(db.lastError());
     m_inTransaction = true;
+    m_jobLevels = 0;
     return true;
 }
 
 bool Connection::commit()
 {
-    if (m_transactionLost) {
-        m_transactionLost = false;
+    if (m_transactionLoss != TransactionLoss::None) {
+        const DbError& lost = m_transactionLoss == TransactionLoss::Reopened ? kTransactionLost : kTransactionEnded;
+        m_transactionLoss = TransactionLoss::None;
         m_inTransaction = false;
-        return fail(kTransactionLost);
+        return fail(lost);
     }
-    if (!ready())
+    const bool ours = m_inTransaction;
+    if (!ready(true)) {
+        // Refused by the connection's own checks (a grant taken away, the
+        // file moved): left open, the transaction would keep the write lock,
+        // and later saves would join it only to vanish with the connection.
+        m_inTransaction = false;
+        if (ours && isOpen())
+            leaveTransaction();
         return false;
+    }
     m_inTransaction = false;
     {
         const TimedCall timed(m_commandTimeout.get());
@@ -562,8 +613,8 @@ bool Connection::commit()
 bool Connection::rollback()
 {
     // Nothing of a lost transaction was kept: it is rolled back already.
-    if (m_transactionLost) {
-        m_transactionLost = false;
+    if (m_transactionLoss != TransactionLoss::None) {
+        m_transactionLoss = TransactionLoss::None;
         m_inTransaction = false;
         return true;
     }
@@ -590,6 +641,7 @@ bool Connection::beginWriteTransaction()
     if (!begin.exec(u"BEGIN IMMEDIATE"_s))
         return failFrom(begin.lastError());
     m_inTransaction = true;
+    m_jobLevels = 0;
     return true;
 }
 
@@ -597,20 +649,23 @@ DbResult<std::optional<qint64>> Connection::copyRowByKey(
     const QString& read, const QString& copyName, qint64 key,
     const std::function<DbResult<QString>(const QStringList&)>& copyFor)
 {
-    if (!ready(false))
+    if (!ready())
         return m_lastError;
     sqlite3* handle = m_backend == Backend::Embedded ? sqliteHandleOf(database()) : nullptr;
     if (!handle)
         return DbError{-1, u"Só no servidor embutido se copiam registos pela chave."_s};
     if (!m_keyedCopies || m_keyedCopies->handle() != handle)
         m_keyedCopies = std::make_unique<SqliteKeyedCopies>(handle);
-    const TimedCall timed(m_commandTimeout.get());
-    DbResult<std::optional<qint64>> copied = m_keyedCopies->copy(read, copyName, key, copyFor);
-    if (copied.ok()) {
-        m_lastError = {};
-        return copied;
+    {
+        const TimedCall timed(m_commandTimeout.get());
+        DbResult<std::optional<qint64>> copied = m_keyedCopies->copy(read, copyName, key, copyFor);
+        if (copied.ok()) {
+            m_lastError = {};
+            return copied;
+        }
+        fail(copied.error());
     }
-    fail(copied.error());
+    afterFailure();
     return m_lastError;
 }
 
@@ -657,7 +712,7 @@ bool Statement::run(const QVariantList& values, int* rowsAffected)
     }
     if (!ran) {
         m_error = m_connection->m_lastError;
-        m_connection->reopenWhenUnusable();
+        m_connection->afterFailure();
         return false;
     }
     if (rowsAffected)

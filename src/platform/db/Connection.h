@@ -122,20 +122,37 @@ public:
     DbResult<std::optional<qint64>> copyRowByKey(const QString& read, const QString& copyName, qint64 key,
                                                  const std::function<DbResult<QString>(const QStringList&)>& copyFor);
 
+    // Embedded server: runs a call made straight on SQLite's handle (rows
+    // moved without the driver) as a statement of this connection: bounded by
+    // the command time-out; the error it answers becomes the connection's (the
+    // time-out's when the limit ended it), and a transaction SQLite ended with
+    // it is lost as after any failed statement. The call must not throw.
+    template <class Call>
+    DbError callOnHandle(Call&& call)
+    {
+        startHandleCall();
+        return endHandleCall(call());
+    }
+
     // False once a failure left it closed, or inside a transaction the server
     // ended or a reopen lost: no statement of the work at hand can run.
-    bool takesStatements() const { return isOpen() && !m_transactionLost; }
-    // True inside a transaction begun through this connection (or, on the
-    // embedded server, any open transaction): a job joins it (JobTransaction).
+    bool takesStatements() const { return isOpen() && m_transactionLoss == TransactionLoss::None; }
+    // True inside a transaction begun through this connection (a lost one
+    // included, until the caller ends it) or, on the embedded server, any open
+    // transaction: a job joins it (JobTransaction).
     bool inTransaction() const;
+    // Inside a transaction of ours the grant and the database file are checked
+    // at its begin and at its commit, not before every statement: nothing of
+    // it is kept before the commit.
     bool beginTransaction();
     // A transaction that holds the write lock from its start, so two writers
     // that read before they write run one after the other (the embedded
     // server's BEGIN IMMEDIATE; on SQL Server the statements take their locks).
     bool beginWriteTransaction();
-    // A failed commit or rollback leaves the connection in autocommit, with
-    // nothing of the transaction kept: reopened when the driver cannot get
-    // back there (closed only when even the reopen fails).
+    // A failed commit (the connection's own checks refusing it included) or
+    // rollback leaves the connection in autocommit, with nothing of the
+    // transaction kept: reopened when the driver cannot get back there
+    // (closed only when even the reopen fails).
     bool commit();
     bool rollback();
 
@@ -184,13 +201,18 @@ private:
     bool openEmbedded(const QString& password);
     bool openSqlServer(const QString& password);
     bool prepare(class QSqlQuery& query, const Sql& sql, const QVariantList& params);
-    // fileEveryStatement false: inside a transaction of ours the file is
-    // checked by the commit only (statements repeated many times skip a stat).
-    bool ready(bool fileEveryStatement = true);
+    // Inside a transaction of ours the grant and the file are checked by the
+    // commit (atCommit) only: statements repeated many times skip the stat calls.
+    bool ready(bool atCommit = false);
     bool grantsStand();
     bool holdsTexts(const QVariantList& params);
     bool reopen();
+    // After a failed statement: whether the connection and its transaction
+    // are still there (see reopenWhenUnusable, endedByServer).
+    void afterFailure();
     void reopenWhenUnusable();
+    void startHandleCall();
+    DbError endHandleCall(DbError error);
     bool plainNames(const QString& table, const ColumnValues& values);
     void leaveTransaction();
     bool backInAutocommit();
@@ -207,7 +229,11 @@ private:
     QString m_password;
     bool m_open = false;
     bool m_inTransaction = false;
-    bool m_transactionLost = false;  // reopened inside a transaction
+    // Why the transaction at hand is gone while the caller still holds it.
+    enum class TransactionLoss { None, Reopened, EndedByServer };
+    TransactionLoss m_transactionLoss = TransactionLoss::None;
+    // The jobs joined to the transaction at hand, each with its own savepoint.
+    int m_jobLevels = 0;
     // Finalized before the handle closes: SQLite keeps a handle with live
     // statements open.
     std::unique_ptr<SqliteKeyedCopies> m_keyedCopies;

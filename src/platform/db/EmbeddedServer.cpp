@@ -16,6 +16,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -267,8 +268,18 @@ MasterWatch::MasterWatch(const QString& folder)
     : m_master(QFile::encodeName(masterPath(folder))), m_wal(m_master + "-wal")
 {}
 
+namespace {
+std::atomic<qint64> stampReads{0};
+} // namespace
+
+qint64 masterStampReads()
+{
+    return stampReads.load(std::memory_order_relaxed);
+}
+
 MasterStamp MasterWatch::stamp() const
 {
+    stampReads.fetch_add(1, std::memory_order_relaxed);
     MasterStamp stamp;
     struct stat st {};
     if (::stat(m_master.constData(), &st) == 0)

@@ -83,6 +83,10 @@ private:
     QByteArray m_wal;
 };
 
+// How many times this process has read a master stamp: tests count the
+// checks a job costs.
+qint64 masterStampReads();
+
 // Whether the login may still open the database: 916, as a server answers a
 // login whose access was taken away, when not.
 DbError checkGrant(const QString& folder, const QString& login, const QString& database);

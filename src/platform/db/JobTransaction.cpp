@@ -8,11 +8,27 @@ namespace lv::db {
 
 namespace {
 
-// Nested jobs may reuse the name: both servers go back to the newest one.
-const Sql kSave(u"SAVE TRANSACTION lv_job"_s, u"SAVEPOINT lv_job"_s);
-const Sql kUndo(u"ROLLBACK TRANSACTION lv_job"_s, u"ROLLBACK TO lv_job"_s);
+// Each nesting level has its own savepoint: SQL Server's rollback to a name
+// goes back to the newest savepoint of that name, which would undo only the
+// innermost job of an outer job that fails.
+Sql save(int level)
+{
+    const QString name = u"lv_job"_s + QString::number(level);
+    return {u"SAVE TRANSACTION "_s + name, u"SAVEPOINT "_s + name};
+}
+
+Sql undo(int level)
+{
+    const QString name = u"lv_job"_s + QString::number(level);
+    return {u"ROLLBACK TRANSACTION "_s + name, u"ROLLBACK TO "_s + name};
+}
+
 // SQL Server keeps a savepoint until the transaction ends; SQLite's must be released.
-const QString kRelease = u"RELEASE lv_job"_s;
+Sql release(int level)
+{
+    const QString text = u"RELEASE lv_job"_s + QString::number(level);
+    return {text, text};
+}
 
 } // namespace
 
@@ -20,10 +36,14 @@ JobTransaction::JobTransaction(Connection& connection, bool writeLock) : m_conne
 {
     m_joined = connection.inTransaction();
     bool begun = false;
-    if (m_joined)
-        begun = connection.execute(kSave);
-    else
+    if (m_joined) {
+        m_level = connection.m_jobLevels + 1;
+        begun = connection.execute(save(m_level));
+        if (begun)
+            connection.m_jobLevels = m_level;
+    } else {
         begun = writeLock ? connection.beginWriteTransaction() : connection.beginTransaction();
+    }
     m_state = begun ? State::Open : State::Failed;
 }
 
@@ -40,8 +60,9 @@ bool JobTransaction::commit()
     m_state = State::Ended;
     if (!m_joined)
         return m_connection.commit();
+    m_connection.m_jobLevels = m_level - 1;
     if (m_connection.backend() == Backend::Embedded)
-        return m_connection.execute(Sql(kRelease, kRelease));
+        return m_connection.execute(release(m_level));
     return true;
 }
 
@@ -52,10 +73,11 @@ bool JobTransaction::rollback()
     m_state = State::Ended;
     if (!m_joined)
         return m_connection.rollback();
+    m_connection.m_jobLevels = m_level - 1;
     const DbError cause = m_connection.lastError();
-    bool undone = m_connection.execute(kUndo);
+    bool undone = m_connection.execute(undo(m_level));
     if (m_connection.backend() == Backend::Embedded)
-        undone = m_connection.execute(Sql(kRelease, kRelease)) && undone;
+        undone = m_connection.execute(release(m_level)) && undone;
     // The caller reports the failure that stopped the job, not the undo's.
     if (cause.isError())
         m_connection.m_lastError = cause;

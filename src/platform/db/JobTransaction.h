@@ -30,6 +30,7 @@ private:
     enum class State { Failed, Open, Ended };
     Connection& m_connection;
     bool m_joined = false;
+    int m_level = 0;  // a joined job's nesting level, which names its savepoint
     State m_state = State::Failed;
 };
 

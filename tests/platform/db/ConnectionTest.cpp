@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <future>
 #include <string_view>
 #include <thread>
@@ -790,6 +791,100 @@ TEST_F(EmbeddedServerTest, AGrantTakenWhileConnectionsAreOpenCountsAtTheirNextSt
     setGrant("insert into access (login, database) values (?, ?)");
     EXPECT_TRUE(company.insertRow(u"T"_s, {{u"N"_s, 1}})) << company.lastError().description.toStdString();
     EXPECT_EQ(savedSettings(master), QStringList{u"0001/pw"_s});
+}
+
+// A grant taken away while a transaction has written counts at its commit:
+// the commit fails with 916 and keeps nothing, the write lock goes with it,
+// and the connection does not stay in the transaction for a later save to
+// join and lose when it closes.
+TEST_F(EmbeddedServerTest, ACommitAfterTheGrantWasTakenKeepsNothingAndLeavesTheTransaction)
+{
+    const auto setGrant = [&](const char* statement) {
+        SqliteFile server(embedded::databaseFile(folder, u"master"_s), true);
+        QSqlQuery q(server.db());
+        q.prepare(QString::fromLatin1(statement));
+        q.addBindValue(u"ana"_s);
+        q.addBindValue(u"Mestrano0001"_s);
+        ASSERT_TRUE(q.exec());
+    };
+    Connection company;
+    ASSERT_TRUE(openAna(company));
+    ASSERT_TRUE(company.execute(u"create table T (N integer)"_s));
+    Connection other;
+    ASSERT_TRUE(openAna(other));
+
+    ASSERT_TRUE(company.beginTransaction());
+    ASSERT_TRUE(company.insertRow(u"T"_s, {{u"N"_s, 1}}));
+    setGrant("delete from access where login = ? and database = ?");
+    EXPECT_FALSE(company.commit());
+    EXPECT_EQ(company.lastError().number, 916);
+    EXPECT_FALSE(company.inTransaction());
+
+    setGrant("insert into access (login, database) values (?, ?)");
+    EXPECT_TRUE(other.insertRow(u"T"_s, {{u"N"_s, 10}})) << other.lastError().description.toStdString();
+    EXPECT_TRUE(company.insertRow(u"T"_s, {{u"N"_s, 2}})) << company.lastError().description.toStdString();
+    company.close();
+
+    Recordset rs = other.select(u"select N from T order by N"_s);
+    QList<int> kept;
+    for (; !rs.eof(); rs.moveNext())
+        kept << rs.value(u"N"_s).toInt();
+    EXPECT_EQ(kept, (QList<int>{2, 10}));
+}
+
+// Inside a transaction of ours the grant is read at the begin and at the
+// commit, not before every statement (master's stamp costs two system calls);
+// in autocommit every statement reads it.
+TEST_F(EmbeddedServerTest, AThousandRowJobInATransactionReadsTheGrantAFewTimesNotPerRow)
+{
+    constexpr int rows = 1000;
+    Connection conn;
+    ASSERT_TRUE(openAna(conn));
+    ASSERT_TRUE(conn.execute(u"create table T (N integer)"_s));
+    ASSERT_TRUE(conn.execute(u"create table S (N integer)"_s));
+    ASSERT_TRUE(conn.insertRow(u"S"_s, {{u"N"_s, 0}}));
+    const Sql insert(u"insert into T (N) values (?)"_s);
+    const struct {
+        const char* what;
+        bool inTransaction;
+        std::function<bool(int)> row;
+    } cases[] = {
+        {"statement per row", true, [&](int n) { return conn.execute(insert, {n}); }},
+        {"prepared statement", true,
+         [&, statement = std::make_shared<Statement>()](int n) {
+             if (!statement->isPrepared())
+                 *statement = conn.prepareStatement(insert);
+             return statement->run({n});
+         }},
+        {"row copied by key", true,
+         [&](int) {
+             return conn
+                 .copyRowByKey(u"select * from S where N=?"_s, u"T"_s, 0,
+                               [](const QStringList&) -> DbResult<QString> {
+                                   return u"insert into T (N) select N from S where N=?"_s;
+                               })
+                 .ok();
+         }},
+        {"autocommit", false, [&](int n) { return conn.execute(insert, {n}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 before = embedded::masterStampReads();
+        if (c.inTransaction) {
+            ASSERT_TRUE(conn.beginTransaction());
+        }
+        for (int n = 1; n <= (c.inTransaction ? rows : 10); ++n)
+            ASSERT_TRUE(c.row(n)) << conn.lastError().description.toStdString();
+        if (c.inTransaction) {
+            ASSERT_TRUE(conn.commit()) << conn.lastError().description.toStdString();
+        }
+        const qint64 reads = embedded::masterStampReads() - before;
+        if (c.inTransaction) {
+            EXPECT_LE(reads, 4);
+        } else {
+            EXPECT_GE(reads, 10);
+        }
+    }
 }
 
 TEST(EmbeddedServerHash, Pbkdf2Sha256GivesThePublishedValues)

@@ -100,10 +100,96 @@ TEST(JobTransaction, OnSqlServerAJoinedJobSendsASavepointAndNoCommit)
             if (!r.statement.isEmpty())
                 sent << r.statement;
         }
-        QStringList expected{u"TM_BEGIN_XACT"_s, u"SAVE TRANSACTION lv_job"_s, u"insert into T (V) values (@P1)"_s};
+        QStringList expected{u"TM_BEGIN_XACT"_s, u"SAVE TRANSACTION lv_job1"_s, u"insert into T (V) values (@P1)"_s};
         if (!jobCommits)
-            expected << u"ROLLBACK TRANSACTION lv_job"_s;
+            expected << u"ROLLBACK TRANSACTION lv_job1"_s;
         expected << u"TM_ROLLBACK_XACT"_s;
+        EXPECT_EQ(sent.mid(sent.indexOf(u"TM_BEGIN_XACT"_s), expected.size()), expected);
+    }
+}
+
+// Caller, outer job, inner job that commits, outer job that rolls back: the
+// outer job's undo takes the inner job's work with its own, on both servers
+// (SQL Server goes back to the newest savepoint of a name).
+void runNestedJobs(Connection& conn)
+{
+    const Sql insert(u"insert into T (V) values (?)"_s);
+    ASSERT_TRUE(conn.beginTransaction()) << conn.lastError().description.toStdString();
+    ASSERT_TRUE(conn.execute(insert, {u"A"_s}));
+    {
+        JobTransaction outer(conn);
+        ASSERT_TRUE(outer.begun()) << conn.lastError().description.toStdString();
+        ASSERT_TRUE(conn.execute(insert, {u"B"_s}));
+        {
+            JobTransaction inner(conn);
+            ASSERT_TRUE(inner.begun()) << conn.lastError().description.toStdString();
+            ASSERT_TRUE(conn.execute(insert, {u"C"_s}));
+            EXPECT_TRUE(inner.commit()) << conn.lastError().description.toStdString();
+        }
+        ASSERT_TRUE(conn.execute(insert, {u"D"_s}));
+        EXPECT_TRUE(outer.rollback()) << conn.lastError().description.toStdString();
+    }
+    // A later job starts again from the first level.
+    {
+        JobTransaction next(conn);
+        ASSERT_TRUE(next.begun()) << conn.lastError().description.toStdString();
+        EXPECT_TRUE(next.rollback());
+    }
+    EXPECT_TRUE(conn.commit()) << conn.lastError().description.toStdString();
+}
+
+TEST(JobTransaction, AnOuterJobThatFailsUndoesTheInnerJobsItHeldOnBothServers)
+{
+    {
+        SCOPED_TRACE("embedded server");
+        lv::test::TempDir dir;
+        const QString folder = dir.file(u"server"_s);
+        ASSERT_FALSE(embedded::createServer(folder).isError());
+        ASSERT_FALSE(embedded::addLogin(folder, u"ana"_s, u"pw"_s).isError());
+        ASSERT_FALSE(embedded::addDatabase(folder, u"Mestrano0001"_s).isError());
+        ASSERT_FALSE(embedded::grantAccess(folder, u"ana"_s, u"Mestrano0001"_s).isError());
+        const ConnectionSpec target{u"sqlite:"_s + folder, u"Mestrano0001"_s, u"ana"_s, Authentication::Sql, 5, 5};
+        Connection conn;
+        ASSERT_TRUE(conn.open(target, u"pw"_s)) << conn.lastError().description.toStdString();
+        ASSERT_TRUE(conn.execute(Sql(u"create table T (V varchar(5))"_s)));
+        runNestedJobs(conn);
+        Connection other;
+        ASSERT_TRUE(other.open(target, u"pw"_s));
+        Recordset rows = other.select(Sql(u"select V from T order by V"_s));
+        QStringList kept;
+        for (; !rows.eof(); rows.moveNext())
+            kept << rows.text(u"V"_s);
+        EXPECT_EQ(kept, QStringList{u"A"_s});
+    }
+    {
+        SCOPED_TRACE("SQL Server");
+        lv::test::TdsListener listener([](const lv::test::TdsRequest&) { return std::optional<lv::test::TdsResult>(); });
+        Connection conn;
+        ASSERT_TRUE(conn.open({lv::test::listenerServer(listener), u"Mestrano0001"_s, u"lumivart"_s,
+                               Authentication::Sql, 5, 5},
+                              u"pw"_s))
+            << conn.lastError().description.toStdString();
+        runNestedJobs(conn);
+        conn.close();
+        listener.stop();
+        QStringList sent;
+        for (const lv::test::TdsRequest& r : listener.requests()) {
+            if (r.statement.startsWith(u"insert"_s))
+                sent << u"insert "_s + r.values.value(0);
+            else if (!r.statement.isEmpty())
+                sent << r.statement;
+        }
+        const QStringList expected{u"TM_BEGIN_XACT"_s,
+                                   u"insert A"_s,
+                                   u"SAVE TRANSACTION lv_job1"_s,
+                                   u"insert B"_s,
+                                   u"SAVE TRANSACTION lv_job2"_s,
+                                   u"insert C"_s,
+                                   u"insert D"_s,
+                                   u"ROLLBACK TRANSACTION lv_job1"_s,
+                                   u"SAVE TRANSACTION lv_job1"_s,
+                                   u"ROLLBACK TRANSACTION lv_job1"_s,
+                                   u"TM_COMMIT_XACT"_s};
         EXPECT_EQ(sent.mid(sent.indexOf(u"TM_BEGIN_XACT"_s), expected.size()), expected);
     }
 }

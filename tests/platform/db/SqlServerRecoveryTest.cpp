@@ -90,10 +90,10 @@ TEST(SqlServerRecovery, ATransactionTheServerEndedIsNeverHalfKept)
             EXPECT_FALSE(conn.execute(Sql(u"update armazens set Descricao=? where armazem=?"_s), {u"x"_s, u"1"_s}));
         EXPECT_EQ(conn.lastError().number, c.refusal.number) << "the caller hears the server's own error";
         EXPECT_FALSE(conn.execute(Sql(u"insert into LogGeral (Evento) values (?)"_s), {u"12"_s}));
-        EXPECT_EQ(conn.lastError().description.left(41), u"A ligação ao servidor foi reaberta e a tr"_s);
+        EXPECT_EQ(conn.lastError().description.left(40), u"O servidor terminou a transação em curso"_s);
         EXPECT_EQ(c.commit ? conn.commit() : conn.rollback(), !c.commit);
         if (c.commit) {
-            EXPECT_EQ(conn.lastError().description.left(41), u"A ligação ao servidor foi reaberta e a tr"_s);
+            EXPECT_EQ(conn.lastError().description.left(40), u"O servidor terminou a transação em curso"_s);
         }
 
         EXPECT_TRUE(conn.isOpen());
