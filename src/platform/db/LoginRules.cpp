@@ -72,6 +72,13 @@ bool isStatistics(const char* table)
     return isNamed(table, {"dbstat", "sqlite_stat1", "sqlite_stat4"});
 }
 
+// A table of these modules made in temp reads another schema's pages or
+// index terms: over master's main, how many logins, grants and rows it holds.
+bool readsAnotherSchema(const char* module)
+{
+    return isNamed(module, {"dbstat", "fts5vocab", "fts4aux"});
+}
+
 bool isTemp(const char* database)
 {
     return database && sqlite3_stricmp(database, "temp") == 0;
@@ -146,8 +153,10 @@ int loginAuthorizer(void* data, int action, const char* first, const char* secon
     // login's own objects live in temp only.
     case SQLITE_CREATE_VTABLE:
     case SQLITE_DROP_VTABLE:
-        return isNamed(second, {kGrantedRows}) || (master && (programTable(first) || !isTemp(database))) ? SQLITE_DENY
-                                                                                                         : SQLITE_OK;
+        return isNamed(second, {kGrantedRows})
+                       || (master && (programTable(first) || !isTemp(database) || readsAnotherSchema(second)))
+                   ? SQLITE_DENY
+                   : SQLITE_OK;
     // The program's tables are reached through the granted rows in temp only.
     case SQLITE_READ:
         return master && (isHiddenTable(first) || isStatistics(first) || (programTable(first) && !isTemp(database)))
@@ -187,6 +196,9 @@ int loginAuthorizer(void* data, int action, const char* first, const char* secon
     case SQLITE_DROP_TEMP_TRIGGER:
     case SQLITE_ANALYZE:
         return master ? SQLITE_DENY : SQLITE_OK;
+    // Rebuilding master's indexes writes master.
+    case SQLITE_REINDEX:
+        return master && !isTemp(database) ? SQLITE_DENY : SQLITE_OK;
     // Full-text tables in temp read data_version, which tells nothing of the server's tables.
     case SQLITE_PRAGMA:
         return master && !isNamed(first, {"data_version"}) ? SQLITE_DENY : SQLITE_OK;

@@ -20,10 +20,11 @@ struct LoginScope {
 // DETACH, no fts3_tokenizer(), no writable schema, no SQL from the schema
 // that the connection did not write itself. On master: no reading of the
 // logins and grants, no change to them or to the database list, no triggers,
-// pragmas, statistics (dbstat, ANALYZE) or ALTER, and the program's tables
-// only through rows of granted companies; only the program's own statements
-// create or extend those tables. Returns false when the handle is not
-// SQLite's or a rule could not be set.
+// pragmas, statistics (dbstat, ANALYZE, tables of dbstat, fts5vocab or
+// fts4aux), REINDEX or ALTER, and the program's tables only through rows of
+// granted companies; only the program's own statements create or extend those
+// tables. Returns false when the handle is not SQLite's or a rule could not be
+// set.
 bool restrictToLogin(const QSqlDatabase& db, const LoginScope& scope);
 
 // Replaces the databases whose rows a login's master connection reaches (a

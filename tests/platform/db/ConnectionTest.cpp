@@ -331,6 +331,15 @@ TEST_F(EmbeddedServerTest, ALoginCannotReachTheLoginsWriteToMasterOrAttachFiles)
         "select name, ncell from dbstat where name = 'logins'",
         "ANALYZE",
         "select * from sqlite_stat1",
+        // A table of these modules in temp reads master's pages or index terms.
+        "create virtual table temp.Paginas1 using dbstat(main)",
+        "create virtual table temp.Paginas2 using dbstat",
+        "create virtual table temp.Termos1 using fts5vocab(main, VendedoresZQV, row)",
+        "create virtual table temp.Termos2 using fts4aux(main, VendedoresZQV)",
+        // Master's indexes are rewritten by the server alone.
+        "REINDEX",
+        "REINDEX sysdatabases",
+        "REINDEX main.sqlite_autoindex_access_1",
         // The program's table: other companies' rows, its shape and its name.
         "select * from main.VendedoresZQV",
         "select count(*) from main.VendedoresZQV",
@@ -361,6 +370,11 @@ TEST_F(EmbeddedServerTest, ALoginCannotReachTheLoginsWriteToMasterOrAttachFiles)
         "update sqlite_master set sql = 'create table Antiga (y blob)' where name = 'Antiga'",
         "delete from sqlite_master where name = 'Antiga'",
     };
+    const auto sizes = [this] {
+        const embedded::MasterStamp stamp = embedded::masterStamp(folder);
+        return std::pair{stamp.main.size, stamp.wal.size};
+    };
+    const auto sizesBefore = sizes();
     for (const char* statement : refused) {
         SCOPED_TRACE(statement);
         Recordset rs = master.select(Sql(QString::fromLatin1(statement)));
@@ -368,6 +382,7 @@ TEST_F(EmbeddedServerTest, ALoginCannotReachTheLoginsWriteToMasterOrAttachFiles)
         rs.close();
         EXPECT_FALSE(master.execute(Sql(QString::fromLatin1(statement))));
     }
+    EXPECT_EQ(sizes(), sizesBefore) << "master was written";
 
     // Temp objects of the login's own stay allowed.
     for (const char* statement :
