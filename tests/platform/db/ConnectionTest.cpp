@@ -413,6 +413,37 @@ TEST_F(EmbeddedServerTest, ALoginCannotReachTheLoginsWriteToMasterOrAttachFiles)
         EXPECT_FALSE(anaMaster.execute(Sql(QString::fromLatin1(change))));
         EXPECT_FALSE(anaMaster.lastError().description.contains(u"UNIQUE"_s));
     }
+    // A value longer than its column is refused as a server refuses it, so
+    // that a login's rows cannot grow master without bound.
+    const auto tooLong = sizes();
+    const struct {
+        const char* change;
+        QVariantList values;
+    } truncated[] = {
+        {"insert into VendedoresZQV (CodigoEmpresa, Password) values ('0002', ?)", {QString(51, u'x')}},
+        {"insert into VendedoresZQV (CodigoEmpresa, Server) values ('0002', zeroblob(51))", {}},
+        {"update VendedoresZQV set Password = ?", {QString(100000, u'x')}},
+        {"update VendedoresZQV set Login = ?", {QByteArray(51, 'x')}},
+        {"update VendedoresZQV set ZQV = ?", {u"abcde"_s}},
+        {"update VendedoresZQV set ZQV = 12345", {}},
+    };
+    for (const auto& c : truncated) {
+        SCOPED_TRACE(c.change);
+        EXPECT_FALSE(anaMaster.execute(Sql(QString::fromLatin1(c.change)), c.values));
+        EXPECT_EQ(anaMaster.lastError().number, 8152);
+        EXPECT_EQ(anaMaster.lastError().description, u"String or binary data would be truncated."_s);
+    }
+    EXPECT_FALSE(
+        anaMaster.insertRow(u"VendedoresZQV"_s, {{u"CodigoEmpresa"_s, u"0002"_s}, {u"ZQV"_s, u"00002"_s}}));
+    EXPECT_EQ(anaMaster.lastError().number, 8152);
+    EXPECT_EQ(sizes(), tooLong) << "master was written";
+    EXPECT_EQ(savedSettings(anaMaster), QStringList{u"0001/ana's"_s});
+    // Up to the column's size, counted in characters, a value is kept.
+    ASSERT_TRUE(anaMaster.updateRows(u"VendedoresZQV"_s, {{u"ZQV"_s, u"çãéõ"_s}, {u"Password"_s, QString(50, u'ã')}},
+                                     u"CodigoEmpresa = ?"_s, {u"0001"_s}))
+        << anaMaster.lastError().description.toStdString();
+    ASSERT_TRUE(anaMaster.updateRows(u"VendedoresZQV"_s, {{u"Password"_s, u"ana's"_s}}, u"CodigoEmpresa = ?"_s,
+                                     {u"0001"_s}));
     ASSERT_TRUE(
         anaMaster.insertRow(u"VendedoresZQV"_s, {{u"CodigoEmpresa"_s, u"0002"_s}, {u"Password"_s, u"new company"_s}}))
         << anaMaster.lastError().description.toStdString();
