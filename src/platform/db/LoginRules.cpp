@@ -614,30 +614,44 @@ bool hideGrantedRows(LoginState& state)
     return true;
 }
 
-// Puts the granted rows in temp in front of each program table that exists,
-// after the table was made or changed.
-bool showGrantedRows(LoginState& state)
+// Whether the schema ("main" or "temp") has the table; nullopt when it could not be read.
+std::optional<bool> hasTable(sqlite3* db, const char* schema, const char* name)
 {
-    if (!hideGrantedRows(state))
-        return false;
+    SqliteStatement exists(db, "select 1 from " + QByteArray(schema)
+                                   + ".sqlite_master where type = 'table' and name = ?");
+    if (!exists.stmt)
+        return std::nullopt;
+    sqlite3_bind_text(exists.stmt, 1, name, -1, SQLITE_STATIC);
+    const int found = sqlite3_step(exists.stmt);
+    if (found != SQLITE_ROW && found != SQLITE_DONE)
+        return std::nullopt;
+    return found == SQLITE_ROW;
+}
+
+// Puts the granted rows in temp in front of each program table that exists
+// and has none: made here, or by another connection since this one opened.
+bool showNewGrantedRows(LoginState& state)
+{
     AsServer asServer(state);
     for (const ProgramTable& table : kProgramTables) {
-        const QByteArray name = quotedName(table.name);
-        SqliteStatement exists(state.db, "select 1 from main.sqlite_master where type = 'table' and name = ?");
-        if (!exists.stmt)
-            return false;
-        sqlite3_bind_text(exists.stmt, 1, table.name, -1, SQLITE_STATIC);
-        const int found = sqlite3_step(exists.stmt);
-        if (found == SQLITE_DONE)
+        const std::optional<bool> made = hasTable(state.db, "main", table.name);
+        const std::optional<bool> shown = hasTable(state.db, "temp", table.name);
+        if (!made || !shown)
+            return false;  // a table left unwrapped would be out of the login's reach
+        if (!*made || *shown)
             continue;
-        if (found != SQLITE_ROW)
-            return false;  // a table left unwrapped would show every company's rows
-        SqliteStatement create(state.db, "create virtual table temp." + name + " using " + kGrantedRows + "(" + table.name
-                                       + ")");
+        SqliteStatement create(state.db, "create virtual table temp." + quotedName(table.name) + " using "
+                                             + kGrantedRows + "(" + table.name + ")");
         if (!create.run())
             return false;
     }
     return true;
+}
+
+// Shows the granted rows afresh, after a program table was made or changed.
+bool showGrantedRows(LoginState& state)
+{
+    return hideGrantedRows(state) && showNewGrantedRows(state);
 }
 
 const QStringList& programStatements()
@@ -694,7 +708,8 @@ bool setGrantedDatabases(const QSqlDatabase& db, const QStringList& databases)
     state->grantedDatabases.clear();
     for (const QString& database : databases)
         state->grantedDatabases.insert(database.toCaseFolded());
-    return true;
+    // master changed: another connection may have made a program table.
+    return !state->master || showNewGrantedRows(*state);
 }
 
 std::optional<DbError> serverRefusal(const QSqlDatabase& db, const QSqlError& error)

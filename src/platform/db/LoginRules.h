@@ -32,8 +32,9 @@ struct LoginScope {
 bool restrictToLogin(const QSqlDatabase& db, const LoginScope& scope);
 
 // Replaces the databases whose rows a login's master connection reaches (a
-// grant was given or taken while it is open). False when the connection has
-// no login's rules.
+// grant was given or taken while it is open), and puts the granted rows in
+// front of a program table another connection made meanwhile. False when the
+// connection has no login's rules or the rows could not be put in front.
 bool setGrantedDatabases(const QSqlDatabase& db, const QStringList& databases);
 
 // The server's own answer, with its number, when the granted rows refused

@@ -526,6 +526,27 @@ TEST_F(EmbeddedServerTest, AMasterWhoseProgramTableHasAnotherShapeOpensWithTheTa
     }
 }
 
+TEST_F(EmbeddedServerTest, AMasterConnectionOpenedBeforeTheProgramTableReadsItsRowsOnceAnotherMakesIt)
+{
+    Connection early;
+    ASSERT_TRUE(early.open(target(u"master"_s), u"s3cr;et'}"_s));
+    EXPECT_FALSE(early.select(dialect::companyDatabases()).eof());
+    {
+        // Another program's first save makes the table.
+        Connection saving;
+        ASSERT_TRUE(saving.open(target(u"master"_s), u"s3cr;et'}"_s));
+        createProgramTable(saving);
+        ASSERT_TRUE(saving.insertRow(u"VendedoresZQV"_s, {{u"CodigoEmpresa"_s, u"0001"_s}, {u"Password"_s, u"a"_s}}));
+        SqliteFile server(embedded::databaseFile(folder, u"master"_s), true);
+        ASSERT_TRUE(QSqlQuery(server.db()).exec(
+            u"insert into VendedoresZQV (CodigoEmpresa, Password) values ('0009', 'other')"_s));
+    }
+    EXPECT_EQ(savedSettings(early), QStringList{u"0001/a"_s});
+    EXPECT_TRUE(early.updateRows(u"VendedoresZQV"_s, {{u"Password"_s, u"b"_s}}, u"CodigoEmpresa = ?"_s, {u"0001"_s}))
+        << early.lastError().description.toStdString();
+    EXPECT_EQ(savedSettings(early), QStringList{u"0001/b"_s});
+}
+
 TEST_F(EmbeddedServerTest, AChangeThroughTheGrantedRowsWaitsWhileAnotherConnectionWritesMaster)
 {
     Connection anaMaster;
