@@ -11,7 +11,12 @@ namespace lv::fileerrors {
 
 namespace {
 
-bool noRoom(int code) { return code == ENOSPC || code == EDQUOT || code == EFBIG; }
+// Qt keeps only the system's words of the cause, not its number, and calls
+// both a full disk and too many open files a resource error.
+bool isCause(int code, int savedErrno, const QString& cause)
+{
+    return savedErrno == code || cause == qt_error_string(code);
+}
 
 } // namespace
 
@@ -20,12 +25,14 @@ FileFailure writeFailure(const QFileDevice& file, int savedErrno)
     QString cause = file.errorString();
     if (file.error() == QFileDevice::NoError || cause.isEmpty() || cause == u"Unknown error"_s)
         cause = savedErrno != 0 ? qt_error_string(savedErrno) : u"Unknown error"_s;
-    // Qt keeps only the system's words of the cause, not its number.
-    const bool full = file.error() == QFileDevice::ResourceError || noRoom(savedErrno)
-                      || cause == qt_error_string(ENOSPC) || cause == qt_error_string(EDQUOT)
-                      || cause == qt_error_string(EFBIG);
-    if (full)
-        return {kDiskFull, u"disco cheio (%1)"_s.arg(cause)};
+    for (const int noRoom : {ENOSPC, EDQUOT, EFBIG}) {
+        if (isCause(noRoom, savedErrno, cause))
+            return {kDiskFull, u"disco cheio (%1)"_s.arg(cause)};
+    }
+    if (isCause(EMFILE, savedErrno, cause))
+        return {kFileAccess, u"demasiados ficheiros abertos pelo programa (%1)"_s.arg(cause)};
+    if (isCause(ENFILE, savedErrno, cause))
+        return {kFileAccess, u"demasiados ficheiros abertos no sistema (%1)"_s.arg(cause)};
     return {kFileAccess, cause};
 }
 

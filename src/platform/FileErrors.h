@@ -22,8 +22,9 @@ struct FileFailure {
 
 // Why a write to the file failed, by the system's cause: no room left (a full
 // disk, a quota, a file-size limit) is kDiskFull, "disco cheio (<cause>)";
-// anything else kFileAccess with the system's words, never Qt's "Unknown
-// error" when errno (savedErrno, taken right after the failed call) says more.
+// anything else kFileAccess with the system's words (too many open files
+// said so in Portuguese first), never Qt's "Unknown error" when errno
+// (savedErrno, taken right after the failed call) says more.
 FileFailure writeFailure(const QFileDevice& file, int savedErrno = 0);
 
 // Writes what is still buffered, then puts the file in its place. Qt 6.4's

@@ -13,13 +13,12 @@
 
 namespace lv::test {
 
-// Runs body in a child process (fork) in which no file may grow past
-// limitBytes: RLIMIT_FSIZE with SIGXFSZ ignored, so a write past the limit
-// fails with EFBIG as it would on a full disk, with nothing to mount. Returns
-// the text body returned, or nullopt when the child did not end normally.
-// Check in the parent: an assertion in body would not count.
+// Runs body in a child process (fork) with the system limit resource set to
+// limit (SIGXFSZ ignored). Returns the text body returned, or nullopt when
+// the child did not end normally. Check in the parent: an assertion in body
+// would not count.
 template <class Body>
-std::optional<QString> inChildWithFileLimit(qint64 limitBytes, Body body)
+std::optional<QString> inChildWithLimit(int resource, rlim_t limit, Body body)
 {
     int fds[2];
     if (::pipe(fds) != 0)
@@ -33,11 +32,11 @@ std::optional<QString> inChildWithFileLimit(qint64 limitBytes, Body body)
     if (pid == 0) {
         ::close(fds[0]);
         std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = static_cast<rlim_t>(limitBytes);
-        const QByteArray out = ::setrlimit(RLIMIT_FSIZE, &limit) == 0 ? body().toUtf8()
-                                                                      : QByteArray("setrlimit failed");
+        rlimit current{};
+        ::getrlimit(resource, &current);
+        current.rlim_cur = limit;
+        const QByteArray out = ::setrlimit(resource, &current) == 0 ? body().toUtf8()
+                                                                    : QByteArray("setrlimit failed");
         for (qsizetype sent = 0; sent < out.size();) {
             const ssize_t n = ::write(fds[1], out.constData() + sent, size_t(out.size() - sent));
             if (n <= 0)
@@ -63,6 +62,14 @@ std::optional<QString> inChildWithFileLimit(qint64 limitBytes, Body body)
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
     return QString::fromUtf8(got);
+}
+
+// No file may grow past limitBytes: a write past it fails with EFBIG as it
+// would on a full disk, with nothing to mount.
+template <class Body>
+std::optional<QString> inChildWithFileLimit(qint64 limitBytes, Body body)
+{
+    return inChildWithLimit(RLIMIT_FSIZE, static_cast<rlim_t>(limitBytes), body);
 }
 
 } // namespace lv::test

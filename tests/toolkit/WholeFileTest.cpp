@@ -116,4 +116,36 @@ TEST(WholeFile, AFullDiskKeepsTheOldFileAndSaysSo)
     }
 }
 
+TEST(WholeFile, TooManyOpenFilesIsSaidSoAndIsNoFullDisk)
+{
+    lv::test::TempDir dir;
+    const QString path = dir.file(u"cheque.pdf"_s);
+    put(path, "old");
+    const auto attempt = [](const QString& target) -> QString {
+        try {
+            lv::files::writeWhole(target, "new");
+            return u"written"_s;
+        } catch (const lv::RaisedError& e) {
+            return QString::number(e.number()) + u" "_s + e.description();
+        }
+    };
+    // A sanitized build checks a class the first time it meets it through a
+    // pipe of its own, which the limit would refuse: the same calls run here
+    // first, failing another way (no file can be made in /proc).
+    for (const QString& other : {u"/proc/cheque.pdf"_s, u"/dev/full"_s})
+        attempt(other);
+
+    // A file replaced through a copy beside it, and a device written in place.
+    for (const QString& target : {path, u"/dev/null"_s}) {
+        SCOPED_TRACE(target.toStdString());
+        const std::optional<QString> answer =
+            lv::test::inChildWithLimit(RLIMIT_NOFILE, 0, [&] { return attempt(target); });
+        ASSERT_TRUE(answer);
+        EXPECT_TRUE(answer->startsWith(u"75 Não foi possível gravar o ficheiro "_s)) << answer->toStdString();
+        EXPECT_TRUE(answer->contains(u"demasiados ficheiros abertos"_s)) << answer->toStdString();
+        EXPECT_FALSE(answer->contains(u"disco cheio"_s)) << answer->toStdString();
+    }
+    EXPECT_EQ(contents(path), QByteArray("old"));
+}
+
 } // namespace

@@ -364,6 +364,10 @@ bool Connection::fail(DbError error)
 
 bool Connection::failFrom(const QSqlError& error)
 {
+    if (m_backend == Backend::Embedded) {
+        if (std::optional<DbError> refusal = serverRefusal(database(), error))
+            return fail(*std::move(refusal));
+    }
     return fail(fromSqlError(error));
 }
 

@@ -3,7 +3,9 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/SqliteFile.h"
 
+#include <QRegularExpression>
 #include <QSet>
+#include <QSqlError>
 
 #include <sqlite3.h>
 
@@ -11,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -72,10 +75,27 @@ bool isStatistics(const char* table)
     return isNamed(table, {"dbstat", "sqlite_stat1", "sqlite_stat4"});
 }
 
+// A table of these modules made in temp reads another schema's pages or
+// index terms: over master's main, how many logins, grants and rows it holds.
+bool readsAnotherSchema(const char* module)
+{
+    return isNamed(module, {"dbstat", "fts5vocab", "fts4aux"});
+}
+
 bool isTemp(const char* database)
 {
     return database && sqlite3_stricmp(database, "temp") == 0;
 }
+
+// A refusal of the granted rows that a server answers with a number of its
+// own; message is the text SQLite reports the failed statement with.
+struct ServerRefusal {
+    DbError error;
+    QString message;
+};
+
+// SQL Server's answer to a value longer than its column.
+const DbError kTruncated{8152, u"String or binary data would be truncated."_s};
 
 struct LoginState {
     sqlite3* db = nullptr;
@@ -83,6 +103,7 @@ struct LoginState {
     QSet<QString> grantedDatabases;  // case-folded
     // Above zero while the server runs its own statements for the login.
     int privileged = 0;
+    std::optional<ServerRefusal> refusal;
 
     bool grants(sqlite3_value* code) const
     {
@@ -146,8 +167,10 @@ int loginAuthorizer(void* data, int action, const char* first, const char* secon
     // login's own objects live in temp only.
     case SQLITE_CREATE_VTABLE:
     case SQLITE_DROP_VTABLE:
-        return isNamed(second, {kGrantedRows}) || (master && (programTable(first) || !isTemp(database))) ? SQLITE_DENY
-                                                                                                         : SQLITE_OK;
+        return isNamed(second, {kGrantedRows})
+                       || (master && (programTable(first) || !isTemp(database) || readsAnotherSchema(second)))
+                   ? SQLITE_DENY
+                   : SQLITE_OK;
     // The program's tables are reached through the granted rows in temp only.
     case SQLITE_READ:
         return master && (isHiddenTable(first) || isStatistics(first) || (programTable(first) && !isTemp(database)))
@@ -187,6 +210,9 @@ int loginAuthorizer(void* data, int action, const char* first, const char* secon
     case SQLITE_DROP_TEMP_TRIGGER:
     case SQLITE_ANALYZE:
         return master ? SQLITE_DENY : SQLITE_OK;
+    // Rebuilding master's indexes writes master.
+    case SQLITE_REINDEX:
+        return master && !isTemp(database) ? SQLITE_DENY : SQLITE_OK;
     // Full-text tables in temp read data_version, which tells nothing of the server's tables.
     case SQLITE_PRAGMA:
         return master && !isNamed(first, {"data_version"}) ? SQLITE_DENY : SQLITE_OK;
@@ -235,6 +261,8 @@ struct GrantedRows : sqlite3_vtab {
     LoginState* state = nullptr;
     const ProgramTable* table = nullptr;
     QList<QByteArray> columns;
+    // The longest value each column takes, -1 for no limit.
+    QList<qint64> maxLengths;
     int companyColumn = -1;
     int keyColumn = -1;
     // Set when the table is not the program's shape: every use answers it.
@@ -251,6 +279,52 @@ int refuse(GrantedRows* rows, const char* what)
     sqlite3_free(rows->zErrMsg);
     rows->zErrMsg = sqlite3_mprintf("%s: %s", rows->table->name, what);
     return SQLITE_AUTH;
+}
+
+// Refuses as a server does, with its number and text.
+int refuseAsServer(GrantedRows* rows, const DbError& error)
+{
+    refuse(rows, error.description.toUtf8().constData());
+    rows->state->refusal = ServerRefusal{error, QString::fromUtf8(rows->zErrMsg)};
+    return SQLITE_CONSTRAINT;
+}
+
+// The size a column's declared type gives it (characters, or bytes of a
+// binary kind), which a server holds its values to; -1 when it gives none.
+qint64 declaredLength(const char* type)
+{
+    static const QRegularExpression sized(
+        uR"(^\s*\[?\s*(?:n?(?:var)?char|(?:var)?binary)\s*\]?\s*\(\s*(\d{1,9})\s*\)\s*$)"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = sized.match(QString::fromUtf8(type ? type : ""));
+    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+}
+
+// A value's length as a server measures it against its column: the
+// characters of a text or of a number written out, the bytes of a binary.
+qint64 valueLength(sqlite3_value* value)
+{
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        return 0;
+    case SQLITE_BLOB:
+        return sqlite3_value_bytes(value);
+    case SQLITE_TEXT: {
+        const auto* text = sqlite3_value_text(value);
+        const int bytes = sqlite3_value_bytes(value);
+        qint64 characters = 0;
+        for (int i = 0; i < bytes; ++i)
+            characters += (text[i] & 0xC0) != 0x80;
+        return characters;
+    }
+    default: {
+        // Written out on a copy: the value itself is bound as it came.
+        sqlite3_value* copy = sqlite3_value_dup(value);
+        const qint64 length = copy && sqlite3_value_text(copy) ? sqlite3_value_bytes(copy) : 0;
+        sqlite3_value_free(copy);
+        return length;
+    }
+    }
 }
 
 int grantedConnect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_vtab** out, char** error)
@@ -280,6 +354,7 @@ int grantedConnect(sqlite3* db, void* aux, int argc, const char* const* argv, sq
             sqlite3_table_column_metadata(db, "main", table->name, name.constData(), &type, &collation, nullptr,
                                           nullptr, nullptr);
             schema += (i ? "," : "") + quotedName(name);
+            rows->maxLengths.append(declaredLength(type));
             if (type && *type)
                 schema += ' ' + QByteArray(type);
             if (collation)
@@ -439,6 +514,7 @@ bool sameNumber(sqlite3_value* a, sqlite3_value* b)
 int grantedUpdate(sqlite3_vtab* vtab, int argc, sqlite3_value** argv, sqlite3_int64* rowid)
 {
     auto* rows = static_cast<GrantedRows*>(vtab);
+    rows->state->refusal.reset();
     if (!rows->unusable.isEmpty())
         return refuse(rows, rows->unusable.constData());
     AsServer asServer(*rows->state);
@@ -460,6 +536,11 @@ int grantedUpdate(sqlite3_vtab* vtab, int argc, sqlite3_value** argv, sqlite3_in
         return refuse(rows, "o número do registo é dado pelo servidor: uma linha nova não o pode indicar");
     if (!removing && !inserting && (!sameNumber(argv[1], argv[0]) || !sameNumber(argv[2 + rows->keyColumn], argv[0])))
         return refuse(rows, "o número do registo não pode ser mudado");
+    // Also keeps a login's rows from growing master without bound.
+    for (qsizetype i = 0; !removing && i < rows->columns.size(); ++i) {
+        if (rows->maxLengths[i] >= 0 && valueLength(argv[2 + i]) > rows->maxLengths[i])
+            return refuseAsServer(rows, kTruncated);
+    }
 
     const QByteArray table = "main." + quotedName(rows->table->name);
     QByteArray sql;
@@ -533,30 +614,44 @@ bool hideGrantedRows(LoginState& state)
     return true;
 }
 
-// Puts the granted rows in temp in front of each program table that exists,
-// after the table was made or changed.
-bool showGrantedRows(LoginState& state)
+// Whether the schema ("main" or "temp") has the table; nullopt when it could not be read.
+std::optional<bool> hasTable(sqlite3* db, const char* schema, const char* name)
 {
-    if (!hideGrantedRows(state))
-        return false;
+    SqliteStatement exists(db, "select 1 from " + QByteArray(schema)
+                                   + ".sqlite_master where type = 'table' and name = ?");
+    if (!exists.stmt)
+        return std::nullopt;
+    sqlite3_bind_text(exists.stmt, 1, name, -1, SQLITE_STATIC);
+    const int found = sqlite3_step(exists.stmt);
+    if (found != SQLITE_ROW && found != SQLITE_DONE)
+        return std::nullopt;
+    return found == SQLITE_ROW;
+}
+
+// Puts the granted rows in temp in front of each program table that exists
+// and has none: made here, or by another connection since this one opened.
+bool showNewGrantedRows(LoginState& state)
+{
     AsServer asServer(state);
     for (const ProgramTable& table : kProgramTables) {
-        const QByteArray name = quotedName(table.name);
-        SqliteStatement exists(state.db, "select 1 from main.sqlite_master where type = 'table' and name = ?");
-        if (!exists.stmt)
-            return false;
-        sqlite3_bind_text(exists.stmt, 1, table.name, -1, SQLITE_STATIC);
-        const int found = sqlite3_step(exists.stmt);
-        if (found == SQLITE_DONE)
+        const std::optional<bool> made = hasTable(state.db, "main", table.name);
+        const std::optional<bool> shown = hasTable(state.db, "temp", table.name);
+        if (!made || !shown)
+            return false;  // a table left unwrapped would be out of the login's reach
+        if (!*made || *shown)
             continue;
-        if (found != SQLITE_ROW)
-            return false;  // a table left unwrapped would show every company's rows
-        SqliteStatement create(state.db, "create virtual table temp." + name + " using " + kGrantedRows + "(" + table.name
-                                       + ")");
+        SqliteStatement create(state.db, "create virtual table temp." + quotedName(table.name) + " using "
+                                             + kGrantedRows + "(" + table.name + ")");
         if (!create.run())
             return false;
     }
     return true;
+}
+
+// Shows the granted rows afresh, after a program table was made or changed.
+bool showGrantedRows(LoginState& state)
+{
+    return hideGrantedRows(state) && showNewGrantedRows(state);
 }
 
 const QStringList& programStatements()
@@ -613,7 +708,19 @@ bool setGrantedDatabases(const QSqlDatabase& db, const QStringList& databases)
     state->grantedDatabases.clear();
     for (const QString& database : databases)
         state->grantedDatabases.insert(database.toCaseFolded());
-    return true;
+    // master changed: another connection may have made a program table.
+    return !state->master || showNewGrantedRows(*state);
+}
+
+std::optional<DbError> serverRefusal(const QSqlDatabase& db, const QSqlError& error)
+{
+    LoginState* state = stateOf(sqliteHandleOf(db));
+    if (!state || !state->refusal)
+        return std::nullopt;
+    const ServerRefusal refusal = *std::exchange(state->refusal, std::nullopt);
+    if (error.databaseText() != refusal.message)
+        return std::nullopt;
+    return refusal.error;
 }
 
 bool isProgramTableStatement(const QSqlDatabase& db, const QString& text)

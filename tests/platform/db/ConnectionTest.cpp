@@ -332,6 +332,15 @@ TEST_F(EmbeddedServerTest, ALoginCannotReachTheLoginsWriteToMasterOrAttachFiles)
         "select name, ncell from dbstat where name = 'logins'",
         "ANALYZE",
         "select * from sqlite_stat1",
+        // A table of these modules in temp reads master's pages or index terms.
+        "create virtual table temp.Paginas1 using dbstat(main)",
+        "create virtual table temp.Paginas2 using dbstat",
+        "create virtual table temp.Termos1 using fts5vocab(main, VendedoresZQV, row)",
+        "create virtual table temp.Termos2 using fts4aux(main, VendedoresZQV)",
+        // Master's indexes are rewritten by the server alone.
+        "REINDEX",
+        "REINDEX sysdatabases",
+        "REINDEX main.sqlite_autoindex_access_1",
         // The program's table: other companies' rows, its shape and its name.
         "select * from main.VendedoresZQV",
         "select count(*) from main.VendedoresZQV",
@@ -362,6 +371,11 @@ TEST_F(EmbeddedServerTest, ALoginCannotReachTheLoginsWriteToMasterOrAttachFiles)
         "update sqlite_master set sql = 'create table Antiga (y blob)' where name = 'Antiga'",
         "delete from sqlite_master where name = 'Antiga'",
     };
+    const auto sizes = [this] {
+        const embedded::MasterStamp stamp = embedded::masterStamp(folder);
+        return std::pair{stamp.main.size, stamp.wal.size};
+    };
+    const auto sizesBefore = sizes();
     for (const char* statement : refused) {
         SCOPED_TRACE(statement);
         Recordset rs = master.select(Sql(QString::fromLatin1(statement)));
@@ -369,6 +383,7 @@ TEST_F(EmbeddedServerTest, ALoginCannotReachTheLoginsWriteToMasterOrAttachFiles)
         rs.close();
         EXPECT_FALSE(master.execute(Sql(QString::fromLatin1(statement))));
     }
+    EXPECT_EQ(sizes(), sizesBefore) << "master was written";
 
     // Temp objects of the login's own stay allowed.
     for (const char* statement :
@@ -399,6 +414,37 @@ TEST_F(EmbeddedServerTest, ALoginCannotReachTheLoginsWriteToMasterOrAttachFiles)
         EXPECT_FALSE(anaMaster.execute(Sql(QString::fromLatin1(change))));
         EXPECT_FALSE(anaMaster.lastError().description.contains(u"UNIQUE"_s));
     }
+    // A value longer than its column is refused as a server refuses it, so
+    // that a login's rows cannot grow master without bound.
+    const auto tooLong = sizes();
+    const struct {
+        const char* change;
+        QVariantList values;
+    } truncated[] = {
+        {"insert into VendedoresZQV (CodigoEmpresa, Password) values ('0002', ?)", {QString(51, u'x')}},
+        {"insert into VendedoresZQV (CodigoEmpresa, Server) values ('0002', zeroblob(51))", {}},
+        {"update VendedoresZQV set Password = ?", {QString(100000, u'x')}},
+        {"update VendedoresZQV set Login = ?", {QByteArray(51, 'x')}},
+        {"update VendedoresZQV set ZQV = ?", {u"abcde"_s}},
+        {"update VendedoresZQV set ZQV = 12345", {}},
+    };
+    for (const auto& c : truncated) {
+        SCOPED_TRACE(c.change);
+        EXPECT_FALSE(anaMaster.execute(Sql(QString::fromLatin1(c.change)), c.values));
+        EXPECT_EQ(anaMaster.lastError().number, 8152);
+        EXPECT_EQ(anaMaster.lastError().description, u"String or binary data would be truncated."_s);
+    }
+    EXPECT_FALSE(
+        anaMaster.insertRow(u"VendedoresZQV"_s, {{u"CodigoEmpresa"_s, u"0002"_s}, {u"ZQV"_s, u"00002"_s}}));
+    EXPECT_EQ(anaMaster.lastError().number, 8152);
+    EXPECT_EQ(sizes(), tooLong) << "master was written";
+    EXPECT_EQ(savedSettings(anaMaster), QStringList{u"0001/ana's"_s});
+    // Up to the column's size, counted in characters, a value is kept.
+    ASSERT_TRUE(anaMaster.updateRows(u"VendedoresZQV"_s, {{u"ZQV"_s, u"çãéõ"_s}, {u"Password"_s, QString(50, u'ã')}},
+                                     u"CodigoEmpresa = ?"_s, {u"0001"_s}))
+        << anaMaster.lastError().description.toStdString();
+    ASSERT_TRUE(anaMaster.updateRows(u"VendedoresZQV"_s, {{u"Password"_s, u"ana's"_s}}, u"CodigoEmpresa = ?"_s,
+                                     {u"0001"_s}));
     ASSERT_TRUE(
         anaMaster.insertRow(u"VendedoresZQV"_s, {{u"CodigoEmpresa"_s, u"0002"_s}, {u"Password"_s, u"new company"_s}}))
         << anaMaster.lastError().description.toStdString();
@@ -479,6 +525,27 @@ TEST_F(EmbeddedServerTest, AMasterWhoseProgramTableHasAnotherShapeOpensWithTheTa
         ASSERT_TRUE(rows.exec(u"select count(*) from VendedoresZQV where Password = 'kept'"_s) && rows.next());
         EXPECT_EQ(rows.value(0).toInt(), 1);
     }
+}
+
+TEST_F(EmbeddedServerTest, AMasterConnectionOpenedBeforeTheProgramTableReadsItsRowsOnceAnotherMakesIt)
+{
+    Connection early;
+    ASSERT_TRUE(early.open(target(u"master"_s), u"s3cr;et'}"_s));
+    EXPECT_FALSE(early.select(dialect::companyDatabases()).eof());
+    {
+        // Another program's first save makes the table.
+        Connection saving;
+        ASSERT_TRUE(saving.open(target(u"master"_s), u"s3cr;et'}"_s));
+        createProgramTable(saving);
+        ASSERT_TRUE(saving.insertRow(u"VendedoresZQV"_s, {{u"CodigoEmpresa"_s, u"0001"_s}, {u"Password"_s, u"a"_s}}));
+        SqliteFile server(embedded::databaseFile(folder, u"master"_s), true);
+        ASSERT_TRUE(QSqlQuery(server.db()).exec(
+            u"insert into VendedoresZQV (CodigoEmpresa, Password) values ('0009', 'other')"_s));
+    }
+    EXPECT_EQ(savedSettings(early), QStringList{u"0001/a"_s});
+    EXPECT_TRUE(early.updateRows(u"VendedoresZQV"_s, {{u"Password"_s, u"b"_s}}, u"CodigoEmpresa = ?"_s, {u"0001"_s}))
+        << early.lastError().description.toStdString();
+    EXPECT_EQ(savedSettings(early), QStringList{u"0001/b"_s});
 }
 
 TEST_F(EmbeddedServerTest, AChangeThroughTheGrantedRowsWaitsWhileAnotherConnectionWritesMaster)
