@@ -2,6 +2,7 @@
 // closed. Built without the sanitizers, in list_memory_kept_tests.
 #include "toolkit/ListViewModel.h"
 #include "toolkit/ui/ListView.h"
+#include "toolkit/ui/TreeViewRows.h"
 
 #include "FreshProcess.h"
 
@@ -11,7 +12,6 @@
 
 #include <array>
 #include <memory>
-#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -46,6 +46,17 @@ std::unique_ptr<lv::ListView> shownFull()
     return view;
 }
 
+// The application starts in the child, before the first measure.
+void startApplication()
+{
+    static std::unique_ptr<QApplication> app;
+    static int argc = 1;
+    static char name[] = "list_memory_kept_tests";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = std::make_unique<QApplication>(argc, argv);
+}
+
 class ListMemoryKept : public ::testing::Test {
 protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
@@ -53,14 +64,6 @@ protected:
 
 TEST_F(ListMemoryKept, ALargeListClearedOrClosedLeavesResidentMemoryNearWhatItWasBefore)
 {
-    static std::unique_ptr<QApplication> app;
-    static const auto start = [] {
-        static int argc = 1;
-        static char name[] = "list_memory_kept_tests";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QApplication>(argc, argv);
-    };
     static std::unique_ptr<lv::ListViewModel> list;
     const struct {
         const char* what;
@@ -79,23 +82,28 @@ TEST_F(ListMemoryKept, ALargeListClearedOrClosedLeavesResidentMemoryNearWhatItWa
              // As after a window closes in the program: the event loop runs on.
              QCoreApplication::processEvents();
          }},
-        {"the list cleared, its window still open",
-         [] {
-             static auto view = shownFull();
-             view->list().clearItems();
-             view->viewport()->repaint();
-             QCoreApplication::processEvents();
-         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-#ifndef LV_QT_TREEVIEW_PRIVATE
-        // Without Qt's private headers the view keeps its rows' room until it closes.
-        if (std::string_view(c.what) == "the list cleared, its window still open")
-            continue;
-#endif
-        EXPECT_EXIT(inFreshProcess(start, c.job, lv::test::nearBefore), ::testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(inFreshProcess(startApplication, c.job, lv::test::nearBefore), ::testing::ExitedWithCode(0), "");
     }
+}
+
+TEST_F(ListMemoryKept, ALargeListClearedInAWindowThatStaysOpenLeavesResidentMemoryNearWhatItWasBefore)
+{
+    if (!lv::ui::spareRowDataReleasable())
+        GTEST_SKIP() << "without Qt's private headers of the Qt running, the view keeps its rows' room until it "
+                        "closes";
+    EXPECT_EXIT(inFreshProcess(
+                    startApplication,
+                    [] {
+                        static auto view = shownFull();
+                        view->list().clearItems();
+                        view->viewport()->repaint();
+                        QCoreApplication::processEvents();
+                    },
+                    lv::test::nearBefore),
+                ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
