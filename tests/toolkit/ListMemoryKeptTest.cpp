@@ -5,8 +5,11 @@
 #include "toolkit/ui/TreeViewRows.h"
 
 #include "FreshProcess.h"
+#include "session/ui/MdiChild.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -22,13 +25,13 @@ using lv::test::inFreshProcess;
 constexpr int kRows = 1000000;
 
 // Rows as a product list holds them: code, description, date and value.
-void fill(lv::ListViewModel& list)
+void fill(lv::ListViewModel& list, int rows = kRows)
 {
     for (const auto& [text, width] : {std::pair{u"Código"_s, 1000.0}, {u"Descrição"_s, 4000.0},
                                       {u"Data"_s, 1100.0}, {u"Valor"_s, 1200.0}})
         list.addColumnHeader({{}, text, width, lv::ListColumnAlignment::Left, {}});
     const lv::ListViewModel::AppendBatch batch(list);
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < rows; ++i) {
         const std::array<QString, 4> texts{u"P%1"_s.arg(1000000 + i), u"Comprimidos Solução Oral %1"_s.arg(i % 977),
                                            u"2024-%1-%2"_s.arg(1 + i % 12).arg(1 + i % 28), u"%1,50"_s.arg(i % 9973)};
         list.addItem(texts);
@@ -55,6 +58,40 @@ void startApplication()
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
     app = std::make_unique<QApplication>(argc, argv);
+}
+
+// The main window's area, where the windows of the menus open.
+QMdiArea& area()
+{
+    static QMdiArea* area = [] {
+        auto* made = new QMdiArea;
+        made->resize(1000, 760);
+        made->show();
+        return made;
+    }();
+    return *area;
+}
+
+// A window of the area holding a list of `rows`, opened and closed as a
+// menu's window is; the event loop runs on after the close. What the list
+// held when the window closed.
+std::size_t openAndCloseInTheArea(int rows)
+{
+    QPointer<QWidget> window;
+    std::size_t held = 0;
+    lv::ui::showChild(area(), window, [rows, &held] {
+        auto* made = new QWidget;
+        auto* view = new lv::ListView(made);
+        view->resize(900, 600);
+        fill(view->list(), rows);
+        held = view->list().heldBytes();
+        return made;
+    });
+    QCoreApplication::processEvents();
+    window->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    return held;
 }
 
 class ListMemoryKept : public ::testing::Test {
@@ -87,6 +124,25 @@ TEST_F(ListMemoryKept, ALargeListClearedOrClosedLeavesResidentMemoryNearWhatItWa
         SCOPED_TRACE(c.what);
         EXPECT_EXIT(inFreshProcess(startApplication, c.job, lv::test::nearBefore), ::testing::ExitedWithCode(0), "");
     }
+}
+
+// A list smaller than those whose own end gives memory back, as the products
+// editor's or the classification form's of 200,000 short rows: the window's
+// close gives it back all the same.
+TEST_F(ListMemoryKept, AWindowOfTheMainWindowsAreaGivesItsListsMemoryBackWhenItCloses)
+{
+    static std::size_t held = 0;
+    EXPECT_EXIT(inFreshProcess(
+                    [] {
+                        startApplication();
+                        // What the area's first window takes once: its look, fonts and frame.
+                        openAndCloseInTheArea(10);
+                    },
+                    [] { held = openAndCloseInTheArea(120000); },
+                    [](std::size_t before, std::size_t after) {
+                        return held < lv::memory::kLargeJob && after <= before + 4 * lv::test::MiB;
+                    }),
+                ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ListMemoryKept, ALargeListClearedInAWindowThatStaysOpenLeavesResidentMemoryNearWhatItWasBefore)
