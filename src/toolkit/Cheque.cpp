@@ -50,13 +50,14 @@ std::optional<QString> dateText(const QString& date)
 namespace {
 
 // A position given as text: a number with "." or "," as its decimal mark.
+// toDouble also reads "nan" and "inf", which are no place on a page.
 double positionOf(const QString& text)
 {
     QString t = text.trimmed();
     t.replace(u',', u'.');
     bool ok = false;
     const double value = t.toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(value))
         throw RaisedError::typeMismatch();
     return value;
 }
@@ -99,6 +100,14 @@ std::optional<Box> boxOf(const PlacedText& t, const Room& room)
                t.yMm + room.lineHeightMm};
 }
 
+// Ink that starts left of or above the page, or ends past its right edge or
+// foot, would print cut.
+bool outside(const Box& box, const Room& room)
+{
+    return box.left < -kSlackMm || box.top < -kSlackMm || box.right > room.pageWidthMm + kSlackMm
+           || box.bottom > room.pageHeightMm + kSlackMm;
+}
+
 bool overlap(const Box& a, const Box& b)
 {
     return a.left < b.right - kSlackMm && b.left < a.right - kSlackMm && a.top < b.bottom - kSlackMm
@@ -134,11 +143,11 @@ QList<PlacedText> copyTexts(const Cheque& cheque, const QString& words, const st
     for (qsizetype i = 0; i < lines->size(); ++i) {
         const PlacedText line{cheque.wordsAt.xMm, cheque.wordsAt.yMm + kLineOffsetMm * double(i), lines->at(i)};
         if (room && !line.text.isEmpty()) {
-            if (line.yMm + room->lineHeightMm > room->pageHeightMm + kSlackMm)
+            const std::optional<Box> box = boxOf(line, *room);
+            if (line.yMm + room->lineHeightMm > room->pageHeightMm + kSlackMm || (box && outside(*box, *room)))
                 throw wordsDoNotFit(trimmed);
             // A line beyond the two the layout has room for must not print
             // over another text of the cheque.
-            const std::optional<Box> box = boxOf(line, *room);
             for (qsizetype k = 0; i >= 2 && box && k < others; ++k) {
                 const std::optional<Box> other = boxOf(texts.at(k), *room);
                 if (other && overlap(*box, *other))
@@ -148,13 +157,13 @@ QList<PlacedText> copyTexts(const Cheque& cheque, const QString& words, const st
         texts.append(line);
     }
     // The figures, place, date and payee stand where the caller put them:
-    // past the page's right edge or foot they would print cut.
+    // beyond any edge of the page they would print cut.
     if (room) {
         static const QString names[] = {u"O valor em algarismos"_s, u"O local de emissão"_s, u"A data"_s,
                                         u"O beneficiário"_s};
         for (qsizetype k = 0; k < others; ++k) {
             const std::optional<Box> box = boxOf(texts.at(k), *room);
-            if (box && (box->right > room->pageWidthMm + kSlackMm || box->bottom > room->pageHeightMm + kSlackMm))
+            if (box && outside(*box, *room))
                 throw doesNotFit(names[k], texts.at(k).text.trimmed());
         }
     }

@@ -74,11 +74,11 @@ struct Room {
 // The texts of one copy in print order: figures, place, date, payee, the
 // lines of words. Without a room every line of words holds up to 48
 // characters. With one, the first holds up to 48 and the others up to the
-// page's right edge; every line must end above the page's foot, and a third
-// or later line must not print over another text; the figures, place, date
-// and payee must end inside the page. Raises lv::RaisedError: 13 for a date
-// or a date position that cannot be read, 5 for a text that cannot be
-// printed whole.
+// page's right edge; every line must lie inside the page, and a third or
+// later line must not print over another text; the figures, place, date and
+// payee must lie inside the page. Raises lv::RaisedError: 13 for a date that
+// cannot be read or a date position that is no finite number, 5 for a text
+// that cannot be printed whole.
 QList<PlacedText> copyTexts(const Cheque& cheque, const QString& words, const std::optional<Room>& room = std::nullopt);
 
 // Where the copies go. newPage() only marks the page as done: a device starts

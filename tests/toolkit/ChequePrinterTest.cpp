@@ -203,7 +203,7 @@ TEST(ChequePrinter, QDivRefusesWordsThatTheChequeCannotHoldBeforeThePrinterOpens
     }
 }
 
-TEST(ChequePrinter, QDivRefusesFiguresPlaceOrDateBeyondThePageBeforeThePrinterOpens)
+TEST(ChequePrinter, QDivRefusesFiguresPlaceOrDateOffThePageOrAtNoNumberBeforeThePrinterOpens)
 {
     lv::test::TempDir dir;
     const QString path = dir.file(u"cheque.pdf"_s);
@@ -213,17 +213,27 @@ TEST(ChequePrinter, QDivRefusesFiguresPlaceOrDateBeyondThePageBeforeThePrinterOp
         f.write("old");
     }
     // A cheque 17.5 cm wide and 8 cm high.
+    const QString cut = u" não cabe no cheque: "_s;
+    const QString unread = lv::RaisedError::typeMismatch().description();
     const struct {
         const char* what;
         qint32 xValor;
         qint32 xLocEmi;
         QString xData, yData;
-        QString refusal;
+        int number;
+        QString refusal; // how the description starts
     } cases[] = {
-        {"figures past the right edge", 160, 95, u"130"_s, u"40"_s, u"O valor em algarismos"_s},
-        {"place past the right edge", 130, 172, u"130"_s, u"40"_s, u"O local de emissão"_s},
-        {"date past the right edge", 130, 95, u"165"_s, u"40"_s, u"A data"_s},
-        {"date below the foot", 130, 95, u"130"_s, u"79"_s, u"A data"_s},
+        {"figures past the right edge", 160, 95, u"130"_s, u"40"_s, 5, u"O valor em algarismos"_s + cut},
+        {"place past the right edge", 130, 172, u"130"_s, u"40"_s, 5, u"O local de emissão"_s + cut},
+        {"date past the right edge", 130, 95, u"165"_s, u"40"_s, 5, u"A data"_s + cut},
+        {"date below the foot", 130, 95, u"130"_s, u"79"_s, 5, u"A data"_s + cut},
+        {"figures left of the page", -20, 95, u"130"_s, u"40"_s, 5, u"O valor em algarismos"_s + cut},
+        {"place left of the page", 130, -1, u"130"_s, u"40"_s, 5, u"O local de emissão"_s + cut},
+        {"date above the page", 130, 95, u"130"_s, u"-2"_s, 5, u"A data"_s + cut},
+        {"date at x inf", 130, 95, u"inf"_s, u"40"_s, 13, unread},
+        {"date at x -inf", 130, 95, u"-inf"_s, u"40"_s, 13, unread},
+        {"date at y nan", 130, 95, u"130"_s, u"nan"_s, 13, unread},
+        {"date at y NaN", 130, 95, u"130"_s, u"NaN"_s, 13, unread},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -231,11 +241,10 @@ TEST(ChequePrinter, QDivRefusesFiguresPlaceOrDateBeyondThePageBeforeThePrinterOp
             gQDiv().ImpCheques(8.0f, 17.5f, *lv::Money::parse(u"1234.56"), c.xValor, 8, u"Porto"_s, c.xLocEmi, 40,
                                u"05-03-2024"_s, c.xData, c.yData, 20, 18, QString(), 0, 0, 1, QString(), false, 10,
                                path);
-            ADD_FAILURE() << "printed cut";
+            ADD_FAILURE() << "printed";
         } catch (const lv::RaisedError& e) {
-            EXPECT_EQ(e.number(), 5);
-            EXPECT_TRUE(e.description().startsWith(c.refusal + u" não cabe no cheque: "_s))
-                << e.description().toStdString();
+            EXPECT_EQ(e.number(), c.number);
+            EXPECT_TRUE(e.description().startsWith(c.refusal)) << e.description().toStdString();
         }
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));

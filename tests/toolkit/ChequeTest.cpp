@@ -122,6 +122,11 @@ TEST(Cheque, WrapsTheWordsWithinThePageOrRefusesThem)
             EXPECT_LE(line.size(), 28) << line.toStdString();
         EXPECT_EQ(wordsOf(texts).join(QString()), words);
     }
+    const auto wordsFrom = [&](Position at) {
+        Cheque c = clear;
+        c.wordsAt = at;
+        return c;
+    };
     const struct {
         const char* what;
         Cheque cheque;
@@ -130,6 +135,8 @@ TEST(Cheque, WrapsTheWordsWithinThePageOrRefusesThem)
         {"the third line would end below the page", clear, room(175, 33)},
         {"a word wider than what is left of the page", clear, room(45, 80)},
         {"the third line would print over the payee", sample(), room(175, 80)},
+        {"the words would start left of the page", wordsFrom({-2, 20}), room(175, 80)},
+        {"the words would start above the page", wordsFrom({25, -1}), room(300, 80)},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(r.what);
@@ -185,6 +192,23 @@ TEST(Cheque, RefusesFiguresPlaceDateOrPayeeThatThePageWouldCut)
          u"A data não cabe no cheque: 5   3  2024"_s},
         {"payee past the right edge", with([](Cheque& c) { c.payeeAt = {150, 50}; }),
          u"O beneficiário não cabe no cheque: Farmácia Central"_s},
+        // The figures' leading blanks may lie off the page, their digits not.
+        {"figures' blanks left of the page", with([&](Cheque& c) { c.amountAt = {-6 * perChar, 10}; }), {}},
+        {"figures starting left of the page", with([](Cheque& c) { c.amountAt = {-20, 10}; }),
+         u"O valor em algarismos não cabe no cheque: 1,234.56"_s},
+        {"figures above the page", with([](Cheque& c) { c.amountAt = {140, -1}; }),
+         u"O valor em algarismos não cabe no cheque: 1,234.56"_s},
+        {"place on the left and top edges", with([](Cheque& c) { c.placeAt = {0, 0}; }), {}},
+        {"place left of the page", with([](Cheque& c) { c.placeAt = {-0.5, 40}; }),
+         u"O local de emissão não cabe no cheque: Porto"_s},
+        {"date left of the page", with([](Cheque& c) { c.dateX = u"-3"_s; }),
+         u"A data não cabe no cheque: 5   3  2024"_s},
+        {"date above the page", with([](Cheque& c) { c.dateY = u"-0,5"_s; }),
+         u"A data não cabe no cheque: 5   3  2024"_s},
+        {"date far left of the page", with([](Cheque& c) { c.dateX = u"-1e308"_s; }),
+         u"A data não cabe no cheque: 5   3  2024"_s},
+        {"payee above the page", with([](Cheque& c) { c.payeeAt = {25, -4}; }),
+         u"O beneficiário não cabe no cheque: Farmácia Central"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -222,13 +246,31 @@ TEST(Cheque, WordsTheAmountInTheCompanysDefaultCurrency)
 
 TEST(Cheque, RaisesForADateOrPositionItCannotRead)
 {
-    for (const auto& [date, x] : {std::pair{u"31-02-2024"_s, u"130"_s}, std::pair{u"amanhã"_s, u"130"_s},
-                                  std::pair{u"05-03-2024"_s, u"cento"_s}}) {
-        SCOPED_TRACE(date.toStdString() + " " + x.toStdString());
-        Cheque c = sample();
-        c.date = date;
-        c.dateX = x;
-        EXPECT_THROW(copyTexts(c, u"dez euros"_s), lv::RaisedError);
+    const Room room{185, 80, 6 * 25.4 / 72, 4.2};
+    const struct {
+        QString date, x, y;
+    } cases[] = {
+        {u"31-02-2024"_s, u"130"_s, u"40"_s}, {u"amanhã"_s, u"130"_s, u"40"_s},
+        {u"05-03-2024"_s, u"cento"_s, u"40"_s},
+        // Numbers to the reader, but no place on a page.
+        {u"05-03-2024"_s, u"nan"_s, u"40"_s}, {u"05-03-2024"_s, u"130"_s, u"NaN"_s},
+        {u"05-03-2024"_s, u"inf"_s, u"40"_s}, {u"05-03-2024"_s, u"-inf"_s, u"40"_s},
+        {u"05-03-2024"_s, u"130"_s, u"inf"_s}, {u"05-03-2024"_s, u"130"_s, u"-INF"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.date + u' ' + c.x + u' ' + c.y).toStdString());
+        Cheque cheque = sample();
+        cheque.date = c.date;
+        cheque.dateX = c.x;
+        cheque.dateY = c.y;
+        for (const std::optional<Room>& r : {std::optional<Room>(), std::optional<Room>(room)}) {
+            try {
+                copyTexts(cheque, u"dez euros"_s, r);
+                ADD_FAILURE() << "laid out";
+            } catch (const lv::RaisedError& e) {
+                EXPECT_EQ(e.number(), 13) << e.description().toStdString();
+            }
+        }
     }
 }
 

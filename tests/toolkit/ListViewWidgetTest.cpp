@@ -1,5 +1,6 @@
 #include "toolkit/ui/ListCheckPopup.h"
 #include "toolkit/ui/ListView.h"
+#include "toolkit/ui/TreeViewRows.h"
 
 #include "ListViewTestSupport.h"
 #include "platform/RecordingMessageSink.h"
@@ -13,9 +14,11 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QStringListModel>
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -250,6 +253,36 @@ TEST_F(ListViewOnScreen, WithoutTheMouseThePopupOpensBelowTheList)
     const QPoint expected = m_window.mapToGlobal(
         lvwGrupos->pos() + m_window.pos() + QPoint(lv::twips::toPixelsX(800), lv::twips::toPixelsY(1400)));
     EXPECT_EQ(poppedAt, expected);
+}
+
+// The view's row data is Qt's private data, laid out as the headers the
+// program was built with say: on another Qt it is not touched.
+TEST(TreeViewRows, AreGivenBackOnlyOnTheQtTheProgramWasBuiltFor)
+{
+    if (!lv::ui::spareRowDataReleasable())
+        GTEST_SKIP() << "built without Qt's private headers, or running on another Qt than " QT_VERSION_STR;
+    struct RealVersionAfter {
+        ~RealVersionAfter() { lv::ui::setRunningQtVersion(nullptr); }
+    } realVersionAfter;
+    QStringListModel model(QStringList(20000, u"linha"_s));
+    QTreeView view;
+    view.setModel(&model);
+    view.resize(300, 200);
+    view.show();
+    view.scrollToBottom();
+    view.viewport()->repaint();
+    QCoreApplication::processEvents();
+    model.setStringList({});
+
+    for (const char* other : {"6.99.0", "6.4.1", "6.4", QT_VERSION_STR ".1", ""}) {
+        SCOPED_TRACE(other);
+        lv::ui::setRunningQtVersion(other);
+        EXPECT_FALSE(lv::ui::spareRowDataReleasable());
+        EXPECT_FALSE(lv::ui::releaseSpareRowData(view)) << "read and squeezed another Qt's data";
+    }
+    lv::ui::setRunningQtVersion(nullptr);
+    EXPECT_TRUE(lv::ui::releaseSpareRowData(view)) << "the room of 20,000 rows was kept";
+    EXPECT_FALSE(lv::ui::releaseSpareRowData(view)) << "nothing left to give";
 }
 
 } // namespace

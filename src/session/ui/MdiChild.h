@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/FreshMemory.h"
+
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -22,7 +25,7 @@ inline QWidget* firstInTabOrder(QWidget& window)
 // One instance of a child window of an MDI area: the open one is brought to
 // the front; otherwise `create()` makes it (or gives nullptr for none), it
 // is added to the area and shown. Closing its sub-window deletes both, which
-// empties `instance`.
+// empties `instance`, and gives what the window held back to the system.
 //
 //   showChild(*mdiArea, m_frmConfig, [this] { return new frmConfig(this); });
 template <class Window, class Create>
@@ -35,6 +38,12 @@ Window* showChild(QMdiArea& area, QPointer<Window>& instance, Create&& create)
             return nullptr;
         QMdiSubWindow* subWindow = area.addSubWindow(window);
         subWindow->setAttribute(Qt::WA_DeleteOnClose);
+        // A window's lists and reads are many small blocks: freed, they would
+        // stay with the process until something else trims the heap. The trim
+        // waits for the event loop, when the whole window has gone.
+        QObject::connect(
+            subWindow, &QObject::destroyed, QCoreApplication::instance(), [] { memory::releaseFreedMemory(); },
+            Qt::QueuedConnection);
         instance = window;
         subWindow->show();
         created = true;
