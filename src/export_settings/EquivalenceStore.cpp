@@ -72,6 +72,9 @@ db::DbResult<std::optional<QString>> readNationalCode(db::Connection& connection
     std::optional<QString> code;
     if (!rs.eof())
         code = rs.text(u"CodigoNacional"_s);
+    // A code the driver could not read is no empty one.
+    if (rs.failed())
+        return rs.error();
     rs.close();
     return code;
 }
