@@ -216,7 +216,9 @@ bool PelkErp::Situacao_bln(const QString& strTabela, InOut<QString> strCampoSit,
     QString note;
     if (!rs.isNull(u"NotaBloqueio"_s)) {
         note = rs.text(u"NotaBloqueio"_s);
-        if (text::trimBlanks(note).isEmpty())
+        // A note the driver could not read is a failed step, passed over: it
+        // is no blank note to be replaced by the table's label.
+        if (!rs.failed() && text::trimBlanks(note).isEmpty())
             note = tableLabel(strTabela);
     }
     if (blnMostraMensagens)

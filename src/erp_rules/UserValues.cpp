@@ -149,6 +149,9 @@ QVariant PelkErp::UtilConfig_Div_Retorna_var(const QString& strUtilizador, const
         throw RaisedError(rs.error().number, rs.error().description);
     if (!rs.eof())
         result = readBack(rs.text(u"TipoConteudo"_s), rs.text(u"Conteudo"_s));
+    // A value the driver could not read is no blank one for the default to replace.
+    if (rs.failed())
+        throw RaisedError(rs.error().number, rs.error().description);
     rs.close();
     const bool blank = result.metaType().id() == QMetaType::QString && result.toString().trimmed().isEmpty();
     if (blank && strDefault.isValid())

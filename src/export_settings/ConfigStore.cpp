@@ -210,6 +210,9 @@ db::DbResult<std::optional<StoredConfig>> readConfig(db::Connection& connection)
     row.HoraFim = textOf(rs, u"HoraFim"_s);
     if (const std::optional<QString> date = textOf(rs, u"DataUltimaExportacao"_s))
         row.DataUltimaExportacao = lastExportShown(*date);
+    // A value the driver could not read would show as an empty field.
+    if (rs.failed())
+        return rs.error();
     rs.close();
     return std::optional<StoredConfig>(std::move(row));
 }

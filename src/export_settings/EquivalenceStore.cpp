@@ -1,9 +1,11 @@
 #include "export_settings/EquivalenceStore.h"
 
 #include "export_settings/ColumnLimits.h"
+#include "platform/MessageSink.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "session/OwnTables.h"
+#include "session/dBASE.h"
 #include "toolkit/ListViewModel.h"
 #include "toolkit/PelkToolkit.h"
 
@@ -15,6 +17,9 @@ namespace lv::equivalences {
 namespace {
 
 const QString kSelectByCode = u"Select * from LUMIVART_Equivalencias Where CodigoInterno=?"_s;
+const db::DbError kTableMissing{kNoErrorNumber,
+                                u"A tabela LUMIVART_Equivalencias não existe: é criada no próximo login, "
+                                u"com as equivalências de KelEquivalenPro."_s};
 // ADO's words when the row to update has gone meanwhile.
 const db::DbError kRowGone{-2147217864, u"Row cannot be located for updating. Some values may have been changed "
                                         u"since it was last read."_s};
@@ -48,6 +53,10 @@ db::DbResult<> fillGrid(db::Connection& connection, ListViewModel& grid, const d
 {
     grid.clearItems();
     db::Recordset rs = connection.select(query, boundValues);
+    // The table is missing while its one-time copy waits for the next login:
+    // say so in words, not as the database's.
+    if (!rs.isOpen() && dBASE::isMissingTable(rs.error(), QString::fromUtf16(kTable)))
+        return kTableMissing;
     if (!rs.isOpen() || rs.failed())
         return rs.error();
     // Found once: a lookup by name in every row cost more than the row's cells.
@@ -72,6 +81,9 @@ db::DbResult<std::optional<QString>> readNationalCode(db::Connection& connection
     std::optional<QString> code;
     if (!rs.eof())
         code = rs.text(u"CodigoNacional"_s);
+    // A code the driver could not read is no empty one.
+    if (rs.failed())
+        return rs.error();
     rs.close();
     return code;
 }

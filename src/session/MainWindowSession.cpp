@@ -1,5 +1,6 @@
 #include "session/MainWindowSession.h"
 
+#include "platform/MessageSink.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "session/KEL.h"
@@ -25,18 +26,24 @@ QString clockPanelText(const QDateTime& now)
     return now.toString(u"dd-MM-yyyy HH:mm:ss"_s);
 }
 
-db::DbResult<bool> prepareCompany()
+PreparedCompany prepareCompany()
 {
-    dBASE::CriaTabelas();
+    PreparedCompany prepared;
+    if (const std::optional<db::DbError> copy = dBASE::CriaTabelas()) {
+        const QString said = u"A cópia das equivalências de KelEquivalenPro para LUMIVART_Equivalencias falhou; "
+                             u"é repetida no próximo login."_s;
+        KEL::GravaLog(said + u' ' + copy->description);
+        prepared.copyNotice = said + u"\r\n"_s + errorText(copy->number, copy->description);
+    }
     MainMod::LeParametrosGerais();
     try {
         db::Recordset rs = gConnLocal().select(db::Sql(u"select * from paramgeral With (NoLock) "_s));
-        const bool configured = !MainMod::RecordsetVazio(rs);
+        prepared.configured = !MainMod::RecordsetVazio(rs);
         rs.close();
-        return configured;
     } catch (const RaisedError& e) {
-        return db::DbError{e.number(), e.description()};
+        prepared.configured = db::DbError{e.number(), e.description()};
     }
+    return prepared;
 }
 
 void closeSession()

@@ -20,7 +20,13 @@ QString clockPanelText(const QDateTime& now);
 // the ERP parameters and tells whether the company's paramgeral has a row,
 // or why it could not be read (a company that cannot be read is not one
 // without parameters).
-db::DbResult<bool> prepareCompany();
+struct PreparedCompany {
+    db::DbResult<bool> configured = false;
+    // Not empty when the one-time copy of the equivalences failed and waits
+    // for the next login: the login says so once (the event log has it too).
+    QString copyNotice;
+};
+PreparedCompany prepareCompany();
 
 // The end of a session: closes gConnLocal, gConnContab, gConnAux1 and
 // gConnAux2 in that order and logs "Saida do Aplicativo". The session values

@@ -36,17 +36,19 @@ void addColumns(lv::db::Connection& conn, const QString& table, std::span<const 
     }
 }
 
+constexpr auto kOlderEquivalences = u"KelEquivalenPro";
+
 // The equivalence table is made and filled once, in one transaction: a first
 // run broken off midway leaves no half-made table that later logins would
-// never complete.
-void createEquivalences(lv::db::Connection& conn)
+// never complete. The answer is the older table's read when it failed.
+std::optional<lv::db::DbError> createEquivalences(lv::db::Connection& conn)
 {
     const QString table = QString::fromUtf16(lv::session::kEquivalencias);
     if (!conn.beginTransaction())
-        return;
+        return std::nullopt;
     if (!CriaTabela(conn, table)) {
         conn.rollback();
-        return;
+        return std::nullopt;
     }
     bool ok = true;
     for (const lv::session::OwnColumn& c : lv::session::equivalenciasColumns())
@@ -54,7 +56,7 @@ void createEquivalences(lv::db::Connection& conn)
     ok = CriaIndice(conn, u"IDX_CodigoInterno"_s, table, u"CodigoInterno"_s, true) && ok;
     if (!ok) {
         conn.rollback();
-        return;
+        return std::nullopt;
     }
 
     // The whole source is read before the first insert: SQL Server through
@@ -68,15 +70,16 @@ void createEquivalences(lv::db::Connection& conn)
     };
     for (; !source.eof(); source.moveNext())
         rows.append({textOf(u"CodigoInterno"_s), textOf(u"CodigoNacional"_s)});
-    // The copy runs once: a read cut short would lose the codes after it for
-    // good. Nothing is made, and a later login copies again.
-    if (source.isOpen() && source.failed()) {
-        source.close();
-        conn.rollback();
-        return;
-    }
-    // A missing or unreadable older table copies nothing; the empty table stays.
+    const lv::db::DbError read = source.error();
     source.close();
+    // Only a missing older table copies nothing and keeps the empty table.
+    // The copy runs once: any other failure, at the read's start or part way,
+    // would lose the codes for good. Nothing is made, and the next login
+    // copies again.
+    if (read.isError() && !isMissingTable(read, QString::fromUtf16(kOlderEquivalences))) {
+        conn.rollback();
+        return read;
+    }
 
     // A second row with an internal code already copied is refused by the
     // unique index and skipped.
@@ -85,9 +88,18 @@ void createEquivalences(lv::db::Connection& conn)
 
     if (!conn.commit())
         conn.rollback();
+    return std::nullopt;
 }
 
 } // namespace
+
+bool isMissingTable(const lv::db::DbError& error, const QString& table)
+{
+    // SQL Server: 208 "Invalid object name 'T'."; SQLite: "no such table: T".
+    // The name counts: a view over a missing table is no missing view.
+    const bool missing = error.number == 208 || error.description.contains(u"no such table"_s, Qt::CaseInsensitive);
+    return missing && error.description.contains(table, Qt::CaseInsensitive);
+}
 
 bool ExisteTabela(lv::db::Connection& ConnLiga, const QString& strTabela)
 {
@@ -126,7 +138,7 @@ void createOwnTable(lv::db::Connection& ConnLiga, const QString& strTabela)
     }
 }
 
-void CriaTabelas()
+std::optional<lv::db::DbError> CriaTabelas()
 {
     lv::db::Connection& conn = gConnLocal();
     for (const lv::session::OwnTable& t : lv::session::ownTables()) {
@@ -139,7 +151,7 @@ void CriaTabelas()
         else if (table == u"LUMIVART_MovProdutoEnviado"_s || table == u"LUMIVART_MovProdutoEnviadoN4"_s)
             CriaIndice(conn, u"IDX_CodigoProduto_C7"_s, table, u"C7"_s, false);
     }
-    createEquivalences(conn);
+    return createEquivalences(conn);
 }
 
 } // namespace dBASE

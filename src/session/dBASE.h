@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/db/DbError.h"
+
 #include <QString>
+
+#include <optional>
 
 namespace lv::db {
 class Connection;
@@ -11,9 +15,15 @@ class Connection;
 namespace dBASE {
 
 // Brings the company database on the main connection up to the own schema.
-// Never fails and shows nothing: a statement the database refuses (above all
-// because its object exists) is passed over.
-void CriaTabelas();
+// Shows nothing, and a statement the database refuses (above all because its
+// object exists) is passed over. The one failure it answers: the read of the
+// older equivalence table (KelEquivalenPro) for the one-time copy, when that
+// table exists. Then the equivalence table is not made, and the next login
+// copies again.
+std::optional<lv::db::DbError> CriaTabelas();
+
+// The error of a statement that failed because the table is missing.
+bool isMissingTable(const lv::db::DbError& error, const QString& table);
 
 // One of tables 1 to 12 with its columns, as CriaTabelas makes it; what
 // exists stays as it is.

@@ -9,6 +9,7 @@
 #include "FixtureServer.h"
 #include "RecordingBar.h"
 #include "TdsListener.h"
+#include "platform/RecordingMessageSink.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "toolkit/QDiv.h"
@@ -408,6 +409,45 @@ TEST(SqlServerNulls, ANullTextIsNullAndAnUnreadableOneIsAFailure)
         main.close();
         listener.stop();
     }
+}
+
+// A long text the driver could not read is a failure to its readers, never a
+// blank value: no table label for a blank note, no default for a blank user
+// value.
+TEST(SqlServerNulls, AnUnreadableNoteOrUserValueIsNoBlankOne)
+{
+    const QByteArray longText(1000, 'n');
+    TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
+        if (names(r, u"from [Produtos]"_s))
+            return TdsResult{u"Situacao"_s, "B"};
+        if (names(r, u"from TabSituacao"_s))
+            return TdsResult{u"NotaBloqueio"_s,
+                             longText,
+                             TdsResult::Kind::VarcharMax,
+                             {{u"codigo"_s, "B"}, {u"Movimenta"_s, "0"}, {u"Descricao"_s, "Bloqueado"}}};
+        if (names(r, u"from UtilConfig_Div"_s))
+            return TdsResult{u"Conteudo"_s, longText, TdsResult::Kind::VarcharMax, {{u"TipoConteudo"_s, "String"}}};
+        return std::nullopt;
+    });
+    lv::db::Connection& main = gConnLocal();
+    ASSERT_TRUE(main.open(onListener(listener), u"demo"_s)) << main.lastError().description.toStdString();
+    const lv::PelkErp pelk;
+    {
+        // The situation still blocks; the note that failed is left out.
+        lv::ScopedRecordingMessageSink sink;
+        QString column;
+        EXPECT_FALSE(pelk.Situacao_bln(u"Produtos"_s, column, {}, true));
+        ASSERT_EQ(sink.count(), 1);
+        EXPECT_EQ(sink.last().text, u"Situação -> B-Bloqueado\r\r"_s);
+    }
+    try {
+        const QVariant value = pelk.UtilConfig_Div_Retorna_var(u"U1"_s, u"frmX"_s, u"Chave"_s, u"omissão"_s);
+        ADD_FAILURE() << "read as " << value.toString().toStdString();
+    } catch (const lv::RaisedError& e) {
+        EXPECT_EQ(e.description(), u"O valor da coluna Conteudo não pôde ser lido."_s);
+    }
+    main.close();
+    listener.stop();
 }
 
 } // namespace

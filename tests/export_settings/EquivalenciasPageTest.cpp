@@ -281,11 +281,16 @@ TEST_F(EquivalenciasPageTest, ARefreshThatFailsSaysWhyTheGridIsEmpty)
 {
     click(u"cmdActualizaEquiva"_s);
     ASSERT_EQ(grid().itemCount(), 3000);
+    // As a failed one-time copy leaves it until the next login: the box
+    // says so in words, not as the database's "no such table".
     run(u"drop table LUMIVART_Equivalencias"_s);
     click(u"cmdActualizaEquiva"_s);
     ASSERT_EQ(sink.count(), 1);
+    EXPECT_EQ(sink.last().text, u"A tabela LUMIVART_Equivalencias não existe: é criada no próximo login, com as "
+                                u"equivalências de KelEquivalenPro."_s);
     EXPECT_EQ(sink.last().title, u"Actualizar Grelha"_s);
     EXPECT_EQ(sink.last().icon, lv::MsgIcon::Critical);
+    EXPECT_EQ(grid().itemCount(), 0);
     EXPECT_EQ(lv::mousePointer(), lv::Pointer::Default);
 
     // Too many checked codes: refused before the grid is touched, never run unfiltered.

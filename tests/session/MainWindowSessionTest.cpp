@@ -1,7 +1,9 @@
 #include "session/MainWindowSession.h"
 
+#include "FailingRead.h"
 #include "SessionTestSupport.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "session/SessionConnections.h"
 #include "toolkit/SessionState.h"
 
@@ -39,14 +41,14 @@ TEST_F(MainWindowSession, OnlyACompanyWithParametersIsConfigured)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code.toStdString());
         ASSERT_TRUE(openMain(c.code));
-        const lv::db::DbResult<bool> configured = lv::session::prepareCompany();
+        const lv::db::DbResult<bool> configured = lv::session::prepareCompany().configured;
         ASSERT_TRUE(configured.ok()) << configured.error().description.toStdString();
         EXPECT_EQ(*configured, c.configured);
         gConnLocal().close();
     }
     // Without a main connection nothing can be read: that is an error, not
     // a company without parameters.
-    const lv::db::DbResult<bool> unread = lv::session::prepareCompany();
+    const lv::db::DbResult<bool> unread = lv::session::prepareCompany().configured;
     ASSERT_FALSE(unread.ok());
     EXPECT_EQ(unread.error().number, 3704);
     EXPECT_TRUE(sink.empty());
@@ -66,6 +68,34 @@ TEST_F(MainWindowSession, ClosingTheSessionClosesEveryConnectionAndLogsOnce)
     ASSERT_EQ(log.size(), 1);
     EXPECT_EQ(log[0].evento, u"Saida do Aplicativo "_s);
     EXPECT_EQ(Sessao().gstrPassword, fixture.password());
+}
+
+// A failed one-time equivalence copy is said once, naming the tables, and is
+// in the event log; the company loads as usual.
+TEST_F(MainWindowSession, AFailedEquivalenceCopyIsToldOnceAndLogged)
+{
+    ASSERT_TRUE(openMain(u"0001"_s));
+    QString code;
+    {
+        lv::db::Recordset rs = gConnLocal().select(u"select max(CodigoInterno) from KelEquivalenPro"_s);
+        ASSERT_FALSE(rs.eof());
+        code = rs.text(0);
+    }
+    for (const QString& statement : lv::test::readFailingAtRow(u"KelEquivalenPro"_s, u"CodigoInterno"_s, code))
+        ASSERT_TRUE(gConnLocal().execute(statement)) << gConnLocal().lastError().description.toStdString();
+    const lv::session::PreparedCompany prepared = lv::session::prepareCompany();
+    ASSERT_TRUE(prepared.configured.ok()) << prepared.configured.error().description.toStdString();
+    EXPECT_TRUE(*prepared.configured);
+    EXPECT_TRUE(prepared.copyNotice.startsWith(u"A cópia das equivalências de KelEquivalenPro para "
+                                               u"LUMIVART_Equivalencias falhou; é repetida no próximo login.\r\n"_s))
+        << prepared.copyNotice.toStdString();
+    EXPECT_TRUE(prepared.copyNotice.contains(u"integer overflow"_s)) << prepared.copyNotice.toStdString();
+    const QList<lv::test::LogRow> log = lv::test::logRows(fixture, u"Mestrano0001"_s);
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].evento.startsWith(u"A cópia das equivalências de KelEquivalenPro"_s))
+        << log[0].evento.toStdString();
+    EXPECT_TRUE(sink.empty()) << "the window shows it";
+    gConnLocal().close();
 }
 
 } // namespace

@@ -124,7 +124,7 @@ TEST_F(OwnTables, MissingDaysColumnIsAddedWithFourOnce)
 TEST_F(OwnTables, MissingOlderTableCopiesNothingAndIsNotRetried)
 {
     ASSERT_TRUE(check.execute(u"alter table KelEquivalenPro rename to KelGuardada"_s));
-    dBASE::CriaTabelas();
+    EXPECT_FALSE(dBASE::CriaTabelas().has_value()) << "a missing older table is no failure";
     EXPECT_TRUE(dBASE::ExisteTabela(check, u"LUMIVART_Equivalencias"_s));
     EXPECT_EQ(count(u"select count(*) from LUMIVART_Equivalencias"_s), 0);
 
@@ -147,24 +147,45 @@ TEST_F(OwnTables, InterruptedFirstRunIsCompletedByTheNextLogin)
     EXPECT_GT(count(u"select count(*) from LUMIVART_Equivalencias"_s), 0);
 }
 
-TEST_F(OwnTables, ACopyWhoseReadIsCutShortMakesNothingAndTheNextLoginCopiesAgain)
+TEST_F(OwnTables, ACopyWhoseReadFailsMakesNothingAndTheNextLoginCopiesAgain)
 {
     const int distinct = count(u"select count(distinct CodigoInterno) from KelEquivalenPro"_s);
     const QStringList codes = column(u"select CodigoInterno from KelEquivalenPro order by CodigoInterno"_s);
     ASSERT_GE(codes.size(), 4);
-    // Read through an index in the copy's order, the rows before the fourth
-    // come out before the failure.
-    QStringList statements = lv::test::readFailingAtRow(u"KelEquivalenPro"_s, u"CodigoInterno"_s, codes[3]);
-    statements << u"create index IX_CutShort on KelEquivalenPro__rows (CodigoInterno)"_s;
-    for (const QString& statement : statements)
-        ASSERT_TRUE(check.execute(statement)) << check.lastError().description.toStdString();
-    dBASE::CriaTabelas();
-    EXPECT_FALSE(dBASE::ExisteTabela(check, u"LUMIVART_Equivalencias"_s)) << "no table with part of the codes";
+    const struct {
+        const char* what;
+        bool indexed;
+    } cases[] = {
+        // Unindexed, the copy's order makes SQLite sort every row before the
+        // first comes out: the read fails at its opening.
+        {"at its opening", false},
+        // Read through an index in the copy's order, the rows before the
+        // fourth come out before the failure.
+        {"part way", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList statements = lv::test::readFailingAtRow(u"KelEquivalenPro"_s, u"CodigoInterno"_s, codes[3]);
+        if (c.indexed)
+            statements << u"create index IX_CutShort on KelEquivalenPro__rows (CodigoInterno)"_s;
+        for (const QString& statement : statements)
+            ASSERT_TRUE(check.execute(statement)) << check.lastError().description.toStdString();
+        const std::optional<lv::db::DbError> failed = dBASE::CriaTabelas();
+        ASSERT_TRUE(failed.has_value());
+        EXPECT_TRUE(failed->description.contains(u"integer overflow"_s)) << failed->description.toStdString();
+        EXPECT_FALSE(dBASE::ExisteTabela(check, u"LUMIVART_Equivalencias"_s))
+            << "no table with none or part of the codes";
+        EXPECT_TRUE(dBASE::ExisteTabela(check, u"LUMIVART_Log"_s)) << "the other tables are made";
 
-    ASSERT_TRUE(check.execute(u"drop view KelEquivalenPro"_s));
-    ASSERT_TRUE(check.execute(u"alter table KelEquivalenPro__rows rename to KelEquivalenPro"_s));
-    dBASE::CriaTabelas();
-    EXPECT_EQ(count(u"select count(*) from LUMIVART_Equivalencias"_s), distinct);
+        ASSERT_TRUE(check.execute(u"drop view KelEquivalenPro"_s));
+        ASSERT_TRUE(check.execute(u"alter table KelEquivalenPro__rows rename to KelEquivalenPro"_s));
+        if (c.indexed) {
+            ASSERT_TRUE(check.execute(u"drop index IX_CutShort"_s));
+        }
+        EXPECT_FALSE(dBASE::CriaTabelas().has_value());
+        EXPECT_EQ(count(u"select count(*) from LUMIVART_Equivalencias"_s), distinct);
+        ASSERT_TRUE(check.execute(u"drop table LUMIVART_Equivalencias"_s));
+    }
 }
 
 TEST_F(OwnTables, TheClassificationTableHoldsWhatTheFormWritesAndAnExistingOneIsKept)
@@ -226,6 +247,52 @@ TEST(OwnTablesOnSqlServer, ATransactionTheServerEndedLeavesTheMainConnectionWork
     for (const lv::test::TdsRequest& r : listener.requests())
         read = read || r.statement.startsWith(u"select * from paramgeral"_s);
     EXPECT_TRUE(read);
+}
+
+// On SQL Server only "Invalid object name" (208) for the older table keeps
+// the new empty table; any other failure of its read rolls the table back.
+TEST(OwnTablesOnSqlServer, OnlyAMissingOlderTableCommitsAnEmptyEquivalenceTable)
+{
+    const struct {
+        const char* what;
+        lv::test::TdsRefusal refusal;
+        bool committed;
+    } cases[] = {
+        {"missing", {208, u"Invalid object name 'KelEquivalenPro'."_s}, true},
+        {"a damaged page",
+         {824, u"SQL Server detected a logical consistency-based I/O error: incorrect checksum."_s},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        lv::test::TdsListener listener(
+            [](const lv::test::TdsRequest&) { return std::optional<lv::test::TdsResult>(); });
+        listener.setRefusal([&](const lv::test::TdsRequest& r) -> std::optional<lv::test::TdsRefusal> {
+            if (r.statement.contains(u"from KelEquivalenPro"_s))
+                return c.refusal;
+            return std::nullopt;
+        });
+        ASSERT_TRUE(gConnLocal().open(
+            {lv::test::listenerServer(listener), u"Mestrano0001"_s, u"lumivart"_s, lv::db::Authentication::Sql, 5, 5},
+            u"pw"_s));
+        const std::optional<lv::db::DbError> failed = dBASE::CriaTabelas();
+        EXPECT_EQ(failed.has_value(), !c.committed);
+        if (failed) {
+            EXPECT_EQ(failed->number, c.refusal.number);
+        }
+        gConnLocal().close();
+        listener.stop();
+        // How the table's transaction ended (the driver's own rollback request
+        // as it leaves manual commit may follow).
+        QString end;
+        bool created = false;
+        for (const lv::test::TdsRequest& r : listener.requests()) {
+            created = created || r.statement.contains(u"create table LUMIVART_Equivalencias"_s);
+            if (created && end.isEmpty() && r.statement.startsWith(u"TM_"_s))
+                end = r.statement;
+        }
+        EXPECT_EQ(end, c.committed ? u"TM_COMMIT_XACT"_s : u"TM_ROLLBACK_XACT"_s);
+    }
 }
 
 } // namespace

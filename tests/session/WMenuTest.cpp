@@ -1,5 +1,6 @@
 #include "session/ui/WMenu.h"
 
+#include "FailingRead.h"
 #include "SessionUiTestSupport.h"
 #include "TdsListener.h"
 #include "pelk/Pelk.h"
@@ -7,6 +8,7 @@
 #include "platform/MessageSink.h"
 #include "platform/Settings.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/DialogSeam.h"
 #include "platform/ui/ScreenTwips.h"
 #include "session/AboutInfo.h"
@@ -158,6 +160,28 @@ TEST_F(MainWindow, TheOwnTablesExistAfterTheLogin)
     EXPECT_EQ(tables.size(), 14);
     for (const QString& table : tables)
         EXPECT_TRUE(dBASE::ExisteTabela(gConnLocal(), table)) << table.toStdString();
+}
+
+TEST_F(MainWindow, AFailedEquivalenceCopyIsToldOnceAtLoginAndTheMenuOpens)
+{
+    {
+        lv::db::Connection company;
+        ASSERT_TRUE(company.open({fixture.server(), u"Mestrano0001"_s, fixture.login()}, fixture.password()));
+        lv::db::Recordset rs = company.select(u"select max(CodigoInterno) from KelEquivalenPro"_s);
+        ASSERT_FALSE(rs.eof());
+        const QString code = rs.text(0);
+        rs.close();
+        for (const QString& statement : lv::test::readFailingAtRow(u"KelEquivalenPro"_s, u"CodigoInterno"_s, code))
+            ASSERT_TRUE(company.execute(statement)) << company.lastError().description.toStdString();
+    }
+    sink.clear();
+    ASSERT_NE(enter(), nullptr);
+    ASSERT_EQ(sink.count(), 1);
+    EXPECT_TRUE(sink.last().text.startsWith(u"A cópia das equivalências de KelEquivalenPro para LUMIVART_Equivalencias "
+                                            u"falhou; é repetida no próximo login.\r\n"_s))
+        << sink.last().text.toStdString();
+    EXPECT_EQ(sink.last().icon, lv::MsgIcon::Exclamation);
+    EXPECT_FALSE(dBASE::ExisteTabela(gConnLocal(), u"LUMIVART_Equivalencias"_s));
 }
 
 TEST_F(MainWindow, ThePictureStaysCentredWhenTheWindowIsResized)

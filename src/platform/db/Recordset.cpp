@@ -8,6 +8,8 @@
 #include <sql.h>
 #include <sqlext.h>
 
+using namespace Qt::StringLiterals;
+
 namespace lv::db {
 
 Recordset::Recordset() = default;
@@ -29,7 +31,8 @@ Recordset::Recordset(std::unique_ptr<QSqlQuery> query) : m_query(std::move(query
 void Recordset::keepFetchError()
 {
     const QSqlError error = m_query->lastError();
-    if (error.isValid() && error.type() != QSqlError::NoError)
+    // An unreadable value met before keeps its place as the first failure.
+    if (error.isValid() && error.type() != QSqlError::NoError && !m_error.isError())
         m_error = {error.nativeErrorCode().toInt(), error.text()};
     m_query->finish();
 }
@@ -89,23 +92,33 @@ QVariant Recordset::value(const QString& name) const
 
 QVariant Recordset::value(int index) const
 {
+    const std::optional<Cell> c = cell(index);
+    return c ? c->value : QVariant();
+}
+
+// One state per cell, whichever accessor asks. Past the rows or outside
+// them there is no cell: an invalid value, Null, "" as always.
+std::optional<Recordset::Cell> Recordset::cell(int index) const
+{
     if (m_eof || !m_query || index < 0 || index >= m_record.count())
-        return {};
-    QVariant v = m_query->value(index);
+        return std::nullopt;
+    const QVariant v = m_query->value(index);
+    if (v.isValid())
+        return Cell{v, m_query->isNull(index) ? CellState::Null : CellState::Value};
     // Qt's ODBC plugin gives an invalid value for a Null text column: make it
     // a typed Null, so an invalid value only ever means "could not be read".
-    if (!v.isValid() && holdsNull(index))
-        return QVariant(m_record.field(index).metaType());
-    return v;
+    if (m_query->isNull(index) && driverSaysNull(index))
+        return Cell{QVariant(m_record.field(index).metaType()), CellState::Null};
+    if (!m_error.isError())
+        m_error = {-1, u"O valor da coluna %1 não pôde ser lido."_s.arg(m_record.fieldName(index))};
+    return Cell{QVariant(), CellState::Unreadable};
 }
 
 // Qt's ODBC plugin says Null both for a Null text and for one it could not
 // read (the driver answered SQL_NO_TOTAL); only the driver tells them apart:
 // asked again, a Null column answers SQL_NULL_DATA.
-bool Recordset::holdsNull(int index) const
+bool Recordset::driverSaysNull(int index) const
 {
-    if (!m_query->isNull(index))
-        return false;
     const QVariant handle = m_query->result() ? m_query->result()->handle() : QVariant();
     if (handle.metaType() != QMetaType::fromType<SQLHANDLE>())
         return true;
@@ -118,10 +131,8 @@ bool Recordset::holdsNull(int index) const
 
 bool Recordset::isNull(const QString& name) const
 {
-    const int index = m_record.indexOf(name);
-    if (m_eof || !m_query || index < 0)
-        return true;
-    return m_query->isNull(index);
+    const std::optional<Cell> c = cell(fieldIndex(name));
+    return !c || c->state == CellState::Null;
 }
 
 QString Recordset::text(const QString& name) const
@@ -131,8 +142,8 @@ QString Recordset::text(const QString& name) const
 
 QString Recordset::text(int index) const
 {
-    const QVariant v = value(index);
-    return v.isNull() ? QString() : v.toString();
+    const std::optional<Cell> c = cell(index);
+    return c && c->state == CellState::Value ? c->value.toString() : QString();
 }
 
 QSqlRecord Recordset::record() const

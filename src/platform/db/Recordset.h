@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 class QSqlQuery;
 
@@ -31,7 +32,9 @@ public:
     bool isEmpty() const { return isOpen() && !m_hadRows; }
     // Moves to the next row; false (and eof) past the last one. A fetch that
     // failed also ends the rows but keeps its error: a reader checks failed()
-    // after its loop before it takes what it read for the whole result.
+    // after its loop before it takes what it read for the whole result. A
+    // value the driver could not read fails the result the same way, from
+    // whichever accessor met it.
     bool moveNext();
     void close();
 
@@ -45,9 +48,12 @@ public:
     // The field's index, -1 for an unknown name. A reader of many rows looks
     // its fields up once and reads them by index.
     int fieldIndex(const QString& name) const;
+    // Each cell of the row holds a value, a Null or a value the driver could
+    // not read; the accessors below answer from that one state. An unreadable
+    // value is no Null: value() gives an invalid QVariant, isNull() false and
+    // text() "", and the result fails (failed(), error()).
     QVariant value(const QString& name) const;
-    // A Null comes back as a Null of the column's type; an invalid value means
-    // the driver could not read it.
+    // A Null comes back as a Null of the column's type.
     QVariant value(int index) const;
     bool isNull(const QString& name) const;
     // The value as text, "" for Null.
@@ -56,12 +62,19 @@ public:
     QSqlRecord record() const;
 
 private:
+    enum class CellState { Value, Null, Unreadable };
+    struct Cell {
+        QVariant value;
+        CellState state;
+    };
+    std::optional<Cell> cell(int index) const;
     void keepFetchError();
-    bool holdsNull(int index) const;
+    bool driverSaysNull(int index) const;
 
     std::unique_ptr<QSqlQuery> m_query;
     QSqlRecord m_record;
-    DbError m_error;
+    // Also set by a const accessor that met an unreadable value.
+    mutable DbError m_error;
     bool m_eof = true;
     bool m_hadRows = false;
 };

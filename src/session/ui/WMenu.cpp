@@ -189,7 +189,10 @@ bool WMenu::load()
     const SessaoValues& session = Sessao();
     m_panels[0]->setText(session.gstrNomeEmpresa);
     m_panels[2]->setText(lv::session::userPanelText(session));
-    const lv::db::DbResult<bool> configured = lv::session::prepareCompany();
+    const lv::session::PreparedCompany prepared = lv::session::prepareCompany();
+    if (!prepared.copyNotice.isEmpty())
+        lv::msgBox(prepared.copyNotice, lv::MsgIcon::Exclamation);
+    const lv::db::DbResult<bool>& configured = prepared.configured;
     if (configured.ok() && *configured)
         return true;
     if (configured.ok())

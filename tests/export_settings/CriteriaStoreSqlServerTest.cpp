@@ -1,0 +1,60 @@
+// A stored criterion read on SQL Server through the loopback listener: a
+// Conteudo the driver could not read is an error, never a Null criterion that
+// the next save would drop.
+#include "export_settings/CriteriaStore.h"
+
+#include "TdsListener.h"
+#include "platform/db/Connection.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using lv::test::TdsListener;
+using lv::test::TdsRequest;
+using lv::test::TdsResult;
+
+TEST(CriteriaStoreOnSqlServer, AnUnreadableContentIsAnErrorAndANullOneIsNull)
+{
+    const struct {
+        const char* what;
+        TdsResult answer;
+        bool ok;
+        bool null;
+    } cases[] = {
+        {"Null", TdsResult{u"Conteudo"_s, {}, TdsResult::Kind::Varchar, {{u"Transaccao"_s, "S"}}, true}, true, true},
+        {"a code", TdsResult{u"Conteudo"_s, "G1", TdsResult::Kind::Varchar, {{u"Transaccao"_s, "S"}}}, true, false},
+        {"unreadable",
+         TdsResult{u"Conteudo"_s, QByteArray(1000, 'G'), TdsResult::Kind::VarcharMax, {{u"Transaccao"_s, "S"}}}, false,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
+            if (r.statement.contains(u"LUMIVART_Produtos"_s))
+                return c.answer;
+            return std::nullopt;
+        });
+        lv::db::Connection conn;
+        ASSERT_TRUE(conn.open(
+            {lv::test::listenerServer(listener), u"Mestrano0001"_s, u"sa"_s, lv::db::Authentication::Sql, 5, 5},
+            u"pw"_s))
+            << conn.lastError().description.toStdString();
+        const lv::db::DbResult<QList<lv::criteria::StoredRow>> read = lv::criteria::readKind(
+            conn, lv::criteria::selectKind(lv::criteria::produtosTable(), u"Grupo"_s));
+        ASSERT_EQ(read.ok(), c.ok);
+        if (read.ok()) {
+            ASSERT_EQ(read->size(), 1);
+            EXPECT_EQ(read->first().conteudoNull, c.null);
+            EXPECT_EQ(read->first().transaccao, u"S"_s);
+        } else {
+            EXPECT_EQ(read.error().description, u"O valor da coluna Conteudo não pôde ser lido."_s);
+        }
+        conn.close();
+        listener.stop();
+    }
+}
+
+} // namespace
