@@ -50,13 +50,16 @@ bool JobTransaction::rollback()
     if (m_state != State::Open)
         return false;
     m_state = State::Ended;
-    if (!m_joined)
-        return m_connection.rollback();
-    const DbError cause = m_connection.lastError();
-    bool undone = m_connection.execute(kUndo);
-    if (m_connection.backend() == Backend::Embedded)
-        undone = m_connection.execute(Sql(kRelease, kRelease)) && undone;
     // The caller reports the failure that stopped the job, not the undo's.
+    const DbError cause = m_connection.lastError();
+    bool undone = false;
+    if (!m_joined) {
+        undone = m_connection.rollback();
+    } else {
+        undone = m_connection.execute(kUndo);
+        if (m_connection.backend() == Backend::Embedded)
+            undone = m_connection.execute(Sql(kRelease, kRelease)) && undone;
+    }
     if (cause.isError())
         m_connection.m_lastError = cause;
     return undone;
