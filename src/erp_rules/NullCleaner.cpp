@@ -226,8 +226,12 @@ QVariant PelkErp::LimpaCamposNulos(db::Connection& Coneccao, const QString& strT
         if (!cleanable.isEmpty() && !clean(range, {keys[first], keys[last]}, keys.data() + first, last - first + 1))
             return {};
     }
+    // Rows without a number (SQL Server's row number may be Null; the rowid
+    // never is) are cleaned together, as a table without a key is.
     for (auto i = qsizetype(keys.size()); i < rowCount; ++i)
-        bar.step();  // rows without a number have nothing to go by
+        bar.step();
+    if (!cleanable.isEmpty() && qsizetype(keys.size()) < rowCount)
+        (void)clean(key + db::Sql(u" is null and "_s, u" is null and "_s), {}, nullptr, 0);
     return {};
 }
 
