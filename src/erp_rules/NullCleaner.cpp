@@ -82,23 +82,10 @@ struct Cleanable {
 };
 
 // Whether the connection's last failure can be one row's (a refused value, a
-// trigger, a constraint), so the next row may still be taken: not when the
-// connection or its transaction is gone, nor when the database is busy,
-// locked, damaged, full or timed out, which every row would meet again.
+// trigger, a constraint), so the next row may still be taken.
 bool rowTied(const db::Connection& connection)
 {
-    if (!connection.takesStatements())
-        return false;
-    const int number = connection.lastError().number;
-    if (connection.backend() == db::Backend::Embedded) {
-        // SQLite's primary codes: busy, locked, no memory, read-only,
-        // interrupted, I/O error, damaged, full, cannot open.
-        const int primary = number & 0xFF;
-        return primary != 5 && primary != 6 && primary != 7 && primary != 8 && primary != 9 && primary != 10
-               && primary != 11 && primary != 13 && primary != 14;
-    }
-    // SQL Server: lock time-out, query time-out (no number, from the driver).
-    return number != 1222 && number != -1;
+    return connection.takesStatements() && !db::failsEveryRow(connection.backend(), connection.lastError());
 }
 
 } // namespace
@@ -202,23 +189,27 @@ QVariant PelkErp::LimpaCamposNulos(db::Connection& Coneccao, const QString& strT
                                     + db::Sql(u" is null"_s, u" is null"_s),
                                 params);
     };
+    // False when a failure every row would meet stopped the batch: it is
+    // undone, and its failure stays the connection's error.
     const auto clean = [&](const db::Sql& range, const QVariantList& rangeValues, const qint64* batch,
                            std::size_t batchSize) {
         db::JobTransaction job(Coneccao);
+        if (!job.begun())
+            return false;
         for (const Cleanable& c : cleanable) {
-            if (update(c, range, rangeValues) || !batch)
+            if (update(c, range, rangeValues))
                 continue;
+            if (!rowTied(Coneccao))
+                return false;
             // One row the database refuses (a trigger, a constraint) fails the
             // whole batch's statement: its column is cleaned again row by row,
-            // so every row the database takes is cleaned. A failure not tied
-            // to a row stops the work and stays the connection's error.
-            for (std::size_t i = 0; i < batchSize && rowTied(Coneccao); ++i)
-                (void)update(c, byKey, {batch[i]});
-            if (!rowTied(Coneccao))
-                break;
+            // so every row the database takes is cleaned.
+            for (std::size_t i = 0; i < batchSize; ++i) {
+                if (!update(c, byKey, {batch[i]}) && !rowTied(Coneccao))
+                    return false;
+            }
         }
-        if (job.begun())
-            (void)job.commit();
+        return job.commit();
     };
     if (!keyed) {
         for (qsizetype i = 0; i < rowCount; ++i)
@@ -228,15 +219,19 @@ QVariant PelkErp::LimpaCamposNulos(db::Connection& Coneccao, const QString& strT
         return {};
     }
     const db::Sql range = key + db::Sql(u">=? and "_s, u">=? and "_s) + key + db::Sql(u"<=? and "_s, u"<=? and "_s);
-    for (std::size_t first = 0; first < keys.size() && Coneccao.takesStatements(); first += kCleanedRowsPerCommit) {
+    for (std::size_t first = 0; first < keys.size(); first += kCleanedRowsPerCommit) {
         const std::size_t last = std::min(keys.size(), first + kCleanedRowsPerCommit) - 1;
         for (std::size_t i = first; i <= last; ++i)
             bar.step();
-        if (!cleanable.isEmpty())
-            clean(range, {keys[first], keys[last]}, keys.data() + first, last - first + 1);
+        if (!cleanable.isEmpty() && !clean(range, {keys[first], keys[last]}, keys.data() + first, last - first + 1))
+            return {};
     }
+    // Rows without a number (SQL Server's row number may be Null; the rowid
+    // never is) are cleaned together, as a table without a key is.
     for (auto i = qsizetype(keys.size()); i < rowCount; ++i)
-        bar.step();  // rows without a number have nothing to go by
+        bar.step();
+    if (!cleanable.isEmpty() && qsizetype(keys.size()) < rowCount)
+        (void)clean(key + db::Sql(u" is null and "_s, u" is null and "_s), {}, nullptr, 0);
     return {};
 }
 

@@ -166,8 +166,10 @@ public:
     // by the empty text in text columns and 0 in number columns; dates,
     // binary data, the row-number columns and ConfPassa stay as they are.
     // Shows and steps the main window's progress bar, and hides it at the end.
-    // A connection that is not open does nothing; every failing step is
-    // passed over. Gives an empty value.
+    // A connection that is not open does nothing; a row the database refuses
+    // is passed over, and a failure every row would meet (busy, locked,
+    // time-out, ...) stops the work at its batch and stays the connection's
+    // error. Gives an empty value.
     QVariant LimpaCamposNulos(db::Connection& Coneccao, const QString& strTabela, qint32 lngNumRegisto,
                               const db::SqlFragment& strSQL_AND = {}) const;
 

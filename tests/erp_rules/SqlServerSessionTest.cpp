@@ -115,6 +115,44 @@ TEST(SqlServerSession, ATableTheCatalogueDoesNotDescribeIsAnErrorNotNothingToCle
     EXPECT_TRUE(cataloguedAsked);
 }
 
+// Without a condition every row is cleaned, as on the embedded server: the
+// rows whose row number is Null by the Null, the others by ranges of numbers.
+TEST(SqlServerSession, NullCleaningCleansTheRowsWithoutARowNumberToo)
+{
+    TdsListener listener([](const TdsRequest& r) -> std::optional<TdsResult> {
+        if (names(r, u"TotReg"_s))
+            return TdsResult{u"TotReg"_s, "3"};
+        if (names(r, u"sp_columns"_s)) {
+            TdsResult columns{u"COLUMN_NAME"_s, "NumRegisto"};
+            columns.more = {{u"TYPE_NAME"_s, "varchar"}, {u"PRECISION"_s, "10"}, {u"SCALE"_s, "0"}, {u"NULLABLE"_s, "1"}};
+            columns.laterRows = {"Nome"};
+            return columns;
+        }
+        if (names(r, u"Select [NumRegisto] from [Fichas]"_s)) {
+            TdsResult numbers{u"NumRegisto"_s, {}};
+            numbers.null = true;
+            numbers.laterRows = {"2", "3"};
+            return numbers;
+        }
+        return std::nullopt;
+    });
+    lv::db::Connection company;
+    ASSERT_TRUE(company.open(onListener(listener), u"demo"_s)) << company.lastError().description.toStdString();
+    (void)lv::PelkErp().LimpaCamposNulos(company, u"Fichas"_s, 0);
+    EXPECT_FALSE(company.lastError().isError()) << company.lastError().description.toStdString();
+    company.close();
+    listener.stop();
+    QStringList updates;
+    for (const TdsRequest& r : listener.requests()) {
+        if (r.statement.startsWith(u"update"_s))
+            updates << r.statement + u" <- "_s + r.values.join(u',');
+    }
+    EXPECT_EQ(updates,
+              (QStringList{u"update [Fichas] set [Nome]=@P1 where [NumRegisto]>=@P2 and [NumRegisto]<=@P3 and [Nome] "
+                           u"is null <- "_s,
+                           u"update [Fichas] set [Nome]=@P1 where [NumRegisto] is null and [Nome] is null <- "_s}));
+}
+
 // The source is the embedded server, which can hold many rows; the
 // destination is the listener. Rows "R1" ... "Rn" named "Nome 1" ... "Nome n".
 class SqlServerTableCopy : public ::testing::Test {

@@ -362,6 +362,84 @@ TEST_F(NullCleaner, ARowTheDatabaseRefusesCostsOnlyItself)
     }
 }
 
+// A failure the next row would meet too (the command time-out, another
+// connection's write lock) stops the cleaning at its batch and stays the
+// connection's error: the batches before it are kept as far as the
+// transaction they ran in is kept, and no batch after it runs, even once the
+// lock is gone.
+TEST_F(NullCleaner, AFailureEveryRowWouldMeetStopsTheWorkAndStaysItsError)
+{
+    run(u"delete from Fichas"_s);
+    run(u"insert into Fichas (NumRegisto) with recursive n(i) as (select 1 union all select i + 1 from n where "
+        u"i < ?) select i from n"_s,
+        {12000});
+    run(QStringList{
+        u"create table Muitos (x int)"_s,
+        u"insert into Muitos with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
+        u"select i from n"_s,
+    });
+    const struct {
+        const char* what;
+        bool timeOut;  // a slow row in the second batch; else another connection's lock
+        bool inCallersTransaction;
+        int lockedFromStep;  // the lock is taken as this row's step is shown
+        int unlockedAtStep;
+        qint64 keptRows;
+    } cases[] = {
+        {"time-out", true, false, 0, 0, 5000},
+        {"time-out inside the caller's transaction", true, true, 0, 0, 0},
+        {"lock", false, false, 5001, 10001, 5000},
+        {"lock inside the caller's transaction", false, true, 1, 5001, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        run(QStringList{u"drop trigger if exists Lento"_s, u"update Fichas set Nome=null, Qtd=null"_s});
+        if (c.timeOut) {
+            run(u"create trigger Lento before update on Fichas when old.NumRegisto = 7000 begin select count(*) "
+                u"from Muitos a, Muitos b; end"_s);
+        }
+        db::Connection cleaner;
+        ASSERT_TRUE(cleaner.open({fixture.server(), u"Mestrano0001"_s, fixture.login(), db::Authentication::Sql, 1, 15},
+                                 fixture.password()))
+            << cleaner.lastError().description.toStdString();
+        db::Connection other;
+        ASSERT_TRUE(open(other));
+        int steps = 0;
+        bool locked = c.lockedFromStep == 0;
+        setMenuProgress({[](bool, qint32) {},
+                         [&] {
+                             ++steps;
+                             if (steps == c.lockedFromStep)
+                                 locked = other.beginWriteTransaction();
+                             if (steps == c.unlockedAtStep)
+                                 (void)other.rollback();
+                         }});
+        if (c.inCallersTransaction) {
+            ASSERT_TRUE(cleaner.beginTransaction());
+        }
+        (void)gPelk().LimpaCamposNulos(cleaner, u"Fichas"_s, 0);
+        EXPECT_TRUE(locked);
+        const db::DbError seen = cleaner.lastError();
+        if (c.timeOut) {
+            EXPECT_EQ(seen.number, db::kErrTimeout) << seen.description.toStdString();
+        } else {
+            EXPECT_EQ(seen.number & 0xFF, 5) << seen.number << ' ' << seen.description.toStdString();  // busy
+        }
+        if (c.inCallersTransaction)
+            (void)cleaner.rollback();
+        if (other.inTransaction())
+            (void)other.rollback();
+        EXPECT_EQ(column(u"select count(*) from Fichas where Nome = '' and Qtd = 0"_s).value(0).toLongLong(),
+                  c.keptRows);
+        EXPECT_EQ(column(u"select count(*) from Fichas where NumRegisto > 5000 and (Nome is not null or Qtd is not "
+                         u"null)"_s)
+                      .value(0)
+                      .toLongLong(),
+                  0);
+        EXPECT_LE(steps, 2 * 5000);
+    }
+}
+
 using ServerDate = DbUtilitiesTest;
 
 TEST_F(ServerDate, ReadsTheServersClockAndWritesItAsAnExpressionTheBackendReads)

@@ -588,6 +588,8 @@ void TdsListener::serve(QTcpSocket& socket)
         }
         if (refusal && refusal->hangsUp)
             return;
+        if (refusal && refusal->neverAnswers)
+            continue;
         if (type == kTransaction && !refusal) {
             if (transaction == kBeginXact) {
                 inTransaction = true;

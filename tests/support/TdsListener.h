@@ -34,13 +34,16 @@ struct TdsRequest {
 };
 
 // How the listener refuses a request, as a server would: an error message
-// (the number 0 sends none), the open transaction ended with it, or the
-// connection dropped instead of any answer.
+// (the number 0 sends none), the open transaction ended with it, the
+// connection dropped instead of any answer, or no answer at all until the
+// client gives up waiting (its query time-out sends an attention, which is
+// acknowledged).
 struct TdsRefusal {
     int number = 0;
     QString text;
     bool endsTransaction = false;
     bool hangsUp = false;
+    bool neverAnswers = false;
 };
 
 // A result of one row (more when told) whose first column is a varchar of

@@ -69,7 +69,7 @@ DbError outsideCodePage(const QString& text, qsizetype at)
 const DbError kNotRestricted{-1, u"O servidor embutido não conseguiu limitar a ligação ao que o login pode usar."_s};
 
 // What the program's SQL Server clients report when the command time-out ends a statement.
-const DbError kTimeout{-2147217871, u"Timeout expired"_s};
+const DbError kTimeout{kErrTimeout, u"Timeout expired"_s};
 
 // Bounds one call into the embedded server by the command time-out.
 class TimedCall {
@@ -106,6 +106,36 @@ DbError fromSqlError(const QSqlError& error)
     if (text.isEmpty())
         text = u"Erro desconhecido da base de dados."_s;
     return {number, text};
+}
+
+// FreeTDS reports a statement that passed the query time-out as SQLSTATE
+// HYT00, with its own text and no number; the driver manager's ANSI call
+// gives it under its ODBC 2 name, S1T00.
+bool driverTimedOut(const QSqlQuery& query)
+{
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (handle.metaType() != QMetaType::fromType<SQLHANDLE>())
+        return false;
+    SQLHANDLE stmt = *static_cast<const SQLHANDLE*>(handle.constData());
+    SQLCHAR state[SQL_SQLSTATE_SIZE + 1] = {};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    for (SQLSMALLINT record = 1;
+         stmt && SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_STMT, stmt, record, state, &native, nullptr, 0, &length));
+         ++record) {
+        const char* code = reinterpret_cast<const char*>(state);
+        if (qstrcmp(code, "HYT00") == 0 || qstrcmp(code, "S1T00") == 0)
+            return true;
+    }
+    return false;
+}
+
+// The failure of a statement, the time-out reported as the embedded server does.
+DbError statementError(const QSqlQuery& query, Backend backend)
+{
+    if (backend == Backend::SqlServer && driverTimedOut(query))
+        return kTimeout;
+    return fromSqlError(query.lastError());
 }
 
 } // namespace
@@ -474,7 +504,7 @@ bool Connection::execute(const Sql& sql, const QVariantList& params, int* rowsAf
             m_lastError = {};
             return true;
         }
-        failFrom(query.lastError());
+        fail(statementError(query, m_backend));
     }
     afterFailure();
     return false;
@@ -491,7 +521,7 @@ std::unique_ptr<QSqlQuery> Connection::executed(const Sql& sql, const QVariantLi
         const TimedCall timed(m_commandTimeout.get());
         if (query->exec())
             return query;
-        failFrom(query->lastError());
+        fail(statementError(*query, m_backend));
     }
     query.reset();
     afterFailure();
@@ -515,7 +545,7 @@ Recordset Connection::selectAfterWrites(const Sql& sql, const QVariantList& para
     while (!query->isSelect()) {
         if (!query->nextResult()) {
             if (query->lastError().isValid())
-                failFrom(query->lastError());
+                fail(statementError(*query, m_backend));
             else
                 fail({-1, u"A instrução não devolveu nenhum resultado."_s});
             return Recordset(m_lastError);
@@ -712,7 +742,7 @@ bool Statement::run(const QVariantList& values, int* rowsAffected)
         const TimedCall timed(m_connection->m_commandTimeout.get());
         ran = m_query->exec();
         if (!ran)
-            m_connection->failFrom(m_query->lastError());
+            m_connection->fail(statementError(*m_query, m_connection->m_backend));
     }
     if (!ran) {
         m_error = m_connection->m_lastError;

@@ -194,6 +194,7 @@ public:
 private:
     friend class Statement;
     friend class JobTransaction;
+    friend class BoundedCacheSpill;
     bool fail(DbError error);
     bool failFrom(const class QSqlError& error);
     // Prepares and runs a statement; null (the error kept) when it failed.

@@ -4,6 +4,8 @@
 
 namespace lv::db {
 
+enum class Backend;  // Connection.h
+
 // A database failure as the windows report it: a number and a description.
 struct DbError {
     int number = 0;
@@ -11,5 +13,18 @@ struct DbError {
 
     bool isError() const { return number != 0 || !description.isEmpty(); }
 };
+
+// The number the program's clients report when the command time-out ends a
+// statement ("Timeout expired"), on both back ends.
+inline constexpr int kErrTimeout = -2147217871;
+
+// Whether the next row would meet the failure too, so that a job over many
+// rows must stop at it instead of taking its rows one at a time: the database
+// busy or locked, the time-out, a transaction the server ended, an I/O error,
+// a full disk, an interrupted statement, no memory, a damaged file, a closed
+// connection or a refused grant, and a failure without the server's number
+// (the driver's, the connection's). A row's own refusal (a constraint, a
+// conversion, a trigger) is not; neither is no failure at all.
+bool failsEveryRow(Backend backend, const DbError& error);
 
 } // namespace lv::db

@@ -271,38 +271,39 @@ DbError lengthMismatch(const RowColumn& field, qint64 written, qint64 stored)
 // whole.
 constexpr qint64 kStoreCacheBytes = qint64{32} << 20;
 
-// Sets the dirty pages at which SQLite spills them to the log for one job,
-// and restores the setting after it. SQLite reads a number as on or off by
-// its lowest byte (8192 pages is off): the bound is given in KiB, as a
-// negative number, and a number restored is followed by ON.
+} // namespace
+
+// Bounds the dirty pages at which SQLite spills them to the log for one job,
+// then sets the program's own value again. That value is SQLite's default,
+// which the program never changes: spill once the cache is full (a spill size
+// of one page defers to the cache size). What was set cannot be read back:
+// SQLite answers the larger of the cache and spill sizes, and reads a number
+// as on or off by its lowest byte. The bound is given in KiB, as a negative
+// number. The job's failure stays the connection's error.
 class BoundedCacheSpill {
 public:
-    BoundedCacheSpill(const QSqlDatabase& db, qint64 bytes) : m_db(db)
+    BoundedCacheSpill(Connection& connection, qint64 bytes) : m_connection(connection)
     {
-        QSqlQuery read(m_db);
-        if (read.exec(u"PRAGMA cache_spill"_s) && read.next())
-            m_before = read.value(0).toLongLong();
-        read.finish();
-        if (m_before && !QSqlQuery(m_db).exec(u"PRAGMA cache_spill=-%1"_s.arg(std::max<qint64>(1, bytes >> 10))))
-            m_before.reset();
+        const QString bound = u"PRAGMA cache_spill=-%1"_s.arg(std::max<qint64>(1, bytes >> 10));
+        m_bounded = m_connection.execute(Sql(bound, bound));
     }
     ~BoundedCacheSpill()
     {
-        if (!m_before)
+        if (!m_bounded)
             return;
-        QSqlQuery(m_db).exec(u"PRAGMA cache_spill=%1"_s.arg(*m_before));
-        if (*m_before != 0)
-            QSqlQuery(m_db).exec(u"PRAGMA cache_spill=ON"_s);
+        const DbError cause = m_connection.lastError();
+        static const QString programValue = u"PRAGMA cache_spill=1"_s;
+        (void)m_connection.execute(Sql(programValue, programValue));
+        if (cause.isError())
+            m_connection.m_lastError = cause;
     }
     BoundedCacheSpill(const BoundedCacheSpill&) = delete;
     BoundedCacheSpill& operator=(const BoundedCacheSpill&) = delete;
 
 private:
-    QSqlDatabase m_db;
-    std::optional<qint64> m_before;
+    Connection& m_connection;
+    bool m_bounded = false;
 };
-
-} // namespace
 
 DbResult<LongKind> Connection::longKind(const QString& table, const QString& column)
 {
@@ -663,7 +664,7 @@ DbResult<void> Connection::storeEmbeddedInChunks(QFile& file, const RowColumn& f
 
     // Declared first, so that the memory goes back once the pages are freed.
     const memory::LargeJob job(static_cast<std::size_t>(total));
-    const BoundedCacheSpill cacheBound(database(), kStoreCacheBytes);
+    const BoundedCacheSpill cacheBound(*this, kStoreCacheBytes);
     JobTransaction pieces(*this);
     if (!pieces.begun())
         return m_lastError;

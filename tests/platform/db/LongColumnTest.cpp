@@ -370,6 +370,28 @@ TEST_F(LongColumnTest, AFullDiskAndAFileCutShortSaySo)
     }
 }
 
+// After a store in pieces SQLite spills at the cache's size again, as on a
+// connection that never stored one, whatever the cache size was: not at the
+// number the setting read before the store.
+TEST_F(LongColumnTest, AStoreInPiecesLeavesTheSpillAtTheCachesSize)
+{
+    const QString path = writeFile(u"pieces.bin"_s, pattern(100000));
+    for (const int cachePages : {0, 256, 8192}) {
+        SCOPED_TRACE(cachePages);
+        if (cachePages != 0) {
+            ASSERT_TRUE(conn.execute(Sql(u"PRAGMA cache_size=%1"_s.arg(cachePages))));
+        }
+        const DbResult<void> r = conn.fileToBlob(path, field(u"Conteudo"_s), 1000);
+        ASSERT_TRUE(r.ok()) << r.error().description.toStdString();
+        EXPECT_EQ(stored(u"Conteudo"_s).toByteArray(), pattern(100000));
+
+        ASSERT_TRUE(conn.execute(u"PRAGMA cache_size=10"_s));
+        Recordset rs = conn.select(u"PRAGMA cache_spill"_s);
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.value(0).toLongLong(), 10);
+    }
+}
+
 // A large value stored in pieces does not sit in SQLite's memory whole until
 // the commit, on its own or inside a caller's transaction, and the store
 // gives the connection back its spill setting. (A column followed by values

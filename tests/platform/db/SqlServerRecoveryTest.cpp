@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -216,6 +217,51 @@ TEST(SqlServerRecovery, TheLocalMachineIsReachedUnderItsUsualNames)
         EXPECT_EQ(conn.target().server, name + u',' + QString::number(listener.port()));
         conn.close();
         EXPECT_TRUE(listener.stop());
+    }
+}
+
+// A statement the server does not answer within the command time-out fails as
+// on the embedded server, whichever way it was sent, and the next one runs.
+TEST(SqlServerRecovery, AStatementPastTheCommandTimeOutReportsTimeoutExpired)
+{
+    const struct {
+        const char* what;
+        std::function<bool(Connection&)> run;
+    } cases[] = {
+        {"execute", [](Connection& c) { return c.execute(Sql(u"waitfor delay '00:00:30'"_s)); }},
+        {"select",
+         [](Connection& c) {
+             const Recordset rs = c.select(Sql(u"waitfor delay '00:00:30'; select 1"_s));
+             return rs.isOpen() && !rs.failed();
+         }},
+        {"prepared statement",
+         [](Connection& c) {
+             Statement s = c.prepareStatement(Sql(u"waitfor delay ?"_s));
+             const bool ran = s.run({u"00:00:30"_s});
+             EXPECT_EQ(s.error().number, kErrTimeout);
+             return ran;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TdsListener listener(noRows());
+        listener.setRefusal([](const TdsRequest& r) -> std::optional<TdsRefusal> {
+            if (r.statement.startsWith(u"waitfor"_s))
+                return TdsRefusal{0, {}, false, false, true};
+            return std::nullopt;
+        });
+        ConnectionSpec spec = onListener(listener);
+        spec.commandTimeout = 1;
+        Connection conn;
+        ASSERT_TRUE(conn.open(spec, u"pw"_s)) << conn.lastError().description.toStdString();
+        EXPECT_FALSE(c.run(conn));
+        EXPECT_EQ(conn.lastError().number, kErrTimeout) << conn.lastError().description.toStdString();
+        EXPECT_EQ(conn.lastError().description, u"Timeout expired"_s);
+        EXPECT_TRUE(conn.execute(Sql(u"update paramgeral set Depois=?"_s), {u"1"_s}))
+            << conn.lastError().description.toStdString();
+        conn.close();
+        listener.stop();
+        EXPECT_TRUE(arrived(listener, u"update paramgeral"_s));
     }
 }
 

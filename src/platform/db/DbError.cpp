@@ -1,0 +1,80 @@
+#include "platform/db/DbError.h"
+
+#include "platform/db/Connection.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace lv::db {
+
+namespace {
+
+// SQLite's primary result codes (the low byte of an extended one).
+namespace sqlite_code {
+constexpr int kAborted = 4;  // the transaction was rolled back under the statement
+constexpr int kBusy = 5;
+constexpr int kLocked = 6;
+constexpr int kNoMemory = 7;
+constexpr int kReadOnly = 8;
+constexpr int kInterrupted = 9;
+constexpr int kIoError = 10;
+constexpr int kCorrupt = 11;
+constexpr int kFull = 13;
+constexpr int kCannotOpen = 14;
+constexpr int kLockProtocol = 15;
+constexpr int kNotADatabase = 26;
+} // namespace sqlite_code
+
+// SQL Server's message numbers.
+namespace sql_server_error {
+constexpr int kLockTimeout = 1222;        // another session holds the lock
+constexpr int kDeadlockVictim = 1205;     // its transaction is rolled back
+constexpr int kUncommittable = 3930;      // the transaction can only be rolled back
+constexpr int kRolledBackAtBatchEnd = 3998;
+constexpr int kReadIoError = 823;
+constexpr int kPageChecksum = 824;
+constexpr int kFilegroupFull = 1105;
+constexpr int kNoSpaceForPage = 1101;
+constexpr int kLogFull = 9002;
+constexpr int kOutOfMemory = 701;
+constexpr int kSessionKilled = 596;
+constexpr int kBatchAborted = 3980;       // the client cancelled the request
+} // namespace sql_server_error
+
+// The numbers the program reports as SQL Server does, on both back ends.
+namespace program_error {
+constexpr int kNoNumber = -1;
+constexpr int kClosed = 3704;
+constexpr int kDatabaseMissing = 911;
+constexpr int kNoAccess = 916;
+constexpr int kCannotOpenDatabase = 4060;
+} // namespace program_error
+
+bool isOneOf(int number, std::initializer_list<int> numbers)
+{
+    return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
+}
+
+} // namespace
+
+bool failsEveryRow(Backend backend, const DbError& error)
+{
+    if (!error.isError())
+        return false;
+    const int number = error.number;
+    if (isOneOf(number, {kErrTimeout, program_error::kNoNumber, program_error::kClosed,
+                         program_error::kDatabaseMissing, program_error::kNoAccess,
+                         program_error::kCannotOpenDatabase}))
+        return true;
+    if (backend == Backend::Embedded) {
+        using namespace sqlite_code;
+        return isOneOf(number & 0xFF, {kAborted, kBusy, kLocked, kNoMemory, kReadOnly, kInterrupted, kIoError, kCorrupt,
+                                       kFull, kCannotOpen, kLockProtocol, kNotADatabase});
+    }
+    using namespace sql_server_error;
+    return isOneOf(number, {kLockTimeout, kDeadlockVictim, kUncommittable, kRolledBackAtBatchEnd, kReadIoError,
+                            kPageChecksum, kFilegroupFull, kNoSpaceForPage, kLogFull, kOutOfMemory, kSessionKilled,
+                            kBatchAborted});
+}
+
+} // namespace lv::db
