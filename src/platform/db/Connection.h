@@ -145,6 +145,15 @@ public:
     // ---- Long columns and files (LongColumn.cpp) ----
     // The kind of a column, from the server's catalogue.
     DbResult<LongKind> longKind(const QString& table, const QString& column);
+    // A table's columns in their order with their kinds, from the server's
+    // catalogue; none for a table it does not list.
+    DbResult<QList<TableColumn>> tableColumns(const QString& table);
+    // The select-list item that reads a column's value whole: on SQL Server a
+    // long column as its stored bytes (the driver reads a long text over 255
+    // bytes as Null), which wholeValue turns back into the value; the column
+    // itself otherwise.
+    Sql wholeValueItem(const TableColumn& column) const;
+    DbResult<QVariant> wholeValue(const QVariant& read, const QString& table, const TableColumn& column) const;
     // Replaces the file by the column's value: text as Windows-1252 bytes,
     // binary as it is, Null as an empty file. An unknown size (-1) reads
     // chunks until one comes back short; a given size above the threshold
