@@ -173,14 +173,16 @@ public:
     // kind, no row, or a file that changes while it is stored fails and
     // leaves the stored value as it was.
     DbResult<void> fileToBlob(const QString& fileName, const RowColumn& field, qint32 threshold = kBlobThreshold);
-    // Writes one value into the column of the first row the condition gives.
+    // Writes one value into the column of the first row the condition gives;
+    // a store that would change more than that row changes none.
     DbResult<void> storeInFirstRow(const RowColumn& field, const QVariant& value);
     // The first row the condition gives, pinned by its key so that a store
     // and the read after it take the same row: the same column with the
-    // condition "key=?". The key is the rowid on the embedded server; on SQL
-    // Server the table's one-column primary key or its identity column, and
-    // the first row is the one with the lowest key. A table with neither
-    // serves a condition that gives one row only. None when no row matches.
+    // condition "k1=? and k2=?...". The key is the rowid on the embedded
+    // server; on SQL Server every column of the table's primary key, else of
+    // a unique index without Null, else its identity column, and the first
+    // row is the one with the lowest key. A table with none serves a
+    // condition that gives one row only. None when no row matches.
     DbResult<std::optional<RowColumn>> firstRowOf(const RowColumn& field);
 
 private:
