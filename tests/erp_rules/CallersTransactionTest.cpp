@@ -270,8 +270,9 @@ TEST(CallersTransactionOnSqlServer, EachMemberLeavesTheCommitToTheCaller)
                                  {{u"CHARACTER_MAXIMUM_LENGTH"_s, "-1"}}};
             if (names(r, u"Select TOP (1) 1 from [Ficheiros]"_s))
                 return TdsResult{u"x"_s, "1"};
-            if (names(r, u"sys.columns"_s))
-                return TdsResult{u"name"_s, "NumRegisto"};
+            if (names(r, u"sys.indexes"_s))
+                return TdsResult{u"name"_s, "NumRegisto", TdsResult::Kind::Varchar,
+                                 {{u"Tipo"_s, "0"}, {u"index_id"_s, "1"}, {u"is_nullable"_s, "0"}}};
             if (r.statement.startsWith(u"select top (1) [NumRegisto]"_s))
                 return TdsResult{u"NumRegisto"_s, "1"};
             if (names(r, u"MDataSys"_s))

@@ -194,8 +194,9 @@ TEST(FileColumnsOnSqlServer, ANullTextIsAnEmptyFile)
         if (s.contains(u"INFORMATION_SCHEMA.COLUMNS"_s))
             return TdsResult{u"DATA_TYPE"_s, "varchar", TdsResult::Kind::Varchar,
                              {{u"CHARACTER_MAXIMUM_LENGTH"_s, "-1"}}};
-        if (s.contains(u"sys.columns"_s))
-            return TdsResult{u"name"_s, "NumRegisto"};
+        if (s.contains(u"sys.indexes"_s))
+            return TdsResult{u"name"_s, "NumRegisto", TdsResult::Kind::Varchar,
+                             {{u"Tipo"_s, "0"}, {u"index_id"_s, "1"}, {u"is_nullable"_s, "0"}}};
         if (s.startsWith(u"select top (1) [NumRegisto]"_s))
             return TdsResult{u"NumRegisto"_s, "1"};
         if (s.contains(u"[Texto]"_s)) {

@@ -9,6 +9,7 @@
 #include "FixtureServer.h"
 #include "RecordingBar.h"
 #include "TdsListener.h"
+#include "platform/CodePage.h"
 #include "platform/RecordingMessageSink.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -296,7 +297,8 @@ TEST_F(SqlServerTableCopy, SendsEachRowsValuesAndCommitsEveryFiveThousandRows)
     listener.stop();
 
     EXPECT_EQ(outline(listener.requests()),
-              (QStringList{u"select * from [Artigos] where 1=0"_s, u"begin"_s, u"5000 inserts"_s, u"commit"_s,
+              (QStringList{u"SET TEXTSIZE 2147483647"_s, u"select * from [Artigos] where 1=0"_s, u"begin"_s,
+                           u"5000 inserts"_s, u"commit"_s,
                            u"rollback"_s, u"begin"_s, u"1 inserts"_s, u"commit"_s, u"rollback"_s}));
     QStringList sent;
     bool valuesMatch = true;
@@ -409,6 +411,91 @@ TEST_F(SqlServerTableCopy, ASourceReadCutShortOrUnreadableIsAnErrorNotTheEndOfTh
         lv::db::Recordset rs =
             source.select(lv::db::Sql(u"select count(*) from Artigos"_s, u"select count(*) from Artigos"_s));
         EXPECT_EQ(rs.value(0).toInt(), c.kept);
+    }
+}
+
+// The driver reads a long text over 255 bytes as no value: the source's
+// long columns, which its catalogue names, are read whole as their stored
+// bytes (the code page's for a text, UTF-16 for a Unicode text).
+TEST_F(SqlServerTableCopy, LongTextsOfTheSourceAreCopiedWhole)
+{
+    const auto textOf = [](qsizetype length) {
+        QString text;
+        while (text.size() < length)
+            text += u"Ação € çé ñ "_s;
+        text.truncate(length);
+        return text;
+    };
+    const QString utf16Text = textOf(5000);
+    const struct {
+        const char* what;
+        QByteArray type;
+        QByteArray maxLength;
+        QString text;
+        QByteArray stored;  // as the server sends it when cast to bytes
+        QString select;
+    } cases[] = {
+        {"a varchar(max) of 300 bytes", "varchar", "-1", textOf(300), lv::codepage::toBytes(textOf(300)),
+         u"select cast(cast([Texto] as varchar(max)) as varbinary(max)),[Codigo] from [Notas]  order by Codigo"_s},
+        {"a text of 20,000 bytes", "text", "16", textOf(20000), lv::codepage::toBytes(textOf(20000)),
+         u"select cast(cast([Texto] as varchar(max)) as varbinary(max)),[Codigo] from [Notas]  order by Codigo"_s},
+        {"an nvarchar(max) of 5,000 characters", "nvarchar", "-1", utf16Text,
+         QByteArray(reinterpret_cast<const char*>(utf16Text.utf16()), utf16Text.size() * 2),
+         u"select cast(cast([Texto] as nvarchar(max)) as varbinary(max)),[Codigo] from [Notas]  order by Codigo"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray shortValue =
+            c.type == "nvarchar" ? QByteArray(reinterpret_cast<const char*>(u"curto"), 10) : QByteArray("curto");
+        for (const QString& s :
+             {u"drop table if exists Notas"_s, u"create table Notas (Codigo varchar (10), Texto text)"_s})
+            ASSERT_TRUE(source.execute(lv::db::Sql(s, s))) << source.lastError().description.toStdString();
+        TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
+            if (names(r, u"TotReg"_s))
+                return TdsResult{u"TotReg"_s, "2"};
+            if (names(r, u"sys.columns"_s))
+                return TdsResult{u"name"_s, "Texto", TdsResult::Kind::Varchar,
+                                 {{u"type"_s, c.type}, {u"max_length"_s, c.maxLength}}, false, {"Codigo"}, {},
+                                 {{"varchar", "10"}}};
+            if (names(r, u"from [Notas]"_s)) {
+                // Read as bytes, or as the long text the driver cannot read.
+                const bool bytes = names(r, u"as varbinary(max))"_s);
+                return TdsResult{bytes ? u"x"_s : u"Texto"_s, c.stored,
+                                 bytes ? TdsResult::Kind::VarbinaryMax : TdsResult::Kind::VarcharMax,
+                                 {{u"Codigo"_s, "C1"}}, false, {shortValue}};
+            }
+            return std::nullopt;
+        });
+        lv::db::Connection company;
+        ASSERT_TRUE(company.open(onListener(listener), u"demo"_s)) << company.lastError().description.toStdString();
+        RecordingBar bar;
+        try {
+            EXPECT_TRUE(
+                lv::PelkErp().Transfere_Tabelas(u"Notas"_s, {u" order by Codigo"_s, {}}, company, source, bar));
+        } catch (const lv::RaisedError& e) {
+            ADD_FAILURE() << e.what();
+        }
+        company.close();
+        listener.stop();
+        QStringList selects;
+        for (const TdsRequest& r : listener.requests()) {
+            if (names(r, u"from [Notas]"_s) && !names(r, u"TotReg"_s))
+                selects << r.statement;
+        }
+        EXPECT_EQ(selects, QStringList{c.select});
+
+        lv::db::Recordset rs = source.select(lv::db::Sql(u"select Texto, Codigo from Notas order by rowid"_s,
+                                                         u"select Texto, Codigo from Notas order by rowid"_s));
+        ASSERT_FALSE(rs.eof());
+        EXPECT_TRUE(rs.value(0).toString() == c.text)
+            << "a value of " << rs.value(0).toString().size() << " characters";
+        if (c.type != "nvarchar") {
+            EXPECT_TRUE(lv::codepage::toBytes(rs.value(0).toString()) == c.stored) << "byte for byte";
+        }
+        EXPECT_EQ(rs.value(1).toString(), u"C1"_s);
+        ASSERT_TRUE(rs.moveNext());
+        EXPECT_EQ(rs.value(0).toString(), u"curto"_s);
+        EXPECT_FALSE(rs.moveNext());
     }
 }
 

@@ -189,7 +189,7 @@ void resultSet(QByteArray& out, const TdsResult& result)
         varcharColumn(out, name);
 
     const bool inPieces = result.kind == TdsResult::Kind::VarcharMax || result.kind == TdsResult::Kind::VarbinaryMax;
-    const auto row = [&](const QByteArray& first, bool null) {
+    const auto row = [&](const QByteArray& first, bool null, const QList<QByteArray>& others) {
         u8(out, 0xD1);
         if (inPieces) {
             if (null) {
@@ -209,14 +209,15 @@ void resultSet(QByteArray& out, const TdsResult& result)
             u16(out, quint16(first.size()));
             out += first;
         }
-        for (const auto& [name, value] : result.more) {
+        for (qsizetype i = 0; i < result.more.size(); ++i) {
+            const QByteArray value = others.isEmpty() ? result.more.at(i).second : others.value(i);
             u16(out, quint16(value.size()));
             out += value;
         }
     };
-    row(result.cp1252, result.null);
-    for (const QByteArray& later : result.laterRows)
-        row(later, false);
+    row(result.cp1252, result.null, {});
+    for (qsizetype i = 0; i < result.laterRows.size(); ++i)
+        row(result.laterRows.at(i), false, result.laterMore.value(i));
     if (result.failsAfterRows)
         errorMessage(out, *result.failsAfterRows);
 }

@@ -66,6 +66,9 @@ struct TdsResult {
     // An error after the rows: the read fails part way, as a server that
     // meets an overflow or a damaged page while it sends a result.
     std::optional<TdsRefusal> failsAfterRows{};
+    // The further columns of the rows after the first, a list a row, when
+    // they differ from the first row's.
+    QList<QList<QByteArray>> laterMore{};
 };
 
 // A server on a loopback port that speaks just enough of the wire protocol to

@@ -356,6 +356,19 @@ bool Connection::openSqlServer(const QString& password)
                        + u";ClientCharset=UTF-8;"_s);
     if (!ok)
         return failFrom(db.lastError());
+    // FreeTDS sets no text size, and the server's default for the session may
+    // cut long values short.
+    QSqlError textSize;
+    {
+        QSqlQuery set(db);
+        set.setForwardOnly(true);
+        if (!set.exec(u"SET TEXTSIZE 2147483647"_s))
+            textSize = set.lastError();
+    }
+    if (textSize.isValid()) {
+        db.close();
+        return failFrom(textSize);
+    }
     m_open = true;
     return true;
 }

@@ -162,6 +162,15 @@ public:
     // ---- Long columns and files (LongColumn.cpp) ----
     // The kind of a column, from the server's catalogue.
     DbResult<LongKind> longKind(const QString& table, const QString& column);
+    // A table's columns in their order with their kinds, from the server's
+    // catalogue; none for a table it does not list.
+    DbResult<QList<TableColumn>> tableColumns(const QString& table);
+    // The select-list item that reads a column's value whole: on SQL Server a
+    // long column as its stored bytes (the driver reads a long text over 255
+    // bytes as Null), which wholeValue turns back into the value; the column
+    // itself otherwise.
+    Sql wholeValueItem(const TableColumn& column) const;
+    DbResult<QVariant> wholeValue(const QVariant& read, const QString& table, const TableColumn& column) const;
     // Replaces the file by the column's value: text as Windows-1252 bytes,
     // binary as it is, Null as an empty file. An unknown size (-1) reads
     // chunks until one comes back short; a given size above the threshold
@@ -181,14 +190,16 @@ public:
     // kind, no row, or a file that changes while it is stored fails and
     // leaves the stored value as it was.
     DbResult<void> fileToBlob(const QString& fileName, const RowColumn& field, qint32 threshold = kBlobThreshold);
-    // Writes one value into the column of the first row the condition gives.
+    // Writes one value into the column of the first row the condition gives;
+    // a store that would change more than that row changes none.
     DbResult<void> storeInFirstRow(const RowColumn& field, const QVariant& value);
     // The first row the condition gives, pinned by its key so that a store
     // and the read after it take the same row: the same column with the
-    // condition "key=?". The key is the rowid on the embedded server; on SQL
-    // Server the table's one-column primary key or its identity column, and
-    // the first row is the one with the lowest key. A table with neither
-    // serves a condition that gives one row only. None when no row matches.
+    // condition "k1=? and k2=?...". The key is the rowid on the embedded
+    // server; on SQL Server every column of the table's primary key, else of
+    // a unique index without Null, else its identity column, and the first
+    // row is the one with the lowest key. A table with none serves a
+    // condition that gives one row only. None when no row matches.
     DbResult<std::optional<RowColumn>> firstRowOf(const RowColumn& field);
 
 private:

@@ -346,24 +346,37 @@ Sql firstRowOnly(const QString& rest)
     return {u"Select Top 1 "_s + rest, embeddedText(u"Select "_s + rest) + u" limit 1"_s};
 }
 
-Sql rowKeyColumn()
+Sql rowKeyCandidates()
 {
-    return {u"select top (1) c.name from sys.columns c "
-            u"left join sys.indexes i on i.object_id=c.object_id and i.is_primary_key=1 "
-            u"and (select count(*) from sys.index_columns n where n.object_id=i.object_id "
-            u"and n.index_id=i.index_id)=1 "
-            u"left join sys.index_columns k on k.object_id=i.object_id and k.index_id=i.index_id "
-            u"and k.column_id=c.column_id "
-            u"where c.object_id=object_id(?) and (k.column_id is not null or c.is_identity=1) "
-            u"order by case when k.column_id is null then 1 else 0 end"_s,
+    return {u"select c.name, case when i.is_primary_key=1 then 0 else 1 end as Tipo, i.index_id, c.is_nullable, "
+            u"k.key_ordinal from sys.indexes i "
+            u"join sys.index_columns k on k.object_id=i.object_id and k.index_id=i.index_id and k.key_ordinal>0 "
+            u"join sys.columns c on c.object_id=k.object_id and c.column_id=k.column_id "
+            u"where i.object_id=object_id(?) and i.is_unique=1 and i.has_filter=0 and i.is_disabled=0 "
+            u"and i.is_hypothetical=0 "
+            u"union all select c.name, 2, 0, c.is_nullable, 1 from sys.columns c "
+            u"where c.object_id=object_id(?) and c.is_identity=1 "
+            u"order by Tipo, index_id, key_ordinal"_s,
             QString()};
 }
 
-Sql firstRowKey(const QString& table, const QString& keyColumn, const QString& where)
+namespace {
+
+QString joinedNames(const QStringList& columns, const QString& each, const QString& separator)
+{
+    QStringList parts;
+    for (const QString& column : columns)
+        parts << each.arg(quoteName(column).sqlServer);
+    return parts.join(separator);
+}
+
+} // namespace
+
+Sql firstRowKey(const QString& table, const QStringList& keyColumns, const QString& where)
 {
     const Sql t = quoteName(table);
-    const Sql k = quoteName(keyColumn);
-    return {u"select top (1) "_s + k.sqlServer + u" from "_s + t.sqlServer + where + u" order by "_s + k.sqlServer,
+    const QString keys = joinedNames(keyColumns, u"%1"_s, u","_s);
+    return {u"select top (1) "_s + keys + u" from "_s + t.sqlServer + where + u" order by "_s + keys,
             u"select rowid from "_s + t.embedded + where + u" order by rowid limit 1"_s};
 }
 
@@ -374,9 +387,9 @@ Sql rowsUpToTwo(const QString& table, const QString& where)
             u"select count(*) from (select 1 from "_s + t.embedded + where + u" limit 2)"_s};
 }
 
-Sql rowKeyCondition(const QString& keyColumn)
+Sql rowKeyCondition(const QStringList& keyColumns)
 {
-    return {quoteName(keyColumn).sqlServer + u"=?"_s, u"rowid=?"_s};
+    return {joinedNames(keyColumns, u"%1=?"_s, u" and "_s), u"rowid=?"_s};
 }
 
 Sql rowBatchKey(const QString& rowNumberColumn)

@@ -122,18 +122,21 @@ Sql displayDate(const QString& column, const QString& alias);
 Sql firstRowOnly(const QString& rest);
 
 // The row of a table that long columns move to and from, pinned by a key.
-// SQL Server: the table's one-column primary key, else its identity column
-// (one "?", the table's name; no row when it has neither). The embedded
-// server pins by rowid and asks nothing.
-Sql rowKeyColumn();
+// SQL Server: the columns of the table's unique indexes and its identity
+// column, one row each: name, kind (0 primary key, 1 other unique index, 2
+// identity), index id, nullable, in the order kind, index, key column (the
+// table's name bound to both "?"). The embedded server pins by rowid and asks
+// nothing.
+Sql rowKeyCandidates();
 // The key of the first row a condition (" where ..." or empty) gives, in key
-// order: the named key on SQL Server, the rowid on the embedded server.
-Sql firstRowKey(const QString& table, const QString& keyColumn, const QString& where);
+// order: the named key columns on SQL Server, the rowid on the embedded server.
+Sql firstRowKey(const QString& table, const QStringList& keyColumns, const QString& where);
 // How many rows a condition gives, counted up to two: whether it picks one
 // row only.
 Sql rowsUpToTwo(const QString& table, const QString& where);
-// The condition that names one row by its key, its value bound to "?".
-Sql rowKeyCondition(const QString& keyColumn);
+// The condition that names one row by its key, a value bound to each "?" in
+// the key's order.
+Sql rowKeyCondition(const QStringList& keyColumns);
 // The key a job over many rows goes by in batches: the table's row number on
 // SQL Server (empty when it has none); the rowid on the embedded server, which
 // every table has and which needs no index of its own, so a batch is a range

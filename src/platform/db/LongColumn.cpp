@@ -175,9 +175,57 @@ DbResult<LongType> describe(Connection& connection, const QString& table, const 
     return type;
 }
 
+// The columns that pin a row of a SQL Server table: its primary key, else
+// its first unique index, else its identity column, which may repeat (a
+// reseed, an explicit insert). An index with a column that may be Null does
+// not pin the row whose key is Null. Empty when the table has none.
+DbResult<QStringList> rowKey(Connection& connection, const QString& table)
+{
+    Recordset rs = connection.select(dialect::rowKeyCandidates(), {table, table});
+    if (rs.failed() || !rs.isOpen())
+        return rs.error().isError() ? rs.error() : connection.lastError();
+    QStringList chosen;
+    std::optional<std::pair<int, int>> candidate;  // kind and index of the columns read
+    bool usable = false;
+    for (; !rs.eof(); rs.moveNext()) {
+        const std::pair<int, int> index{rs.value(1).toInt(), rs.value(2).toInt()};
+        if (index != candidate) {
+            if (usable)
+                break;
+            candidate = index;
+            chosen.clear();
+            usable = true;
+        }
+        chosen << rs.value(0).toString();
+        usable = usable && dialect::isPlainIdentifier(chosen.last()) && !rs.value(3).toBool();
+    }
+    if (rs.failed())
+        return rs.error();
+    rs.close();
+    if (!usable)
+        chosen.clear();
+    return chosen;
+}
+
 bool isText(LongKind kind)
 {
     return kind == LongKind::Text || kind == LongKind::UnicodeText;
+}
+
+// A SQL Server column's value as the max kind of its long kind.
+QString asMaxKind(const QString& quotedColumn, LongKind kind)
+{
+    switch (kind) {
+    case LongKind::Text:
+        return u"cast("_s + quotedColumn + u" as varchar(max))"_s;
+    case LongKind::UnicodeText:
+        return u"cast("_s + quotedColumn + u" as nvarchar(max))"_s;
+    case LongKind::Binary:
+        return u"cast("_s + quotedColumn + u" as varbinary(max))"_s;
+    case LongKind::Other:
+        break;
+    }
+    return quotedColumn;
 }
 
 Sql whereClause(const RowColumn& field)
@@ -191,11 +239,13 @@ Sql whereClause(const RowColumn& field)
 // The chunk of the value starting at a 1-based unit: substring on SQL Server,
 // substr on the embedded server (bytes of a blob, characters of a text). SQL
 // Server sends it as bytes: the ODBC driver reads a long text over 255 bytes
-// as Null, but long binary data whole.
-Sql chunkSelect(const RowColumn& field)
+// as Null, but long binary data whole. Its substring of a text, ntext or
+// image value is of a kind that holds 8,000 bytes at most: the value is taken
+// as its max kind first.
+Sql chunkSelect(const RowColumn& field, LongKind kind)
 {
     const Sql name = dialect::quoteName(field.column);
-    return Sql(u"select cast(substring("_s + name.sqlServer + u",?,?) as varbinary(max)) from "_s,
+    return Sql(u"select cast(substring("_s + asMaxKind(name.sqlServer, kind) + u",?,?) as varbinary(max)) from "_s,
                u"select substr("_s + name.embedded + u",?,?) from "_s)
            + dialect::quoteName(field.table) + whereClause(field);
 }
@@ -250,6 +300,14 @@ DbError unreadable(const RowColumn& field)
 DbError notBytes(const RowColumn& field)
 {
     return {-1, u"A coluna %1.%2 não foi lida como bytes."_s.arg(field.table, field.column)};
+}
+
+// UTF-16 holds two bytes a character: an odd count is no text of the kind,
+// and decoded it would shift every character after it.
+DbError oddBytes(const RowColumn& field, qint64 bytes)
+{
+    return {-1, u"A coluna %1.%2 de texto Unicode deu um número ímpar de bytes (%3)."_s.arg(field.table, field.column)
+                    .arg(bytes)};
 }
 
 DbError changedWhileStored(const QFile& file)
@@ -313,20 +371,73 @@ DbResult<LongKind> Connection::longKind(const QString& table, const QString& col
     return type->kind;
 }
 
+DbResult<QList<TableColumn>> Connection::tableColumns(const QString& table)
+{
+    if (!dialect::isPlainIdentifier(table))
+        return DbError{-1, u"Um nome de tabela ou de coluna não é um identificador simples."_s};
+    // The table the name gives to a statement, in any schema.
+    const Sql catalogue(u"select name, type_name(system_type_id), max_length from sys.columns "
+                        u"where object_id=object_id(?) order by column_id"_s,
+                        u"select name, type, 0 from pragma_table_info(?) order by cid"_s);
+    Recordset rs = select(catalogue, {table});
+    if (rs.failed() || !rs.isOpen())
+        return rs.error().isError() ? rs.error() : m_lastError;
+    QList<TableColumn> columns;
+    for (; !rs.eof(); rs.moveNext())
+        columns.append({rs.value(0).toString(), typeOf(rs.value(1).toString(), rs.value(2).toInt()).kind});
+    if (rs.failed())
+        return rs.error();
+    return columns;
+}
+
+Sql Connection::wholeValueItem(const TableColumn& column) const
+{
+    const Sql name = dialect::quoteName(column.name);
+    if (m_backend != Backend::SqlServer || column.kind == LongKind::Other)
+        return name;
+    return Sql(u"cast("_s + asMaxKind(name.sqlServer, column.kind) + u" as varbinary(max))"_s, name.embedded);
+}
+
+DbResult<QVariant> Connection::wholeValue(const QVariant& read, const QString& table,
+                                          const TableColumn& column) const
+{
+    if (m_backend != Backend::SqlServer || column.kind == LongKind::Other || !read.isValid())
+        return read;
+    const RowColumn field{table, column.name, {}, {}};
+    if (read.typeId() != QMetaType::QByteArray)
+        return notBytes(field);
+    const QByteArray bytes = read.toByteArray();
+    switch (column.kind) {
+    case LongKind::Binary:
+        return read.isNull() ? read : QVariant(bytes.isNull() ? QByteArray("") : bytes);
+    case LongKind::Text:
+        return read.isNull() ? QVariant(QMetaType::fromType<QString>()) : columnValue(bytes, LongKind::Text);
+    case LongKind::UnicodeText:
+        if (read.isNull())
+            return QVariant(QMetaType::fromType<QString>());
+        if (bytes.size() % 2 != 0)
+            return oddBytes(field, bytes.size());
+        if (bytes.isEmpty())
+            return QVariant(QString(u""_s));
+        return QVariant(QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2));
+    case LongKind::Other:
+        break;
+    }
+    return read;
+}
+
 DbResult<std::optional<RowColumn>> Connection::firstRowOf(const RowColumn& field)
 {
     if (!dialect::isPlainIdentifier(field.table) || !dialect::isPlainIdentifier(field.column))
         return DbError{-1, u"Um nome de tabela ou de coluna não é um identificador simples."_s};
     const QString where = whereClause(field).sqlServer;
-    QString key;
+    QStringList key;
     if (m_backend == Backend::SqlServer) {
-        Recordset rs = select(dialect::rowKeyColumn(), {field.table});
-        if (rs.failed() || !rs.isOpen())
-            return rs.error().isError() ? rs.error() : m_lastError;
-        if (!rs.eof())
-            key = rs.value(0).toString();
-        rs.close();
-        if (!dialect::isPlainIdentifier(key)) {
+        const DbResult<QStringList> chosen = rowKey(*this, field.table);
+        if (!chosen.ok())
+            return chosen.error();
+        key = *chosen;
+        if (key.isEmpty()) {
             // No key: the condition itself, when it picks one row only.
             Recordset rows = select(dialect::rowsUpToTwo(field.table, where), field.conditionParams);
             if (rows.failed() || !rows.isOpen())
@@ -338,8 +449,8 @@ DbResult<std::optional<RowColumn>> Connection::firstRowOf(const RowColumn& field
             if (count == 0)
                 return std::optional<RowColumn>();
             if (count > 1)
-                return DbError{-1, u"A tabela %1 não tem chave primária nem coluna de identidade, e a condição "
-                                   u"dá mais de um registo."_s.arg(field.table)};
+                return DbError{-1, u"A tabela %1 não tem chave primária, índice único nem coluna de identidade, e a "
+                                   u"condição dá mais de um registo."_s.arg(field.table)};
             return std::optional<RowColumn>(field);
         }
     }
@@ -348,15 +459,18 @@ DbResult<std::optional<RowColumn>> Connection::firstRowOf(const RowColumn& field
         return rs.error().isError() ? rs.error() : m_lastError;
     if (rs.eof())
         return std::optional<RowColumn>();
-    const QVariant value = rs.value(0);
+    QVariantList values;
+    for (qsizetype i = 0; i < std::max<qsizetype>(1, key.size()); ++i) {
+        values << rs.value(int(i));
+        if (!values.last().isValid() || values.last().isNull())
+            return unreadable({field.table, key.value(i, u"rowid"_s), {}, {}});
+    }
     rs.close();
-    if (!value.isValid() || value.isNull())
-        return unreadable({field.table, key, {}, {}});
     const Sql condition = dialect::rowKeyCondition(key);
     return std::optional<RowColumn>(RowColumn{field.table, field.column,
                                               m_backend == Backend::SqlServer ? condition.sqlServer
                                                                               : condition.embedded,
-                                              {value}});
+                                              values});
 }
 
 DbResult<void> Connection::storeInFirstRow(const RowColumn& field, const QVariant& value)
@@ -371,13 +485,32 @@ DbResult<void> Connection::storeInFirstRow(const RowColumn& field, const QVarian
 
 DbResult<void> Connection::storeInRow(const RowColumn& pinned, const QVariant& value)
 {
+    // A SQL Server key may repeat (an identity column reseeded or written
+    // explicitly): a store that changed more rows than the one is undone.
+    std::optional<JobTransaction> one;
+    if (m_backend == Backend::SqlServer) {
+        one.emplace(*this);
+        if (!one->begun())
+            return m_lastError;
+    }
+    const auto undo = [&](DbError error) -> DbResult<void> {
+        if (one)
+            one->rollback();
+        return error;
+    };
     QVariantList params{value};
     params += pinned.conditionParams;
     int rows = 0;
     if (!execute(updateRow(pinned, dialect::quoteName(pinned.column) + Sql(u"=?"_s, u"=?"_s)), params, &rows))
-        return m_lastError;
+        return undo(m_lastError);
     if (rows == 0)
-        return noRow();
+        return undo(noRow());
+    if (rows > 1)
+        return undo({-1, u"A gravação em %1.%2 alteraria %3 registos em vez de um; nada foi gravado."_s
+                             .arg(pinned.table, pinned.column)
+                             .arg(rows)});
+    if (one && !one->commit())
+        return m_lastError;
     return {};
 }
 
@@ -424,6 +557,8 @@ DbResult<void> Connection::blobToFile(const RowColumn& field, const QString& fil
             return unreadable(field);
         if (value && asBytes && !v.isNull() && v.typeId() != QMetaType::QByteArray)
             return notBytes(field);
+        if (value && wide && v.toByteArray().size() % 2 != 0)
+            return oddBytes(field, v.toByteArray().size());
         return v;
     };
 
@@ -433,10 +568,12 @@ DbResult<void> Connection::blobToFile(const RowColumn& field, const QString& fil
     if (!length.ok())
         return length.error();
     qint64 expected = length->isNull() ? 0 : length->toLongLong();
-    if (m_backend == Backend::SqlServer && *kind == LongKind::UnicodeText)
+    if (wide && expected % 2 != 0)
+        return oddBytes(field, expected);
+    if (wide)
         expected /= 2;  // two bytes a character
 
-    const Sql chunk = chunkSelect(pinned);
+    const Sql chunk = chunkSelect(pinned, *kind);
     const bool inChunks = fieldSize == -1 || fieldSize > threshold;
     // Whole: the value itself, or on SQL Server one chunk of the stored length.
     Sql first = chunk;

@@ -20,6 +20,12 @@ struct RowColumn {
     QVariantList conditionParams;
 };
 
+// A column of a table and its long kind.
+struct TableColumn {
+    QString name;
+    LongKind kind = LongKind::Other;
+};
+
 // A value larger than the threshold (strictly) moves in chunks and is never
 // held whole; one chunk is so many bytes (binary) or characters (text).
 inline constexpr qint32 kBlobThreshold = 1048576;

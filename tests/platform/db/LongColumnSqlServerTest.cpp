@@ -32,14 +32,43 @@ struct Answers {
     TdsResult chunk;             // every substring read
 };
 
+// One column of a key the catalogue lists: name, kind (0 primary key, 1
+// other unique index, 2 identity), index, nullable.
+struct KeyColumn {
+    QByteArray name;
+    QByteArray kind = "0";
+    QByteArray index = "1";
+    QByteArray nullable = "0";
+};
+
+// The catalogue's answer for the columns that may pin a row, in its order.
+std::optional<TdsResult> keyAnswer(const QList<KeyColumn>& columns)
+{
+    if (columns.isEmpty())
+        return std::nullopt;
+    const KeyColumn& first = columns.first();
+    TdsResult result{u"name"_s, first.name, TdsResult::Kind::Varchar,
+                     {{u"Tipo"_s, first.kind}, {u"index_id"_s, first.index}, {u"is_nullable"_s, first.nullable}}};
+    for (const KeyColumn& later : columns.mid(1)) {
+        result.laterRows << later.name;
+        result.laterMore << QList<QByteArray>{later.kind, later.index, later.nullable};
+    }
+    return result;
+}
+
+bool asksForKey(const TdsRequest& r)
+{
+    return r.statement.contains(u"sys.indexes"_s);
+}
+
 // The catalogue of a server whose table has one column of the given type
 // and NumRegisto as its key, whose first row is row 1.
 std::optional<TdsResult> catalogueAnswer(const TdsRequest& r, const QByteArray& type, const QByteArray& maxLength)
 {
     if (r.statement.contains(u"INFORMATION_SCHEMA.COLUMNS"_s))
         return TdsResult{u"DATA_TYPE"_s, type, TdsResult::Kind::Varchar, {{u"CHARACTER_MAXIMUM_LENGTH"_s, maxLength}}};
-    if (r.statement.contains(u"sys.columns"_s))
-        return TdsResult{u"name"_s, "NumRegisto"};
+    if (asksForKey(r))
+        return keyAnswer({{"NumRegisto"}});
     if (r.statement.startsWith(u"select top (1) [NumRegisto]"_s))
         return TdsResult{u"NumRegisto"_s, "1"};
     return std::nullopt;
@@ -105,6 +134,10 @@ TEST_F(LongColumnSqlServer, AFileHoldsExactlyTheStoredValueOrTheOldFileStays)
          false},
         {"fewer bytes than stored", {"varbinary", "-1", "5", {u"x"_s, "\xd2\x01", TdsResult::Kind::Varbinary}},
          false},
+        {"ntext of an odd byte count",
+         {"ntext", "0", "3", {u"x"_s, QByteArray("a\0b", 3), TdsResult::Kind::VarbinaryMax}}, false},
+        {"a piece of UTF-16 of an odd byte count",
+         {"nvarchar", "-1", "4", {u"x"_s, QByteArray("a\0b\0c", 5), TdsResult::Kind::VarbinaryMax}}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,11 +242,14 @@ TdsResult chunkAnswer(const TdsRequest& r, const QByteArray& bytes, bool null = 
     return TdsResult{u"x"_s, bytes, cast ? TdsResult::Kind::VarbinaryMax : TdsResult::Kind::VarcharMax, {}, null};
 }
 
-TEST_F(LongColumnSqlServer, EveryLongKindIsReadAsItsStoredBytes)
+// SQL Server's substring of a text, ntext or image value holds 8,000 bytes at
+// most: every kind is read from its max kind, whole and in pieces, as bytes.
+TEST_F(LongColumnSqlServer, EveryLongKindIsReadAsItsStoredBytesFromItsMaxKind)
 {
     QString text;
-    while (text.size() < 5000)
+    while (text.size() < 20000)
         text += u"Ação € çé "_s;
+    text.truncate(20000);  // two pieces, each past 8,000 bytes
     const QByteArray cp1252 = lv::codepage::toBytes(text);
     const QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     const struct {
@@ -221,43 +257,74 @@ TEST_F(LongColumnSqlServer, EveryLongKindIsReadAsItsStoredBytes)
         QByteArray type;
         QByteArray maxLength;
         QByteArray stored;  // as the server holds it
+        QString read;       // the value as the chunks read it
     } cases[] = {
-        {"varchar(max)", "varchar", "-1", cp1252},
-        {"text", "text", "2147483647", cp1252},
-        {"nvarchar(max): UTF-16 to the code page", "nvarchar", "-1", utf16},
-        {"ntext", "ntext", "1073741823", utf16},
-        {"image", "image", "2147483647", cp1252},
+        {"varchar(max)", "varchar", "-1", cp1252, u"cast([Texto] as varchar(max))"_s},
+        {"text", "text", "2147483647", cp1252, u"cast([Texto] as varchar(max))"_s},
+        {"nvarchar(max): UTF-16 to the code page", "nvarchar", "-1", utf16, u"cast([Texto] as nvarchar(max))"_s},
+        {"ntext", "ntext", "1073741823", utf16, u"cast([Texto] as nvarchar(max))"_s},
+        {"image", "image", "2147483647", cp1252, u"cast([Texto] as varbinary(max))"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QByteArray stored = c.stored;
+        const qsizetype unit = c.stored.size() / text.size();
+        qsizetype pieceBytes = 0;  // what one chunk read asks for
+        int piece = 0;             // chunks read since the stored length was asked
         TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
             if (std::optional<TdsResult> catalogue = catalogueAnswer(r, c.type, c.maxLength))
                 return catalogue;
-            if (r.statement.startsWith(u"select datalength"_s))
-                return TdsResult{u"n"_s, QByteArray::number(stored.size())};
+            if (r.statement.startsWith(u"select datalength"_s)) {
+                piece = 0;
+                return TdsResult{u"n"_s, QByteArray::number(c.stored.size())};
+            }
             if (r.statement.contains(u"[Texto]"_s))
-                return chunkAnswer(r, stored);
+                return chunkAnswer(r, c.stored.mid(piece++ * pieceBytes, pieceBytes));
             return std::nullopt;
         });
         ASSERT_TRUE(open(listener));
-        // Unknown size, the size given in chunks, and whole.
+        // Unknown size and the size given, in pieces; the size given, whole.
         for (const auto& [size, threshold] : {std::pair{-1, 0}, std::pair{int(text.size()), 0},
                                               std::pair{int(text.size()), int(kBlobThreshold)}}) {
+            pieceBytes = threshold == 0 ? kBlobChunk * unit : c.stored.size();
             const QString out = writeFile(u"out.txt"_s, "earlier content");
             const DbResult<void> r = conn.blobToFile(field(u"Texto"_s), out, size, threshold);
             ASSERT_TRUE(r.ok()) << "size " << size << ": " << r.error().description.toStdString();
-            EXPECT_TRUE(readFile(out) == cp1252) << "size " << size << ", threshold " << threshold;
+            EXPECT_TRUE(readFile(out) == cp1252)
+                << "size " << size << ", threshold " << threshold;
         }
         conn.close();
         listener.stop();
+        int chunks = 0;
         for (const TdsRequest& request : listener.requests()) {
             if (request.statement.contains(u"[Texto]"_s) && !request.statement.startsWith(u"select datalength"_s)) {
-                EXPECT_EQ(request.statement, u"select cast(substring([Texto],@P1,@P2) as varbinary(max)) "
-                                             u"from [Ficheiros] where [NumRegisto]=@P3"_s);
+                ++chunks;
+                EXPECT_EQ(request.statement, u"select cast(substring("_s + c.read
+                                                 + u",@P1,@P2) as varbinary(max)) from [Ficheiros] "
+                                                   u"where [NumRegisto]=@P3"_s);
             }
         }
+        EXPECT_EQ(chunks, 2 + 2 + 1);
     }
+}
+
+// FreeTDS sets no text size, and the server's default may cut long values:
+// every open sets the longest.
+TEST_F(LongColumnSqlServer, EveryOpenSetsTheLongestTextSize)
+{
+    TdsListener listener([](const TdsRequest&) { return std::optional<TdsResult>(); });
+    ASSERT_TRUE(open(listener));
+    ASSERT_TRUE(conn.execute(Sql(u"update Ficheiros set Nome=?"_s), {u"a"_s}));
+    conn.close();
+    ASSERT_TRUE(open(listener));
+    conn.close();
+    listener.stop();
+    QStringList sent;
+    for (const TdsRequest& request : listener.requests()) {
+        if (!request.statement.isEmpty())
+            sent << request.statement;
+    }
+    EXPECT_EQ(sent, (QStringList{u"SET TEXTSIZE 2147483647"_s, u"update Ficheiros set Nome=@P1"_s,
+                                 u"SET TEXTSIZE 2147483647"_s}));
 }
 
 TEST_F(LongColumnSqlServer, ANullTextIsAnEmptyFile)
@@ -297,8 +364,8 @@ public:
         if (s.contains(u"INFORMATION_SCHEMA.COLUMNS"_s))
             return TdsResult{u"DATA_TYPE"_s, "varchar", TdsResult::Kind::Varchar,
                              {{u"CHARACTER_MAXIMUM_LENGTH"_s, "-1"}}};
-        if (s.contains(u"sys.columns"_s))
-            return m_keyed ? std::optional(TdsResult{u"name"_s, "NumRegisto"}) : std::nullopt;
+        if (asksForKey(r))
+            return keyAnswer(m_keyed ? QList<KeyColumn>{{"NumRegisto"}} : QList<KeyColumn>{});
         if (s.startsWith(u"select top (1) [NumRegisto]"_s))
             return TdsResult{u"NumRegisto"_s, "1"};  // the lowest key the condition gives
         if (s.startsWith(u"select count(*)"_s))
@@ -360,8 +427,8 @@ TEST_F(LongColumnSqlServer, StoresAndTheReadAfterThemTakeTheRowOfTheLowestKey)
                         u"update [Ficheiros] set [Texto].WRITE(@P1,NULL,NULL) where [NumRegisto]=@P2"_s,
                         u"update [Ficheiros] set [Texto]=@P1 where [NumRegisto]=@P2"_s,
                         u"select datalength([Texto]) from [Ficheiros] where [NumRegisto]=@P1"_s,
-                        u"select cast(substring([Texto],@P1,@P2) as varbinary(max)) from [Ficheiros] "
-                        u"where [NumRegisto]=@P3"_s,
+                        u"select cast(substring(cast([Texto] as varchar(max)),@P1,@P2) as varbinary(max)) "
+                        u"from [Ficheiros] where [NumRegisto]=@P3"_s,
                     }));
     const auto pins = std::count_if(listener.requests().begin(), listener.requests().end(), [](const TdsRequest& r) {
         return r.statement == u"select top (1) [NumRegisto] from [Ficheiros] where Nome<>@P1 order by [NumRegisto]"_s;
@@ -397,6 +464,96 @@ TEST_F(LongColumnSqlServer, ATableWithoutAKeyServesAConditionOfOneRowOnly)
             EXPECT_TRUE(updates.isEmpty()) << updates.join(u"\n"_s).toStdString();
         }
     }
+}
+
+// The row a store pins: by every column of the primary key; without one by
+// a unique index whose columns hold no Null, before the identity column,
+// which may repeat.
+TEST_F(LongColumnSqlServer, AStorePinsItsRowByEveryColumnOfTheTablesKey)
+{
+    const struct {
+        const char* what;
+        QList<KeyColumn> catalogue;
+        QString pin;     // the first row's key, read
+        QString update;  // the store
+        QStringList key;  // its values bound
+    } cases[] = {
+        {"a primary key of two columns, before the identity column",
+         {{"Empresa"}, {"Codigo"}, {"NumRegisto", "2", "0"}},
+         u"select top (1) [Empresa],[Codigo] from [Ficheiros] where Nome<>@P1 order by [Empresa],[Codigo]"_s,
+         u"update [Ficheiros] set [Texto]=@P1 where [Empresa]=@P2 and [Codigo]=@P3"_s, {u"E1"_s, u"C9"_s}},
+        {"a unique index, before the identity column",
+         {{"Codigo", "1", "3"}, {"Empresa", "1", "3"}, {"NumRegisto", "2", "0"}},
+         u"select top (1) [Codigo],[Empresa] from [Ficheiros] where Nome<>@P1 order by [Codigo],[Empresa]"_s,
+         u"update [Ficheiros] set [Texto]=@P1 where [Codigo]=@P2 and [Empresa]=@P3"_s, {u"E1"_s, u"C9"_s}},
+        {"a unique index that may hold Null, then one that may not",
+         {{"Referencia", "1", "2", "1"}, {"Codigo", "1", "3"}, {"NumRegisto", "2", "0"}},
+         u"select top (1) [Codigo] from [Ficheiros] where Nome<>@P1 order by [Codigo]"_s,
+         u"update [Ficheiros] set [Texto]=@P1 where [Codigo]=@P2"_s, {u"E1"_s}},
+        {"only the identity column is left",
+         {{"Referencia", "1", "2", "1"}, {"NumRegisto", "2", "0"}},
+         u"select top (1) [NumRegisto] from [Ficheiros] where Nome<>@P1 order by [NumRegisto]"_s,
+         u"update [Ficheiros] set [Texto]=@P1 where [NumRegisto]=@P2"_s, {u"E1"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
+            if (asksForKey(r))
+                return keyAnswer(c.catalogue);
+            if (r.statement == c.pin)
+                return TdsResult{u"k1"_s, "E1", TdsResult::Kind::Varchar, {{u"k2"_s, "C9"}}};
+            if (r.statement.startsWith(u"update"_s))
+                return TdsResult{};  // one row
+            return std::nullopt;
+        });
+        ASSERT_TRUE(open(listener));
+        const DbResult<void> r =
+            conn.storeInFirstRow({u"Ficheiros"_s, u"Texto"_s, u"Nome<>?"_s, {u"nada"_s}}, QVariant(u"novo"_s));
+        EXPECT_TRUE(r.ok()) << r.error().description.toStdString();
+        conn.close();
+        listener.stop();
+        QList<TdsRequest> updates;
+        for (const TdsRequest& request : listener.requests()) {
+            if (request.statement.startsWith(u"update"_s))
+                updates << request;
+        }
+        ASSERT_EQ(updates.size(), 1);
+        EXPECT_EQ(updates.first().statement, c.update);
+        EXPECT_EQ(updates.first().values, QStringList{u"novo"_s} + c.key);
+    }
+}
+
+// A key that repeats (an identity column reseeded, or written explicitly)
+// picks more than one row: a store that changed more than one is undone.
+TEST_F(LongColumnSqlServer, AStoreThatChangedMoreThanOneRowIsUndone)
+{
+    TdsListener listener([](const TdsRequest& r) -> std::optional<TdsResult> {
+        if (asksForKey(r))
+            return keyAnswer({{"NumRegisto", "2", "0"}});
+        if (r.statement.startsWith(u"select top (1) [NumRegisto]"_s))
+            return TdsResult{u"NumRegisto"_s, "1"};
+        return std::nullopt;
+    });
+    listener.setRowCounts([](const TdsRequest& r) {
+        return r.statement.startsWith(u"update"_s) ? QList<quint64>{2} : QList<quint64>{};
+    });
+    ASSERT_TRUE(open(listener));
+    const DbResult<void> r = conn.storeInFirstRow(field(u"Texto"_s), QVariant(u"novo"_s));
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().description.contains(u"2 registos"_s)) << r.error().description.toStdString();
+    EXPECT_FALSE(conn.inTransaction());
+    conn.close();
+    listener.stop();
+    QStringList sent;
+    for (const TdsRequest& request : listener.requests()) {
+        if (request.statement.startsWith(u"TM_"_s) || request.statement.startsWith(u"update"_s))
+            sent << request.statement;
+    }
+    // The driver sends one more rollback on its way back to autocommit.
+    EXPECT_EQ(sent.mid(0, 3), (QStringList{u"TM_BEGIN_XACT"_s,
+                                           u"update [Ficheiros] set [Texto]=@P1 where [NumRegisto]=@P2"_s,
+                                           u"TM_ROLLBACK_XACT"_s}));
+    EXPECT_FALSE(sent.contains(u"TM_COMMIT_XACT"_s)) << sent.join(u' ').toStdString();
 }
 
 } // namespace

@@ -154,7 +154,7 @@ TEST(SqlServerRecovery, ATextOutsideTheCodePageIsRefusedBeforeSendingAndTheNextS
         listener.stop();
         QStringList sent;
         for (const TdsRequest& r : listener.requests()) {
-            if (!r.statement.isEmpty())
+            if (r.statement.startsWith(u"update"_s))
                 sent << r.values.value(0);
         }
         EXPECT_EQ(sent, (QStringList{u"£€ç"_s, u"çà"_s}));
