@@ -130,13 +130,6 @@ bool driverTimedOut(const QSqlQuery& query)
     return false;
 }
 
-// The failure of a statement, the time-out reported as the embedded server does.
-DbError statementError(const QSqlQuery& query, Backend backend)
-{
-    if (backend == Backend::SqlServer && driverTimedOut(query))
-        return kTimeout;
-    return fromSqlError(query.lastError());
-}
 
 } // namespace
 
@@ -405,6 +398,14 @@ bool Connection::fail(DbError error)
     return false;
 }
 
+// The failure of a statement, the time-out reported as the embedded server does.
+bool Connection::failFromStatement(const QSqlQuery& query)
+{
+    if (m_backend == Backend::SqlServer && driverTimedOut(query))
+        return fail(kTimeout);
+    return failFrom(query.lastError());
+}
+
 bool Connection::failFrom(const QSqlError& error)
 {
     if (m_backend == Backend::Embedded) {
@@ -517,7 +518,7 @@ bool Connection::execute(const Sql& sql, const QVariantList& params, int* rowsAf
             m_lastError = {};
             return true;
         }
-        fail(statementError(query, m_backend));
+        failFromStatement(query);
     }
     afterFailure();
     return false;
@@ -534,7 +535,7 @@ std::unique_ptr<QSqlQuery> Connection::executed(const Sql& sql, const QVariantLi
         const TimedCall timed(m_commandTimeout.get());
         if (query->exec())
             return query;
-        fail(statementError(*query, m_backend));
+        failFromStatement(*query);
     }
     query.reset();
     afterFailure();
@@ -558,7 +559,7 @@ Recordset Connection::selectAfterWrites(const Sql& sql, const QVariantList& para
     while (!query->isSelect()) {
         if (!query->nextResult()) {
             if (query->lastError().isValid())
-                fail(statementError(*query, m_backend));
+                failFromStatement(*query);
             else
                 fail({-1, u"A instrução não devolveu nenhum resultado."_s});
             return Recordset(m_lastError);
@@ -755,7 +756,7 @@ bool Statement::run(const QVariantList& values, int* rowsAffected)
         const TimedCall timed(m_connection->m_commandTimeout.get());
         ran = m_query->exec();
         if (!ran)
-            m_connection->fail(statementError(*m_query, m_connection->m_backend));
+            m_connection->failFromStatement(*m_query);
     }
     if (!ran) {
         m_error = m_connection->m_lastError;

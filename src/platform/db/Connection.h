@@ -208,6 +208,7 @@ private:
     friend class BoundedCacheSpill;
     bool fail(DbError error);
     bool failFrom(const class QSqlError& error);
+    bool failFromStatement(const QSqlQuery& query);
     // Prepares and runs a statement; null (the error kept) when it failed.
     std::unique_ptr<QSqlQuery> executed(const Sql& sql, const QVariantList& params);
     bool openEmbedded(const QString& password);
