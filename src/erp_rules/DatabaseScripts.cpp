@@ -40,6 +40,41 @@ db::DbResult<QStringList> copiedColumns(const QStringList& names, const QString&
     return columns;
 }
 
+// What a row copy builds from its names alone, kept for the next call:
+// callers copy many rows of one table one call at a time.
+struct RowCopyTexts {
+    QString table;
+    QString destination;
+    QString exceptionGiven;
+    QString key;
+    db::Sql select{QString(), QString()};
+    QString exception;
+    QString copyName;
+};
+
+const RowCopyTexts& rowCopyTexts(const QString& table, const QString& destination, const QString& exceptionGiven)
+{
+    thread_local RowCopyTexts last;
+    if (!last.table.isEmpty() && last.table == table && last.destination == destination
+        && last.exceptionGiven == exceptionGiven)
+        return last;
+    const QString key = rownumbers::rowNumberColumn(table, rownumbers::Use::Replica);
+    requirePlain(table);
+    requirePlain(destination);
+    RowCopyTexts texts;
+    texts.select = db::Sql(u"select * from "_s, u"select * from "_s) + db::dialect::quoteName(table)
+                   + db::Sql(u" With (NoLock) where "_s, u" where "_s) + db::dialect::quoteName(key)
+                   + db::Sql(u"=?"_s, u"=?"_s);
+    texts.exception = exceptionGiven.toUpper();
+    texts.copyName = destination + u'\n' + texts.exception;
+    texts.key = key;
+    texts.table = table;
+    texts.destination = destination;
+    texts.exceptionGiven = exceptionGiven;
+    last = std::move(texts);
+    return last;
+}
+
 db::Connection& mainWhenAbsent(db::Connection*& connection)
 {
     if (!connection || !connection->isOpen())
@@ -95,16 +130,12 @@ qint32 PelkErp::ReplicaRegistoNormal(const QString& strTabela, qint32 lngNumRegi
     db::Connection& connection = mainWhenAbsent(*ConnLiga);
     if (strTabelaDestino->trimmed().isEmpty())
         *strTabelaDestino = strTabela;
-    const QString key = rownumbers::rowNumberColumn(strTabela, rownumbers::Use::Replica);
-    requirePlain(strTabela);
-    requirePlain(*strTabelaDestino);
-
-    const db::Sql select = db::Sql(u"select * from "_s, u"select * from "_s) + db::dialect::quoteName(strTabela)
-                           + db::Sql(u" With (NoLock) where "_s, u" where "_s) + db::dialect::quoteName(key)
-                           + db::Sql(u"=?"_s, u"=?"_s);
-    const QString exception = strCampoExcepcao.toUpper();
-    const auto notFound = [&] {
-        return db::DbError{-1, u"O registo "_s + QString::number(lngNumRegisto) + u" de "_s + strTabela
+    const RowCopyTexts& texts = rowCopyTexts(strTabela, *strTabelaDestino, strCampoExcepcao);
+    const QString& key = texts.key;
+    const db::Sql& select = texts.select;
+    const QString& exception = texts.exception;
+    const auto notFound = [&texts, lngNumRegisto] {
+        return db::DbError{-1, u"O registo "_s + QString::number(lngNumRegisto) + u" de "_s + texts.table
                                    + u" não foi encontrado."_s};
     };
     const db::DbError unreadable{-1, u"Não foi possível ler o número do novo registo."_s};
@@ -112,14 +143,15 @@ qint32 PelkErp::ReplicaRegistoNormal(const QString& strTabela, qint32 lngNumRegi
     if (connection.backend() == db::Backend::Embedded) {
         // Kept prepared on the connection: callers copy rows one call at a time.
         const auto copied = connection.copyRowByKey(
-            select.embedded, *strTabelaDestino + u'\n' + exception, lngNumRegisto,
-            [&](const QStringList& names) -> db::DbResult<QString> {
-                const db::DbResult<QStringList> columns = copiedColumns(names, exception);
+            select.embedded, texts.copyName, lngNumRegisto,
+            // Small enough to be held without an allocation per call.
+            [&texts, &notFound](const QStringList& names) -> db::DbResult<QString> {
+                const db::DbResult<QStringList> columns = copiedColumns(names, texts.exception);
                 if (!columns.ok())
                     return columns.error();
                 if (columns->isEmpty())
                     return notFound();
-                return db::dialect::copyRow(*strTabelaDestino, *columns, strTabela, key).embedded;
+                return db::dialect::copyRow(texts.destination, *columns, texts.table, texts.key).embedded;
             });
         if (!copied.ok())
             raise(copied.error());

@@ -93,6 +93,36 @@ TEST_F(RowCopy, RowsCopiedOneAtATimeCostTwoStatementsAndFollowTableChanges)
     EXPECT_EQ(column(u"select count(*) from Arquivo"_s).value(0).toInt(), 7);
 }
 
+// What one call builds is kept for the next: calls that change the
+// destination or the column left out between rows each get their own copy.
+TEST_F(RowCopy, AlternatingDestinationsAndLeftOutColumnsEachGetTheirOwnCopy)
+{
+    db::Connection* conn = &company;
+    run(u"create table Copia (NumRegisto integer primary key autoincrement, Codigo varchar (10), "
+        u"Nome varchar (20), Hash varchar (10), Local varchar (10), Stock money)"_s);
+    const struct {
+        QString destination;
+        QString leftOut;
+        qint32 row;
+        QString table;
+        QString copied;
+    } cases[] = {
+        {u"Arquivo"_s, {}, 1, u"Arquivo"_s, u"4|5|l1|h1|Alfa|A"_s},
+        {u"Arquivo"_s, u"Nome"_s, 2, u"Arquivo"_s, u"5|7|l2|h2|<null>|B"_s},
+        {u"Copia"_s, u"Nome"_s, 1, u"Copia"_s, u"1|A|<null>|h1|l1|5"_s},
+        {u"Arquivo"_s, {}, 2, u"Arquivo"_s, u"6|7|l2|h2|Beta|B"_s},
+        {u"Copia"_s, {}, 2, u"Copia"_s, u"2|B|Beta|h2|l2|7"_s},
+        {u"Arquivo"_s, u"Nome"_s, 1, u"Arquivo"_s, u"7|5|l1|h1|<null>|A"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.destination + u' ' + c.leftOut).toStdString());
+        QString destination = c.destination;
+        const qint32 number = gPelk().ReplicaRegistoNormal(u"Artigos"_s, c.row, c.leftOut, destination, conn);
+        EXPECT_EQ(rows(u"select * from "_s + c.table + u" where NumRegisto = "_s + QString::number(number)),
+                  QStringList{c.copied});
+    }
+}
+
 class TableCopy : public DbUtilitiesTest {
 protected:
     void SetUp() override

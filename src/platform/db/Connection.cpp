@@ -152,12 +152,14 @@ Connection::Connection() : m_name(uniqueConnectionName("lv-conn"))
 Connection::~Connection()
 {
     close();
+    m_database = {};
     QSqlDatabase::removeDatabase(m_name);
 }
 
 bool Connection::open(const ConnectionSpec& target, const QString& password)
 {
     close();
+    m_database = {};
     // A new open starts from a new driver object, as a new connection would.
     if (QSqlDatabase::contains(m_name))
         QSqlDatabase::removeDatabase(m_name);
@@ -284,6 +286,7 @@ bool Connection::openEmbedded(const QString& password)
     // tables; the logins, grants and database list stay out of reach.
     const bool master = m_target.database.compare(u"master"_s, Qt::CaseInsensitive) == 0;
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
+    m_database = db;
     db.setDatabaseName(sqliteUri(embedded::databaseFile(folder, m_target.database), true));
     db.setConnectOptions(sqliteOptions(busyTimeoutMs(m_target.commandTimeout)));
     if (!db.open())
@@ -336,6 +339,7 @@ bool Connection::openSqlServer(const QString& password)
         credentials = u";UID="_s + braced(m_target.login) + u";PWD="_s + braced(password);
 
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QODBC"_s, m_name);
+    m_database = db;
     // The password stays in this string only for the open call. Qt's ODBC driver
     // passes a length that counts the terminating NUL, so the string ends with a
     // harmless item that may take it.
@@ -370,10 +374,8 @@ void Connection::close()
 {
     m_keyedCopies.reset();
     m_commandTimeout.reset();
-    if (QSqlDatabase::contains(m_name)) {
-        QSqlDatabase db = QSqlDatabase::database(m_name, false);
-        db.close();
-    }
+    if (m_database.isValid())
+        m_database.close();
     m_open = false;
     m_inTransaction = false;
     m_transactionLoss = TransactionLoss::None;
@@ -383,12 +385,12 @@ void Connection::close()
 
 bool Connection::isOpen() const
 {
-    return m_open && QSqlDatabase::database(m_name, false).isOpen();
+    return m_open && m_database.isOpen();
 }
 
 QSqlDatabase Connection::database() const
 {
-    return QSqlDatabase::database(m_name, false);
+    return m_database;
 }
 
 bool Connection::fail(DbError error)
@@ -428,7 +430,7 @@ bool Connection::ready(bool atCommit)
     if (!grantsStand())
         return false;
     // SQLite would go on writing to a removed file, and the change would be lost.
-    if (fileHasMoved(database()))
+    if (fileHasMoved(m_database))
         return fail(embedded::missingDatabase(m_target.database));
     return true;
 }
@@ -699,7 +701,7 @@ DbResult<std::optional<qint64>> Connection::copyRowByKey(
 {
     if (!ready())
         return m_lastError;
-    sqlite3* handle = m_backend == Backend::Embedded ? sqliteHandleOf(database()) : nullptr;
+    sqlite3* handle = m_backend == Backend::Embedded ? sqliteHandleOf(m_database) : nullptr;
     if (!handle)
         return DbError{-1, u"Só no servidor embutido se copiam registos pela chave."_s};
     if (!m_keyedCopies || m_keyedCopies->handle() != handle)

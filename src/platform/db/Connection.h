@@ -236,6 +236,9 @@ private:
                                         const QString& fileName);
 
     QString m_name;
+    // The handle registered under m_name, kept so that a call need not look
+    // it up by name; dropped before the name is removed.
+    QSqlDatabase m_database;
     ConnectionSpec m_target;
     Backend m_backend = Backend::None;
     DbError m_lastError;

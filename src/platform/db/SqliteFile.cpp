@@ -323,6 +323,7 @@ void SqliteKeyedCopies::clear()
         sqlite3_finalize(e.copy);
     }
     m_entries.clear();
+    m_last = nullptr;
 }
 
 DbError SqliteKeyedCopies::lastError() const
@@ -333,10 +334,16 @@ DbError SqliteKeyedCopies::lastError() const
 DbResult<std::optional<qint64>> SqliteKeyedCopies::copy(const QString& read, const QString& copyName, qint64 key,
                                                         const CopyFor& copyFor)
 {
-    const QString name = read + u'\n' + copyName;
-    if (!m_entries.contains(name) && m_entries.size() >= kMaxEntries)
-        clear();
-    Entry& e = m_entries[name];
+    if (!m_last || read != m_lastRead || copyName != m_lastCopyName) {
+        const QString name = read + u'\n' + copyName;
+        if (!m_entries.contains(name) && m_entries.size() >= kMaxEntries)
+            clear();
+        // Taken after the insertion, which may move the other entries.
+        m_last = &m_entries[name];
+        m_lastRead = read;
+        m_lastCopyName = copyName;
+    }
+    Entry& e = *m_last;
     if (!e.read) {
         const QByteArray text = read.toUtf8();
         if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &e.read, nullptr) != SQLITE_OK)

@@ -165,6 +165,10 @@ private:
 
     ::sqlite3* m_db = nullptr;
     QHash<QString, Entry> m_entries;
+    // The entry of the last call, found again without building its name.
+    QString m_lastRead;
+    QString m_lastCopyName;
+    Entry* m_last = nullptr;
 };
 
 // Reads or writes a blob or text value in place (SQLite's incremental blob
