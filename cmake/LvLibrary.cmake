@@ -22,6 +22,14 @@ if(LV_LLD)
     target_link_options(lv_options INTERFACE -fuse-ld=lld)
 endif()
 
+# Sources compile in batches (unity build) unless the user chose otherwise
+# with CMAKE_UNITY_BUILD, which then sets every target's UNITY_BUILD.
+function(lv_unity_by_default target)
+    if(NOT DEFINED CMAKE_UNITY_BUILD)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+    endif()
+endfunction()
+
 # lv_library(<name> SOURCES ... LINKS ...): one static library per folder;
 # a folder without sources yet gives an interface library so links stay valid.
 # Its sources compile in batches, as the tests' do (see lv_test).
@@ -30,7 +38,7 @@ function(lv_library name)
     if(ARG_SOURCES)
         add_library(${name} STATIC ${ARG_SOURCES})
         target_link_libraries(${name} PUBLIC lv_options ${ARG_LINKS})
-        set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+        lv_unity_by_default(${name})
         target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     else()
         add_library(${name} INTERFACE)
@@ -45,7 +53,7 @@ function(lv_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE lv_test_main ${ARG_LINKS})
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+    lv_unity_by_default(${name})
     # Fixtures in an anonymous namespace are fine; GCC warns about them only
     # when a batch includes the file instead of compiling it as the main one.
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)

@@ -10,6 +10,7 @@
 #include "TempDir.h"
 #include "toolkit/MainConnection.h"
 #include "toolkit/RaisedError.h"
+#include "toolkit/SessionState.h"
 
 #include <QFile>
 

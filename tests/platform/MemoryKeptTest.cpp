@@ -18,12 +18,15 @@ struct Freer {
 };
 using Block = std::unique_ptr<char, Freer>;
 
-// A block written whole, as a cipher result is.
+// A block written whole, as a cipher result is. The empty asm may read every
+// byte, so no optimiser can drop the block, its writes or its free: without
+// it clang removes all three and the tests measure nothing.
 Block written(std::size_t bytes)
 {
     Block block(static_cast<char*>(std::malloc(bytes)));
     if (block)
         std::memset(block.get(), 'x', bytes);
+    asm volatile("" : : "r"(block.get()) : "memory");
     return block;
 }
 

@@ -15,7 +15,9 @@ namespace lv::test {
 
 namespace {
 
-constexpr int kTotalMs = 15000;
+// Silence, not the whole exchange, bounds a listener's life: a long exchange
+// on a loaded machine goes on while its client keeps talking.
+constexpr auto kQuietLimit = std::chrono::seconds(15);
 constexpr char kPreLogin = 0x12;
 constexpr char kLogin = 0x10;
 constexpr char kBatch = 0x01;
@@ -449,12 +451,13 @@ void TdsListener::run(std::promise<quint16>& portPromise)
         return;
     }
     portPromise.set_value(server.serverPort());
-    m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTotalMs);
+    heard();
     std::vector<std::thread> workers;
-    while (!m_stop && std::chrono::steady_clock::now() < m_deadline) {
+    while (!m_stop && std::chrono::steady_clock::now() < m_deadline.load()) {
         if (!server.waitForNewConnection(50))
             continue;
         m_connected = true;
+        heard();
         for (const qintptr descriptor : server.accepted) {
             workers.emplace_back([this, descriptor] {
                 QTcpSocket socket;
@@ -492,15 +495,21 @@ std::optional<QByteArray> TdsListener::readMessage(QTcpSocket& socket, char& typ
 QByteArray TdsListener::readExactly(QTcpSocket& socket, qsizetype count)
 {
     QByteArray data;
-    while (data.size() < count && !m_stop && std::chrono::steady_clock::now() < m_deadline) {
+    while (data.size() < count && !m_stop && std::chrono::steady_clock::now() < m_deadline.load()) {
         if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(50)) {
             if (socket.state() != QAbstractSocket::ConnectedState)
                 break;
             continue;
         }
         data += socket.read(count - data.size());
+        heard();
     }
     return data;
+}
+
+void TdsListener::heard()
+{
+    m_deadline = std::chrono::steady_clock::now() + kQuietLimit;
 }
 
 void TdsListener::serve(QTcpSocket& socket)

@@ -75,8 +75,8 @@ struct TdsResult {
 // see what the ODBC driver sends. Without an answer it reads the login packet
 // and hangs up; with one it accepts the login and answers each request whose
 // text the function accepts with its result, every other request with "done".
-// Bounded in time: it gives up
-// after a few seconds or when told to stop.
+// Bounded in time: it gives up after some seconds in which no client connected
+// or sent a byte, or when told to stop.
 // Transactions follow the transaction manager requests: begin, commit and
 // rollback, and a commit or rollback without an open transaction is refused
 // (3902, 3903) as the server did. They are kept as requests named
@@ -115,11 +115,12 @@ private:
     void serve(QTcpSocket& socket);
     std::optional<QByteArray> readMessage(QTcpSocket& socket, char& type);
     QByteArray readExactly(QTcpSocket& socket, qsizetype count);
+    void heard();  // a client spoke: the time limit starts again
 
     Answer m_answer;
     Refuse m_refuse;
     RowCounts m_rowCounts;
-    std::chrono::steady_clock::time_point m_deadline;
+    std::atomic<std::chrono::steady_clock::time_point> m_deadline;
     std::thread m_thread;
     quint16 m_port = 0;
     std::atomic<bool> m_stop{false};
