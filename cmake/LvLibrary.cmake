@@ -57,8 +57,40 @@ function(lv_test name)
     # Fixtures in an anonymous namespace are fine; GCC warns about them only
     # when a batch includes the file instead of compiling it as the main one.
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    if(LV_GROUP_TESTS)
+        lv_add_test_suites(${name})
+    else()
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+            PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    endif()
+endfunction()
+
+# The tests of a GoogleTest program as CTest tests, found when the program is
+# linked (a new TEST needs no change here): one process per suite, except the
+# suites listed in LV_TESTS_APART (see cmake/LvTestSuites.cmake). Every test
+# copies the demo server the fixture step built once (tests/CMakeLists.txt).
+function(lv_add_test_suites name)
+    set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+    string(REPLACE ";" "," apart "${LV_TESTS_APART}")
+    add_custom_command(TARGET ${name} POST_BUILD
+        BYPRODUCTS "${ctest_file}"
+        COMMAND "${CMAKE_COMMAND}"
+            -D "TEST_EXECUTABLE=$<TARGET_FILE:${name}>"
+            -D "CTEST_FILE=${ctest_file}"
+            -D "WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}"
+            -D "APART=${apart}"
+            -D "ENVIRONMENT=QT_QPA_PLATFORM=offscreen,LV_FIXTURE_SERVER=${LV_FIXTURE_SERVER}"
+            -D "FIXTURES=lv_fixture_server"
+            -P "${PROJECT_SOURCE_DIR}/cmake/LvTestSuites.cmake"
+        VERBATIM)
+    set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+    file(WRITE "${include_file}"
+        "if(EXISTS \"${ctest_file}\")\n"
+        "  include(\"${ctest_file}\")\n"
+        "else()\n"
+        "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
 # lv_test_apart(<source>...): sources whose file-local helpers share a name

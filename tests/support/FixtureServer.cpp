@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,14 @@ const BuiltServer& builtServer()
 {
     static const BuiltServer built = [] {
         BuiltServer b;
+        // A test run builds it once for all its test processes (tests/CMakeLists.txt).
+        const QString shared = qEnvironmentVariable("LV_FIXTURE_SERVER");
+        if (!shared.isEmpty()) {
+            b.folder = shared;
+            if (!QFileInfo::exists(db::embedded::databaseFile(shared, u"master"_s)))
+                b.error = u"no fixture server in %1: run the fixture_server test first"_s.arg(shared);
+            return b;
+        }
         b.dir = std::make_unique<QTemporaryDir>(
             QDir::tempPath() + u"/lumivart-fixture-%1-XXXXXX"_s.arg(QCoreApplication::applicationPid()));
         if (!b.dir->isValid()) {
