@@ -271,12 +271,12 @@ TEST_F(TableCopy, ACopyStepThatRunsPastTheCommandTimeOutEndsTheCopy)
         SCOPED_TRACE(c.what);
         db::Connection from;
         db::Connection to;
-        const auto spec = [&](const QString& database, bool oneSecond) {
+        const auto targetOf = [&](const QString& database, bool oneSecond) {
             return db::ConnectionSpec{fixture.server(), database, fixture.login(), db::Authentication::Sql,
                                       oneSecond ? 1 : 120, 15};
         };
-        ASSERT_TRUE(from.open(spec(u"Mestrano0001"_s, c.slowSource), fixture.password()));
-        ASSERT_TRUE(to.open(spec(u"Destino"_s, !c.slowSource), fixture.password()));
+        ASSERT_TRUE(from.open(targetOf(u"Mestrano0001"_s, c.slowSource), fixture.password()));
+        ASSERT_TRUE(to.open(targetOf(u"Destino"_s, !c.slowSource), fixture.password()));
         RecordingBar bar;
         try {
             (void)gPelk().Transfere_Tabelas(u"Artigos"_s, c.selection, from, to, bar);

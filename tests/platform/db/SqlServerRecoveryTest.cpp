@@ -250,10 +250,10 @@ TEST(SqlServerRecovery, AStatementPastTheCommandTimeOutReportsTimeoutExpired)
                 return TdsRefusal{0, {}, false, false, true};
             return std::nullopt;
         });
-        ConnectionSpec spec = onListener(listener);
-        spec.commandTimeout = 1;
+        ConnectionSpec target = onListener(listener);
+        target.commandTimeout = 1;
         Connection conn;
-        ASSERT_TRUE(conn.open(spec, u"pw"_s)) << conn.lastError().description.toStdString();
+        ASSERT_TRUE(conn.open(target, u"pw"_s)) << conn.lastError().description.toStdString();
         EXPECT_FALSE(c.run(conn));
         EXPECT_EQ(conn.lastError().number, kErrTimeout) << conn.lastError().description.toStdString();
         EXPECT_EQ(conn.lastError().description, u"Timeout expired"_s);
