@@ -24,9 +24,14 @@ endif()
 
 # Sources compile in batches (unity build) unless the user chose otherwise
 # with CMAKE_UNITY_BUILD, which then sets every target's UNITY_BUILD.
+# Batches of 16: each batch parses Qt and GoogleTest once, and a CI machine
+# with few cores gains nothing from more, smaller batches.
 function(lv_unity_by_default target)
     if(NOT DEFINED CMAKE_UNITY_BUILD)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+    endif()
+    if(NOT DEFINED CMAKE_UNITY_BUILD_BATCH_SIZE)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE 16)
     endif()
 endfunction()
 
@@ -132,5 +137,7 @@ function(lv_unsanitized_test name)
     target_compile_definitions(${name} PRIVATE $<TARGET_PROPERTY:lv_options,INTERFACE_COMPILE_DEFINITIONS>)
     target_compile_options(${name} PRIVATE -Wall -Wextra -Wpedantic -Wshadow $<$<BOOL:${LV_WERROR}>:-Werror>)
     target_link_libraries(${name} PRIVATE GTest::gtest_main ${ARG_LINKS})
+    lv_unity_by_default(${name})
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,7 +1,7 @@
 # Run after a GoogleTest program is linked: lists its tests and writes the
 # CTest file that runs them, one process per suite. A sanitized process costs
-# about a second to start and to check its leaks at the end, more than most
-# tests take; the suites' tests do not depend on their order (they pass
+# a few tenths of a second to start and to check its leaks at the end, more
+# than most tests take; the suites' tests do not depend on their order (they pass
 # shuffled). The suites named in APART keep one process per test.
 #   -D TEST_EXECUTABLE=... -D CTEST_FILE=... -D WORKING_DIR=...
 #   -D APART=<suite>,... -D ENVIRONMENT=<name=value>,... -D FIXTURES=<name>,...

@@ -1,17 +1,17 @@
 #pragma once
 
-// Readable failure output for Qt values; forced into every test file.
-#include <QByteArray>
-#include <QString>
-#include <QStringList>
-#include <QVariant>
+// Readable failure output for Qt values; forced into every test file, so it
+// only declares (the definitions are in QtPrinters.cpp).
+#include <QtCore/qcontainerfwd.h>
 
-#include <ostream>
+#include <iosfwd>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << "0x" << b.toHex().toStdString(); }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(u"|").toStdString() << ']'; }
-inline void PrintTo(const QVariant& v, std::ostream* os)
-{
-    *os << "QVariant(" << v.typeName() << ", " << v.toString().toStdString() << ')';
-}
+QT_BEGIN_NAMESPACE
+class QByteArray;
+class QString;
+QT_END_NAMESPACE
+
+void PrintTo(const QString& s, std::ostream* os);
+void PrintTo(const QByteArray& b, std::ostream* os);
+void PrintTo(const QStringList& l, std::ostream* os);
+void PrintTo(const QVariant& v, std::ostream* os);
