@@ -19,11 +19,7 @@ namespace {
 
 using Barcodes = lv::test::ErpCompany;
 
-QString cellOf(const QString& sql, const QVariantList& params = {})
-{
-    lv::db::Recordset rs = gConnLocal().select(lv::db::Sql(sql, sql), params);
-    return rs.eof() ? u"<no row>"_s : rs.value(0).isNull() ? u"<null>"_s : rs.value(0).toString();
-}
+using lv::test::cellOf;
 
 // A product, its variant and its batch as the creator takes them.
 struct Line {

@@ -18,11 +18,7 @@ namespace {
 
 using Checks = lv::test::ErpCompany;
 
-QString cellOf(const QString& sql, const QVariantList& params = {})
-{
-    lv::db::Recordset rs = gConnLocal().select(lv::db::Sql(sql, sql), params);
-    return rs.eof() ? u"<no row>"_s : rs.value(0).isNull() ? u"<null>"_s : rs.value(0).toString();
-}
+using lv::test::cellOf;
 
 // The taxpayer numbers' check digit from its public definition: the first
 // eight digits weighted 9 down to 2, the check digit 11 minus the sum modulo

@@ -13,10 +13,7 @@ namespace {
 
 using DocumentRules = lv::test::ErpCompany;
 
-lv::Money m(const char* text)
-{
-    return *lv::Money::parse(QString::fromLatin1(text));
-}
+using lv::test::m;
 
 // Delivery note GR 7 (2026) of two lines; line 1 of product PA has a return,
 // line 2 of PB none. GR 8 is not closed; GR 9 has no order numbers.

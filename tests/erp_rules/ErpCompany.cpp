@@ -1,5 +1,7 @@
 #include "ErpCompany.h"
 
+#include "platform/db/Recordset.h"
+#include "toolkit/MainConnection.h"
 #include "toolkit/SessionState.h"
 
 using namespace Qt::StringLiterals;
@@ -37,6 +39,17 @@ void ErpCompany::run(const QString& sql, const QVariantList& params)
     ASSERT_TRUE(openCompany(connection));
     ASSERT_TRUE(connection.execute(db::Sql(sql, sql), params))
         << sql.toStdString() << ": " << connection.lastError().description.toStdString();
+}
+
+Money m(const char* text)
+{
+    return *Money::parse(QString::fromLatin1(text));
+}
+
+QString cellOf(const QString& sql, const QVariantList& params)
+{
+    db::Recordset rs = gConnLocal().select(db::Sql(sql, sql), params);
+    return rs.eof() ? u"<no row>"_s : rs.value(0).isNull() ? u"<null>"_s : rs.value(0).toString();
 }
 
 } // namespace lv::test

@@ -2,6 +2,7 @@
 
 #include "FixtureServer.h"
 #include "platform/db/Connection.h"
+#include "toolkit/Money.h"
 
 #include <QString>
 #include <QVariantList>
@@ -23,5 +24,12 @@ protected:
 
     FixtureServer fixture;
 };
+
+// A money value from its text ("12.34").
+Money m(const char* text);
+
+// The first column of a select's first row on the main connection, as text;
+// "<no row>" and "<null>" when there is none.
+QString cellOf(const QString& sql, const QVariantList& params = {});
 
 } // namespace lv::test

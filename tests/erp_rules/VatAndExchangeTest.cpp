@@ -10,10 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-lv::Money m(const char* text)
-{
-    return *lv::Money::parse(QString::fromLatin1(text));
-}
+using lv::test::m;
 
 using Vat = lv::test::ErpCompany;
 

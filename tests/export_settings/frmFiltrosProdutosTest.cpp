@@ -16,13 +16,13 @@ namespace {
 using lv::criteria::CriterionRow;
 using lv::test::row;
 
-const QString kTable = u"LUMIVART_Produtos"_s;
+const QString kProductsTable = u"LUMIVART_Produtos"_s;
 
 class ProductEditor : public lv::test::CriteriaWindows {};
 
 TEST_F(ProductEditor, TheMedicinesBoxWritesItsOwnRowOnlyWhenChecked)
 {
-    store(kTable, {row(u"Medic"_s, u"2"_s), row(u"Grupo"_s, u"VET"_s)});
+    store(kProductsTable, {row(u"Medic"_s, u"2"_s), row(u"Grupo"_s, u"VET"_s)});
     QWidget* window = open<frmFiltrosProdutos>();
     auto* chkApenasMedic = control<QCheckBox>(window, u"chkApenasMedic"_s);
     EXPECT_EQ(chkApenasMedic->text(), u"Apenas Produtos considerados Medicamentos"_s);
@@ -40,15 +40,15 @@ TEST_F(ProductEditor, TheMedicinesBoxWritesItsOwnRowOnlyWhenChecked)
         SCOPED_TRACE(c.state);
         chkApenasMedic->setCheckState(c.state);
         ASSERT_EQ(save(window, 1), 1);
-        EXPECT_EQ(stored(kTable), c.written);
+        EXPECT_EQ(stored(kProductsTable), c.written);
     }
 
     userCheck(list(window, u"lvwGrupos"_s), u"VET"_s, false);
     ASSERT_EQ(save(window, 1), 1);
-    EXPECT_TRUE(stored(kTable).isEmpty()) << "nothing checked empties the table";
+    EXPECT_TRUE(stored(kProductsTable).isEmpty()) << "nothing checked empties the table";
     chkApenasMedic->setCheckState(Qt::Checked);
     ASSERT_EQ(save(window, 1), 1);
-    EXPECT_EQ(stored(kTable), (QList<CriterionRow>{row(u"Medic"_s, u"1"_s)}));
+    EXPECT_EQ(stored(kProductsTable), (QList<CriterionRow>{row(u"Medic"_s, u"1"_s)}));
 }
 
 TEST_F(ProductEditor, TheMedicinesCaptionShowsWholeInTheWindowsFontBesideTheGrid)
@@ -89,7 +89,7 @@ TEST_F(ProductEditor, AfterASortTheRowsAreWrittenInTheOrderShown)
     QList<CriterionRow> expected;
     for (const QString& code : byDescription)
         expected.append(row(u"Grupo"_s, code));
-    EXPECT_EQ(stored(kTable), expected);
+    EXPECT_EQ(stored(kProductsTable), expected);
 }
 
 TEST_F(ProductEditor, KeepsItsWidthAndGivesItsListsTheHeightOfThePage)

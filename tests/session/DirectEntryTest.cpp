@@ -20,7 +20,7 @@ namespace {
 
 using lv::session::DirectEntryStatus;
 
-const QString kCentral = u"Farmácia Central do Porto, Lda."_s;
+using lv::test::kCentral;
 
 TEST(DirectEntryCommand, ReadsTheBracketedFields)
 {

@@ -20,7 +20,7 @@ using lv::session::CompanyRow;
 using lv::session::EntryStatus;
 using lv::session::ListingStatus;
 
-const QString kCentral = u"Farmácia Central do Porto, Lda."_s;
+using lv::test::kCentral;
 
 class Login : public lv::test::SessionTest {
 protected:

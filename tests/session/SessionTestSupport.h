@@ -10,6 +10,9 @@
 
 namespace lv::test {
 
+// The demo company Mestrano0001's name, as listings show it.
+inline const QString kCentral = QStringLiteral("Farmácia Central do Porto, Lda.");
+
 // Session tests share the program-wide session values, parameters, main
 // connection and pointer: each test starts them afresh and closes the main
 // connection when it ends. Boxes are recorded.

@@ -45,7 +45,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kCentral = u"Farmácia Central do Porto, Lda."_s;
+using lv::test::kCentral;
 
 // A working window that counts how often it is closed.
 class CountingWindow final : public QWidget {

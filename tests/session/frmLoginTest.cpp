@@ -27,7 +27,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kCentral = u"Farmácia Central do Porto, Lda."_s;
+using lv::test::kCentral;
 
 class LoginWindow : public lv::test::SessionUiTest {
 protected:

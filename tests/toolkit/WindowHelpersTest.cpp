@@ -43,7 +43,7 @@ template <class T> T* named(QWidget& form, const QString& name)
     return widget;
 }
 
-void letDeletionsRun() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void runDeferredDeletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // A main window "WMenu" with two child windows, and a loose window.
 struct OpenWindows {
@@ -93,7 +93,7 @@ TEST(WindowsByName, FoundTrimmedAndWithoutRegardToCase)
     EXPECT_TRUE(open.frmConfig->isEnabled());
 
     pelk.Form_Fecha(u"frmConfig"_s);
-    letDeletionsRun();
+    runDeferredDeletions();
     EXPECT_TRUE(open.frmConfig.isNull());
     EXPECT_FALSE(open.frmLOG.isNull());
     pelk.Form_Fecha(u"frmConfig"_s); // none left: nothing happens
@@ -106,7 +106,7 @@ TEST(WindowsByName, ClosingEveryWindowLeavesTheMainWindow)
     ASSERT_NE(frmAguardar::loaded(), nullptr);
 
     lv::PelkToolkit().Form_Fecha_TODAS();
-    letDeletionsRun();
+    runDeferredDeletions();
     EXPECT_TRUE(open.frmConfig.isNull());
     EXPECT_TRUE(open.frmLOG.isNull());
     EXPECT_TRUE(open.frmSolto.isNull());
