@@ -47,6 +47,18 @@ protected:
 
     bool openAna(Connection& c) const { return c.open(target(), u"s3cr;et'}"_s); }
 
+    // Runs a statement on master's grants with ana and Mestrano0001 bound,
+    // as another process would.
+    void setGrant(const char* statement) const
+    {
+        SqliteFile server(embedded::databaseFile(folder, u"master"_s), true);
+        QSqlQuery q(server.db());
+        q.prepare(QString::fromLatin1(statement));
+        q.addBindValue(u"ana"_s);
+        q.addBindValue(u"Mestrano0001"_s);
+        ASSERT_TRUE(q.exec());
+    }
+
     lv::test::TempDir dir;
     QString folder;
 };
@@ -836,14 +848,6 @@ TEST_F(EmbeddedServerTest, AGrantTakenWhileConnectionsAreOpenCountsAtTheirNextSt
     createProgramTable(master);
     ASSERT_TRUE(master.insertRow(u"VendedoresZQV"_s, {{u"CodigoEmpresa"_s, u"0001"_s}, {u"Password"_s, u"pw"_s}}));
 
-    const auto setGrant = [&](const char* statement) {
-        SqliteFile server(embedded::databaseFile(folder, u"master"_s), true);
-        QSqlQuery q(server.db());
-        q.prepare(QString::fromLatin1(statement));
-        q.addBindValue(u"ana"_s);
-        q.addBindValue(u"Mestrano0001"_s);
-        ASSERT_TRUE(q.exec());
-    };
     setGrant("delete from access where login = ? and database = ?");
     EXPECT_TRUE(company.select(u"select N from T"_s).failed());
     EXPECT_EQ(company.lastError().number, 916);
@@ -866,14 +870,6 @@ TEST_F(EmbeddedServerTest, AGrantTakenWhileConnectionsAreOpenCountsAtTheirNextSt
 // join and lose when it closes.
 TEST_F(EmbeddedServerTest, ACommitAfterTheGrantWasTakenKeepsNothingAndLeavesTheTransaction)
 {
-    const auto setGrant = [&](const char* statement) {
-        SqliteFile server(embedded::databaseFile(folder, u"master"_s), true);
-        QSqlQuery q(server.db());
-        q.prepare(QString::fromLatin1(statement));
-        q.addBindValue(u"ana"_s);
-        q.addBindValue(u"Mestrano0001"_s);
-        ASSERT_TRUE(q.exec());
-    };
     Connection company;
     ASSERT_TRUE(openAna(company));
     ASSERT_TRUE(company.execute(u"create table T (N integer)"_s));

@@ -16,6 +16,17 @@ namespace {
 
 enum class Caller { None, Commits, RollsBack };
 
+// An embedded server in folder whose login "ana" (password "pw") may open
+// Mestrano0001; target is that login's connection to it.
+void makeServer(const QString& folder, ConnectionSpec& target)
+{
+    ASSERT_FALSE(embedded::createServer(folder).isError());
+    ASSERT_FALSE(embedded::addLogin(folder, u"ana"_s, u"pw"_s).isError());
+    ASSERT_FALSE(embedded::addDatabase(folder, u"Mestrano0001"_s).isError());
+    ASSERT_FALSE(embedded::grantAccess(folder, u"ana"_s, u"Mestrano0001"_s).isError());
+    target = {u"sqlite:"_s + folder, u"Mestrano0001"_s, u"ana"_s, Authentication::Sql, 5, 5};
+}
+
 // What is kept of a caller's row "A" and a job's row "B", seen from a second
 // connection once both have ended.
 TEST(JobTransaction, AJobJoinsTheCallersTransactionAndUndoesOnlyItself)
@@ -35,12 +46,8 @@ TEST(JobTransaction, AJobJoinsTheCallersTransactionAndUndoesOnlyItself)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         lv::test::TempDir dir;
-        const QString folder = dir.file(u"server"_s);
-        ASSERT_FALSE(embedded::createServer(folder).isError());
-        ASSERT_FALSE(embedded::addLogin(folder, u"ana"_s, u"pw"_s).isError());
-        ASSERT_FALSE(embedded::addDatabase(folder, u"Mestrano0001"_s).isError());
-        ASSERT_FALSE(embedded::grantAccess(folder, u"ana"_s, u"Mestrano0001"_s).isError());
-        const ConnectionSpec target{u"sqlite:"_s + folder, u"Mestrano0001"_s, u"ana"_s, Authentication::Sql, 5, 5};
+        ConnectionSpec target;
+        ASSERT_NO_FATAL_FAILURE(makeServer(dir.file(u"server"_s), target));
         Connection conn;
         ASSERT_TRUE(conn.open(target, u"pw"_s)) << conn.lastError().description.toStdString();
         ASSERT_TRUE(conn.execute(Sql(u"create table T (V varchar(5))"_s)));
@@ -143,12 +150,8 @@ TEST(JobTransaction, AnOuterJobThatFailsUndoesTheInnerJobsItHeldOnBothServers)
     {
         SCOPED_TRACE("embedded server");
         lv::test::TempDir dir;
-        const QString folder = dir.file(u"server"_s);
-        ASSERT_FALSE(embedded::createServer(folder).isError());
-        ASSERT_FALSE(embedded::addLogin(folder, u"ana"_s, u"pw"_s).isError());
-        ASSERT_FALSE(embedded::addDatabase(folder, u"Mestrano0001"_s).isError());
-        ASSERT_FALSE(embedded::grantAccess(folder, u"ana"_s, u"Mestrano0001"_s).isError());
-        const ConnectionSpec target{u"sqlite:"_s + folder, u"Mestrano0001"_s, u"ana"_s, Authentication::Sql, 5, 5};
+        ConnectionSpec target;
+        ASSERT_NO_FATAL_FAILURE(makeServer(dir.file(u"server"_s), target));
         Connection conn;
         ASSERT_TRUE(conn.open(target, u"pw"_s)) << conn.lastError().description.toStdString();
         ASSERT_TRUE(conn.execute(Sql(u"create table T (V varchar(5))"_s)));
