@@ -17,14 +17,32 @@ namespace {
 enum class Caller { None, Commits, RollsBack };
 
 // An embedded server in folder whose login "ana" (password "pw") may open
-// Mestrano0001; target is that login's connection to it.
-void makeServer(const QString& folder, ConnectionSpec& target)
+// Mestrano0001, where conn is open on it (target) with a table T (V).
+void openNewServer(const QString& folder, ConnectionSpec& target, Connection& conn)
 {
     ASSERT_FALSE(embedded::createServer(folder).isError());
     ASSERT_FALSE(embedded::addLogin(folder, u"ana"_s, u"pw"_s).isError());
     ASSERT_FALSE(embedded::addDatabase(folder, u"Mestrano0001"_s).isError());
     ASSERT_FALSE(embedded::grantAccess(folder, u"ana"_s, u"Mestrano0001"_s).isError());
     target = {u"sqlite:"_s + folder, u"Mestrano0001"_s, u"ana"_s, Authentication::Sql, 5, 5};
+    ASSERT_TRUE(conn.open(target, u"pw"_s)) << conn.lastError().description.toStdString();
+    ASSERT_TRUE(conn.execute(Sql(u"create table T (V varchar(5))"_s)));
+}
+
+// T's values in order, as a second connection to target sees them.
+QStringList keptRows(const ConnectionSpec& target)
+{
+    Connection other;
+    if (!other.open(target, u"pw"_s)) {
+        ADD_FAILURE() << other.lastError().description.toStdString();
+        return {u"<no connection>"_s};
+    }
+    Recordset rows = other.select(Sql(u"select V from T order by V"_s));
+    QStringList kept;
+    for (; !rows.eof(); rows.moveNext())
+        kept << rows.text(u"V"_s);
+    EXPECT_FALSE(rows.failed());
+    return kept;
 }
 
 // What is kept of a caller's row "A" and a job's row "B", seen from a second
@@ -47,10 +65,8 @@ TEST(JobTransaction, AJobJoinsTheCallersTransactionAndUndoesOnlyItself)
         SCOPED_TRACE(c.what);
         lv::test::TempDir dir;
         ConnectionSpec target;
-        ASSERT_NO_FATAL_FAILURE(makeServer(dir.file(u"server"_s), target));
         Connection conn;
-        ASSERT_TRUE(conn.open(target, u"pw"_s)) << conn.lastError().description.toStdString();
-        ASSERT_TRUE(conn.execute(Sql(u"create table T (V varchar(5))"_s)));
+        ASSERT_NO_FATAL_FAILURE(openNewServer(dir.file(u"server"_s), target, conn));
         const Sql insert(u"insert into T (V) values (?)"_s);
 
         if (c.caller != Caller::None) {
@@ -70,14 +86,7 @@ TEST(JobTransaction, AJobJoinsTheCallersTransactionAndUndoesOnlyItself)
         }
         EXPECT_FALSE(conn.inTransaction());
 
-        Connection other;
-        ASSERT_TRUE(other.open(target, u"pw"_s));
-        Recordset rows = other.select(Sql(u"select V from T order by V"_s));
-        QStringList kept;
-        for (; !rows.eof(); rows.moveNext())
-            kept << rows.text(u"V"_s);
-        EXPECT_FALSE(rows.failed());
-        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(keptRows(target), c.kept);
     }
 }
 
@@ -151,18 +160,10 @@ TEST(JobTransaction, AnOuterJobThatFailsUndoesTheInnerJobsItHeldOnBothServers)
         SCOPED_TRACE("embedded server");
         lv::test::TempDir dir;
         ConnectionSpec target;
-        ASSERT_NO_FATAL_FAILURE(makeServer(dir.file(u"server"_s), target));
         Connection conn;
-        ASSERT_TRUE(conn.open(target, u"pw"_s)) << conn.lastError().description.toStdString();
-        ASSERT_TRUE(conn.execute(Sql(u"create table T (V varchar(5))"_s)));
+        ASSERT_NO_FATAL_FAILURE(openNewServer(dir.file(u"server"_s), target, conn));
         runNestedJobs(conn);
-        Connection other;
-        ASSERT_TRUE(other.open(target, u"pw"_s));
-        Recordset rows = other.select(Sql(u"select V from T order by V"_s));
-        QStringList kept;
-        for (; !rows.eof(); rows.moveNext())
-            kept << rows.text(u"V"_s);
-        EXPECT_EQ(kept, QStringList{u"A"_s});
+        EXPECT_EQ(keptRows(target), QStringList{u"A"_s});
     }
     {
         SCOPED_TRACE("SQL Server");
