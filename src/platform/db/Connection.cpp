@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include "platform/CodePage.h"
+#include "platform/db/ConnectionInternals.h"
 #include "platform/db/EmbeddedServer.h"
 #include "platform/db/LoginRules.h"
 #include "platform/db/Recordset.h"
@@ -23,9 +24,7 @@ namespace lv::db {
 
 namespace {
 
-constexpr int kErrClosed = 3704;
 constexpr int kErrNoServer = 17;
-constexpr const char* kClosedText = "Operation is not allowed when the object is closed.";
 
 // Braces keep a ";" or "=" in a value from adding attributes. The FreeTDS
 // driver does not read "}}" as one "}" (a "}" would end the value early), so
@@ -34,12 +33,6 @@ QString braced(const QString& value)
 {
     return u'{' + value + u'}';
 }
-
-// Both keep the number callers test for a lost transaction.
-const DbError kTransactionLost{
-    -1, u"A ligação ao servidor foi reaberta e a transação em curso perdeu-se: nada dela foi gravado."_s};
-const DbError kTransactionEnded{
-    -1, u"O servidor terminou a transação em curso depois de uma falha: nada dela foi gravado."_s};
 
 const DbError kBraceRefused{
     -1, u"O carácter } não é suportado no servidor, no login, na base de dados nem na password de uma ligação "
@@ -70,26 +63,6 @@ const DbError kNotRestricted{-1, u"O servidor embutido não conseguiu limitar a 
 
 // What the program's SQL Server clients report when the command time-out ends a statement.
 const DbError kTimeout{kErrTimeout, u"Timeout expired"_s};
-
-// Bounds one call into the embedded server by the command time-out.
-class TimedCall {
-public:
-    explicit TimedCall(SqliteCommandTimeout* timeout) : m_timeout(timeout)
-    {
-        if (m_timeout)
-            m_timeout->start();
-    }
-    ~TimedCall()
-    {
-        if (m_timeout)
-            m_timeout->stop();
-    }
-    TimedCall(const TimedCall&) = delete;
-    TimedCall& operator=(const TimedCall&) = delete;
-
-private:
-    SqliteCommandTimeout* m_timeout;
-};
 
 int busyTimeoutMs(int commandTimeoutSeconds)
 {
@@ -187,70 +160,18 @@ bool Connection::reopen()
 {
     const ConnectionSpec target = m_target;
     const QString password = m_password;
-    const DbError cause = m_lastError;
     const bool lost = m_inTransaction;
-    const bool opened = open(target, password);
+    bool opened = false;
+    const DbError own = keepingError([&] { opened = open(target, password); });
     // The rest of a transaction must not run in autocommit on the new
     // connection: its statements fail until the caller ends it.
     if (opened && lost)
         m_transactionLoss = TransactionLoss::Reopened;
     // The caller reports what failed; a failed reopen is added to it, so a
     // connection never ends up closed without a word.
-    DbError reported = cause;
-    if (!opened)
-        reported.description += u"\n"_s + m_lastError.description;
-    m_lastError = reported;
+    if (!opened && m_lastError.description != own.description)
+        m_lastError.description += u"\n"_s + own.description;
     return opened;
-}
-
-void Connection::reopenWhenUnusable()
-{
-    if (m_backend != Backend::SqlServer || !isOpen())
-        return;
-    // Inside a transaction of ours the probe also asks whether the server
-    // ended it (a deadlock victim, a batch-aborting error): the caller's later
-    // statements would otherwise run in autocommit and be kept.
-    std::optional<bool> serverEnded;
-    {
-        QSqlQuery probe(database());
-        probe.setForwardOnly(true);
-        if (probe.exec(m_inTransaction ? u"select @@TRANCOUNT"_s : u"select 1"_s)) {
-            if (m_inTransaction && probe.next()) {
-                bool number = false;
-                const int count = probe.value(0).toInt(&number);
-                serverEnded = number && count == 0;
-            } else {
-                serverEnded = false;
-            }
-            probe.finish();
-        }
-    }
-    if (!serverEnded) {
-        reopen();
-        return;
-    }
-    if (*serverEnded) {
-        // Back to autocommit, so nothing sent after the caller ends the lost
-        // transaction waits for a commit; reopened when the driver refuses.
-        const DbError cause = m_lastError;
-        leaveTransaction();
-        m_transactionLoss = isOpen() ? TransactionLoss::EndedByServer : TransactionLoss::None;
-        m_lastError = cause;
-    }
-}
-
-void Connection::afterFailure()
-{
-    if (m_backend == Backend::SqlServer) {
-        reopenWhenUnusable();
-        return;
-    }
-    // SQLite ends the whole transaction when a write inside it is interrupted
-    // (the command time-out) or meets a full disk, an I/O error or a lack of
-    // memory, and goes on in autocommit: the caller's later statements would
-    // be kept at once.
-    if (m_inTransaction && m_transactionLoss == TransactionLoss::None && isOpen() && inAutocommit(database()))
-        m_transactionLoss = TransactionLoss::EndedByServer;
 }
 
 void Connection::startHandleCall()
@@ -420,9 +341,9 @@ bool Connection::failFrom(const QSqlError& error)
 bool Connection::ready(bool atCommit)
 {
     if (!isOpen())
-        return fail({kErrClosed, QString::fromLatin1(kClosedText)});
+        return fail(detail::closedError());
     if (m_transactionLoss != TransactionLoss::None)
-        return fail(m_transactionLoss == TransactionLoss::Reopened ? kTransactionLost : kTransactionEnded);
+        return fail(lossError());
     // Inside a transaction of ours nothing is kept before the commit, which
     // checks again: its statements pay no system call for the checks.
     if (m_backend != Backend::Embedded || (m_inTransaction && !atCommit))
@@ -499,7 +420,7 @@ bool Connection::execute(const Sql& sql, const QVariantList& params, int* rowsAf
         return false;
     // The program's tables on master are made by the server, never by the login.
     if (m_backend == Backend::Embedded && params.isEmpty() && isProgramTableStatement(database(), sql.embedded)) {
-        const TimedCall timed(m_commandTimeout.get());
+        const detail::TimedCall timed(m_commandTimeout.get());
         if (DbError e = runProgramTableStatement(database(), sql.embedded); e.isError()) {
             fail(e);
             afterFailure();
@@ -509,7 +430,7 @@ bool Connection::execute(const Sql& sql, const QVariantList& params, int* rowsAf
         return true;
     }
     {
-        const TimedCall timed(m_commandTimeout.get());
+        const detail::TimedCall timed(m_commandTimeout.get());
         QSqlQuery query(database());
         if (!prepare(query, sql, params))
             return false;
@@ -534,7 +455,7 @@ std::unique_ptr<QSqlQuery> Connection::executed(const Sql& sql, const QVariantLi
     if (!prepare(*query, sql, params))
         return nullptr;
     {
-        const TimedCall timed(m_commandTimeout.get());
+        const detail::TimedCall timed(m_commandTimeout.get());
         if (query->exec())
             return query;
         failFromStatement(*query);
@@ -611,90 +532,6 @@ bool Connection::plainNames(const QString& table, const ColumnValues& values)
     return plain || fail({-1, u"Um nome de tabela ou de coluna não é um identificador simples."_s});
 }
 
-bool Connection::inTransaction() const
-{
-    if (m_inTransaction || m_transactionLoss != TransactionLoss::None)
-        return true;
-    return m_backend == Backend::Embedded && isOpen() && !inAutocommit(database());
-}
-
-bool Connection::beginTransaction()
-{
-    if (!ready())
-        return false;
-    QSqlDatabase db = database();
-    if (!db.transaction())
-        return failFrom(db.lastError());
-    m_inTransaction = true;
-    m_jobLevels = 0;
-    return true;
-}
-
-bool Connection::commit()
-{
-    if (m_transactionLoss != TransactionLoss::None) {
-        const DbError& lost = m_transactionLoss == TransactionLoss::Reopened ? kTransactionLost : kTransactionEnded;
-        m_transactionLoss = TransactionLoss::None;
-        m_inTransaction = false;
-        return fail(lost);
-    }
-    const bool ours = m_inTransaction;
-    if (!ready(true)) {
-        // Refused by the connection's own checks (a grant taken away, the
-        // file moved): left open, the transaction would keep the write lock,
-        // and later saves would join it only to vanish with the connection.
-        m_inTransaction = false;
-        if (ours && isOpen())
-            leaveTransaction();
-        return false;
-    }
-    m_inTransaction = false;
-    {
-        const TimedCall timed(m_commandTimeout.get());
-        QSqlDatabase db = database();
-        if (db.commit())
-            return true;
-        failFrom(db.lastError());
-    }
-    leaveTransaction();
-    return false;
-}
-
-bool Connection::rollback()
-{
-    // Nothing of a lost transaction was kept: it is rolled back already.
-    if (m_transactionLoss != TransactionLoss::None) {
-        m_transactionLoss = TransactionLoss::None;
-        m_inTransaction = false;
-        return true;
-    }
-    if (!isOpen())
-        return fail({kErrClosed, QString::fromLatin1(kClosedText)});
-    m_inTransaction = false;
-    {
-        QSqlDatabase db = database();
-        if (db.rollback())
-            return true;
-        failFrom(db.lastError());
-    }
-    leaveTransaction();
-    return false;
-}
-
-bool Connection::beginWriteTransaction()
-{
-    if (m_backend != Backend::Embedded)
-        return beginTransaction();
-    if (!ready())
-        return false;
-    QSqlQuery begin(database());
-    if (!begin.exec(u"BEGIN IMMEDIATE"_s))
-        return failFrom(begin.lastError());
-    m_inTransaction = true;
-    m_jobLevels = 0;
-    return true;
-}
-
 DbResult<std::optional<qint64>> Connection::copyRowByKey(
     const QString& read, const QString& copyName, qint64 key,
     const std::function<DbResult<QString>(const QStringList&)>& copyFor)
@@ -707,7 +544,7 @@ DbResult<std::optional<qint64>> Connection::copyRowByKey(
     if (!m_keyedCopies || m_keyedCopies->handle() != handle)
         m_keyedCopies = std::make_unique<SqliteKeyedCopies>(handle);
     {
-        const TimedCall timed(m_commandTimeout.get());
+        const detail::TimedCall timed(m_commandTimeout.get());
         DbResult<std::optional<qint64>> copied = m_keyedCopies->copy(read, copyName, key, copyFor);
         if (copied.ok()) {
             m_lastError = {};
@@ -744,7 +581,7 @@ Statement& Statement::operator=(Statement&&) noexcept = default;
 bool Statement::run(const QVariantList& values, int* rowsAffected)
 {
     if (!m_query || !m_connection->ready()) {
-        m_error = m_query ? m_connection->lastError() : DbError{kErrClosed, QString::fromLatin1(kClosedText)};
+        m_error = m_query ? m_connection->lastError() : detail::closedError();
         return false;
     }
     if (!m_connection->holdsTexts(values)) {
@@ -755,7 +592,7 @@ bool Statement::run(const QVariantList& values, int* rowsAffected)
         m_query->bindValue(i, values[i]);
     bool ran = false;
     {
-        const TimedCall timed(m_connection->m_commandTimeout.get());
+        const detail::TimedCall timed(m_connection->m_commandTimeout.get());
         ran = m_query->exec();
         if (!ran)
             m_connection->failFromStatement(*m_query);
@@ -770,46 +607,6 @@ bool Statement::run(const QVariantList& values, int* rowsAffected)
     m_query->finish();
     m_error = {};
     return true;
-}
-
-void Connection::leaveTransaction()
-{
-    // After a failed commit or rollback the connection may still be inside a
-    // transaction (the server ended it itself, a commit was refused): later
-    // writes would then report success and vanish when the connection closes.
-    // Whatever is still open is rolled back and autocommit is restored. The
-    // driver may refuse to leave manual commit (FreeTDS asks the server for a
-    // rollback that a server whose transaction is gone refuses): reopening
-    // then gives the same target in autocommit, with nothing of the
-    // transaction kept. Only when that fails too is the connection closed.
-    if (!backInAutocommit())
-        reopen();
-}
-
-bool Connection::backInAutocommit()
-{
-    QSqlDatabase db = database();
-    bool back = false;
-    if (m_backend == Backend::Embedded) {
-        if (!inAutocommit(db)) {
-            QSqlQuery undo(db);
-            undo.exec(u"ROLLBACK"_s);
-        }
-        back = inAutocommit(db);
-    } else {
-        {
-            QSqlQuery undo(db);
-            undo.setForwardOnly(true);
-            undo.exec(u"IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION"_s);
-        }
-        const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-        if (handle.metaType() == QMetaType::fromType<SQLHANDLE>()) {
-            SQLHANDLE dbc = *static_cast<const SQLHANDLE*>(handle.constData());
-            back = dbc && SQL_SUCCEEDED(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT,
-                                                          reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0));
-        }
-    }
-    return back;
 }
 
 } // namespace lv::db

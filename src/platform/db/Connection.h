@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Backend.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbResult.h"
 #include "platform/db/Dialect.h"
@@ -46,7 +47,6 @@ private:
     DbError m_error;
 };
 
-enum class Backend { None, SqlServer, Embedded };
 enum class Authentication { Sql, Windows };
 
 // What a connection opens: the server text is "host", "host\instance",
@@ -227,6 +227,21 @@ private:
     void startHandleCall();
     DbError endHandleCall(DbError error);
     bool plainNames(const QString& table, const ColumnValues& values);
+    // Runs steps that undo or recover after a failure, keeping the failure
+    // that stopped the work as the error the caller reports; answers the
+    // error the steps themselves left.
+    template <class Steps>
+    DbError keepingError(Steps&& steps)
+    {
+        const DbError cause = m_lastError;
+        steps();
+        DbError own = m_lastError;
+        if (cause.isError())
+            m_lastError = cause;
+        return own;
+    }
+    // Why the transaction at hand is gone, as statements and the commit report it.
+    const DbError& lossError() const;
     void leaveTransaction();
     bool backInAutocommit();
     // Writes one value into the column of a row pinned by firstRowOf.

@@ -1,7 +1,5 @@
 #include "platform/db/DbError.h"
 
-#include "platform/db/Connection.h"
-
 #include <algorithm>
 #include <initializer_list>
 

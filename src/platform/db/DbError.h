@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/db/Backend.h"
+
 #include <QString>
 
 namespace lv::db {
-
-enum class Backend;  // Connection.h
 
 // A database failure as the windows report it: a number and a description.
 struct DbError {

@@ -72,18 +72,17 @@ bool JobTransaction::rollback()
         return false;
     m_state = State::Ended;
     // The caller reports the failure that stopped the job, not the undo's.
-    const DbError cause = m_connection.lastError();
     bool undone = false;
-    if (!m_joined) {
-        undone = m_connection.rollback();
-    } else {
+    m_connection.keepingError([&] {
+        if (!m_joined) {
+            undone = m_connection.rollback();
+            return;
+        }
         m_connection.m_jobLevels = m_level - 1;
         undone = m_connection.execute(undo(m_level));
         if (m_connection.backend() == Backend::Embedded)
             undone = m_connection.execute(release(m_level)) && undone;
-    }
-    if (cause.isError())
-        m_connection.m_lastError = cause;
+    });
     return undone;
 }
 

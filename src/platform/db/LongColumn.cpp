@@ -349,11 +349,8 @@ public:
     {
         if (!m_bounded)
             return;
-        const DbError cause = m_connection.lastError();
         static const QString programValue = u"PRAGMA cache_spill=1"_s;
-        (void)m_connection.execute(Sql(programValue, programValue));
-        if (cause.isError())
-            m_connection.m_lastError = cause;
+        m_connection.keepingError([&] { (void)m_connection.execute(Sql(programValue, programValue)); });
     }
     BoundedCacheSpill(const BoundedCacheSpill&) = delete;
     BoundedCacheSpill& operator=(const BoundedCacheSpill&) = delete;
