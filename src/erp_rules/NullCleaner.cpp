@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -147,8 +148,8 @@ QVariant PelkErp::LimpaCamposNulos(db::Connection& Coneccao, const QString& strT
         }
     }
 
-    // The selected rows' keys (read whole first: a server connection holds
-    // one open result). A table without a key is cleaned in one go.
+    // The selected rows' numbers (read whole first: a server connection holds
+    // one open result). A table without a row number is cleaned in one go.
     const db::Sql key = db::dialect::rowBatchKey(keyColumn);
     const bool keyed =
         !(Coneccao.backend() == db::Backend::Embedded ? key.embedded : key.sqlServer).isEmpty();
@@ -173,24 +174,69 @@ QVariant PelkErp::LimpaCamposNulos(db::Connection& Coneccao, const QString& strT
             return {};
     }
     std::sort(keys.begin(), keys.end());
-    const db::Sql byKey = key + db::Sql(u"=? and "_s, u"=? and "_s);
+
+    // The rows of a column's statement: the selection, a range of them, and
+    // the column still Null.
+    const auto rowsOf = [&](const Cleanable& c, const db::Sql& rows) {
+        return db::Sql(u" where "_s, u" where "_s) + selected + rows + db::dialect::quoteName(c.column)
+               + db::Sql(u" is null"_s, u" is null"_s);
+    };
+    const auto update = [&](const Cleanable& c, const db::Sql& rows, const QVariantList& rowValues) {
+        QVariantList params{c.blank};
+        params += values;
+        params += rowValues;
+        return Coneccao.execute(db::Sql(u"update "_s, u"update "_s) + table + db::Sql(u" set "_s, u" set "_s)
+                                    + db::dialect::quoteName(c.column) + db::Sql(u"=?"_s, u"=?"_s) + rowsOf(c, rows),
+                                params);
+    };
+    // The rows of a numbered batch one at a time, by their numbers. False
+    // when a failure every row would meet stopped them.
+    const db::Sql byNumber = key + db::Sql(u"=? and "_s, u"=? and "_s);
+    const auto eachNumbered = [&](const Cleanable& c, const qint64* batch, std::size_t batchSize) {
+        for (std::size_t i = 0; i < batchSize; ++i) {
+            if (!update(c, byNumber, {batch[i]}) && !rowTied(Coneccao))
+                return false;
+        }
+        return true;
+    };
+    // The rows without a number one at a time, pinned by the table's key
+    // (the rowid on the embedded server). A SQL Server table without a key
+    // cannot pin a row: those rows keep their Nulls in the refused column.
+    std::optional<QStringList> pin;
+    const auto eachPinned = [&](const Cleanable& c, const db::Sql& range, const QVariantList& rangeValues) {
+        if (!pin) {
+            const db::DbResult<QStringList> columns = Coneccao.rowKeyColumns(strTabela);
+            pin = columns.ok() ? *columns : QStringList();
+        }
+        if (pin->isEmpty() && Coneccao.backend() == db::Backend::SqlServer)
+            return true;
+        QList<QVariantList> pinned;  // read whole first, as the numbers are
+        {
+            db::Recordset rs = Coneccao.select(db::dialect::rowKeys(strTabela, *pin) + rowsOf(c, range),
+                                               values + rangeValues);
+            for (; rs.isOpen() && !rs.eof(); rs.moveNext()) {
+                QVariantList row;
+                for (int i = 0; i < rs.fieldCount(); ++i)
+                    row << rs.value(i);
+                pinned << row;
+            }
+            if (!rs.isOpen() || rs.failed())
+                return false;
+        }
+        const db::Sql one = range + db::dialect::rowKeyCondition(*pin) + db::Sql(u" and "_s, u" and "_s);
+        for (const QVariantList& row : std::as_const(pinned)) {
+            if (!update(c, one, rangeValues + row) && !rowTied(Coneccao))
+                return false;
+        }
+        return true;
+    };
 
     // One update per column for each batch of rows, the batch one
     // transaction (inside the caller's, a part of it). The bar steps before a
     // batch begins, so windows that repaint or take input in between never
-    // see a transaction open.
-    const auto update = [&](const Cleanable& c, const db::Sql& rows, const QVariantList& rowValues) {
-        const db::Sql column = db::dialect::quoteName(c.column);
-        QVariantList params{c.blank};
-        params += values;
-        params += rowValues;
-        return Coneccao.execute(db::Sql(u"update "_s, u"update "_s) + table + db::Sql(u" set "_s, u" set "_s) + column
-                                    + db::Sql(u"=? where "_s, u"=? where "_s) + selected + rows + column
-                                    + db::Sql(u" is null"_s, u" is null"_s),
-                                params);
-    };
-    // False when a failure every row would meet stopped the batch: it is
-    // undone, and its failure stays the connection's error.
+    // see a transaction open. False when a failure every row would meet
+    // stopped the batch: it is undone, and its failure stays the connection's
+    // error.
     const auto clean = [&](const db::Sql& range, const QVariantList& rangeValues, const qint64* batch,
                            std::size_t batchSize) {
         db::JobTransaction job(Coneccao);
@@ -199,15 +245,13 @@ QVariant PelkErp::LimpaCamposNulos(db::Connection& Coneccao, const QString& strT
         for (const Cleanable& c : cleanable) {
             if (update(c, range, rangeValues))
                 continue;
+            // One row the database refuses (a trigger, a constraint) fails the
+            // whole statement of its rows: they are cleaned again one at a
+            // time, so every row the database takes is cleaned.
             if (!rowTied(Coneccao))
                 return false;
-            // One row the database refuses (a trigger, a constraint) fails the
-            // whole batch's statement: its column is cleaned again row by row,
-            // so every row the database takes is cleaned.
-            for (std::size_t i = 0; i < batchSize; ++i) {
-                if (!update(c, byKey, {batch[i]}) && !rowTied(Coneccao))
-                    return false;
-            }
+            if (!(batch ? eachNumbered(c, batch, batchSize) : eachPinned(c, range, rangeValues)))
+                return false;
         }
         return job.commit();
     };
@@ -227,7 +271,7 @@ QVariant PelkErp::LimpaCamposNulos(db::Connection& Coneccao, const QString& strT
             return {};
     }
     // Rows without a number (SQL Server's row number may be Null; the rowid
-    // never is) are cleaned together, as a table without a key is.
+    // never is) are cleaned together, as a table without a row number is.
     for (auto i = qsizetype(keys.size()); i < rowCount; ++i)
         bar.step();
     if (!cleanable.isEmpty() && qsizetype(keys.size()) < rowCount)

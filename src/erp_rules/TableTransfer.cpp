@@ -8,6 +8,8 @@
 #include "platform/db/SqliteFile.h"
 #include "toolkit/RaisedError.h"
 
+#include <QSqlField>
+
 using namespace Qt::StringLiterals;
 
 namespace lv {
@@ -183,6 +185,7 @@ bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& st
 
     // The destination's columns decide what is copied; its row numbers are its own.
     QStringList columns;
+    QList<QMetaType> types;  // the destination columns' own, for the Nulls bound to them
     {
         db::Recordset rs = ConnDestino.select(db::Sql(u"select * from "_s, u"select * from "_s) + table
                                               + db::Sql(u" where 1=0"_s, u" where 1=0"_s));
@@ -191,8 +194,10 @@ bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& st
         if (record.count() > kMaxColumns)
             throw RaisedError::subscriptOutOfRange();
         for (int i = 0; i < record.count(); ++i) {
-            if (!rownumbers::isRowNumberName(record.fieldName(i)))
+            if (!rownumbers::isRowNumberName(record.fieldName(i))) {
                 columns << record.fieldName(i);
+                types << record.field(i).metaType();
+            }
         }
     }
 
@@ -260,7 +265,8 @@ bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& st
             raise({-1, u"A origem de "_s + strTabela + u" não tem a coluna "_s + missing + u'.'});
         QVariantList values;
         values.reserve(qsizetype(fields.size()));
-        for (const int at : fields) {
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const int at = fields[i];
             QVariant value = source.value(at);
             if (!listed.isEmpty()) {
                 db::DbResult<QVariant> whole = ConnOrigem.wholeValue(value, strTabela, listed.at(at));
@@ -271,6 +277,11 @@ bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& st
             // A value the driver could not read would go in as Null.
             if (!value.isValid())
                 raise({-1, u"Um valor de "_s + strTabela + u" não pôde ser lido."_s});
+            // A Null read is a text Null, which SQL Server refuses for a binary
+            // column (257): it goes in as a Null of the destination column's type.
+            const QMetaType type = types.at(qsizetype(i));
+            if (value.isNull() && type.isValid())
+                value = QVariant(type);
             values.append(std::move(value));
         }
         rows.add(std::move(values));

@@ -193,6 +193,12 @@ public:
     // Writes one value into the column of the first row the condition gives;
     // a store that would change more than that row changes none.
     DbResult<void> storeInFirstRow(const RowColumn& field, const QVariant& value);
+    // The columns that pin one row of a table: on SQL Server every column of
+    // its primary key, else of its first unique index without a column that
+    // may be Null, else its identity column (which may repeat); none for a
+    // table without any. None on the embedded server, whose rowid pins a row
+    // (dialect::rowKeys, dialect::rowKeyCondition).
+    DbResult<QStringList> rowKeyColumns(const QString& table);
     // The first row the condition gives, pinned by its key so that a store
     // and the read after it take the same row: the same column with the
     // condition "k1=? and k2=?...". The key is the rowid on the embedded

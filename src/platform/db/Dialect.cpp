@@ -380,6 +380,13 @@ Sql firstRowKey(const QString& table, const QStringList& keyColumns, const QStri
             u"select rowid from "_s + t.embedded + where + u" order by rowid limit 1"_s};
 }
 
+Sql rowKeys(const QString& table, const QStringList& keyColumns)
+{
+    const Sql t = quoteName(table);
+    return {u"select "_s + joinedNames(keyColumns, u"%1"_s, u","_s) + u" from "_s + t.sqlServer,
+            u"select rowid from "_s + t.embedded};
+}
+
 Sql rowsUpToTwo(const QString& table, const QString& where)
 {
     const Sql t = quoteName(table);

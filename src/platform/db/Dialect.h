@@ -131,6 +131,9 @@ Sql rowKeyCandidates();
 // The key of the first row a condition (" where ..." or empty) gives, in key
 // order: the named key columns on SQL Server, the rowid on the embedded server.
 Sql firstRowKey(const QString& table, const QStringList& keyColumns, const QString& where);
+// "select <key> from T", the keys of the rows a condition appended to it
+// gives: the named key columns on SQL Server, the rowid on the embedded server.
+Sql rowKeys(const QString& table, const QStringList& keyColumns);
 // How many rows a condition gives, counted up to two: whether it picks one
 // row only.
 Sql rowsUpToTwo(const QString& table, const QString& where);

@@ -175,15 +175,17 @@ DbResult<LongType> describe(Connection& connection, const QString& table, const 
     return type;
 }
 
-// The columns that pin a row of a SQL Server table: its primary key, else
-// its first unique index, else its identity column, which may repeat (a
-// reseed, an explicit insert). An index with a column that may be Null does
-// not pin the row whose key is Null. Empty when the table has none.
-DbResult<QStringList> rowKey(Connection& connection, const QString& table)
+} // namespace
+
+// An index with a column that may be Null does not pin the row whose key is
+// Null; an identity may repeat (a reseed, an explicit insert).
+DbResult<QStringList> Connection::rowKeyColumns(const QString& table)
 {
-    Recordset rs = connection.select(dialect::rowKeyCandidates(), {table, table});
+    if (m_backend != Backend::SqlServer)
+        return QStringList();
+    Recordset rs = select(dialect::rowKeyCandidates(), {table, table});
     if (rs.failed() || !rs.isOpen())
-        return rs.error().isError() ? rs.error() : connection.lastError();
+        return rs.error().isError() ? rs.error() : m_lastError;
     QStringList chosen;
     std::optional<std::pair<int, int>> candidate;  // kind and index of the columns read
     bool usable = false;
@@ -206,6 +208,8 @@ DbResult<QStringList> rowKey(Connection& connection, const QString& table)
         chosen.clear();
     return chosen;
 }
+
+namespace {
 
 bool isText(LongKind kind)
 {
@@ -400,18 +404,20 @@ DbResult<QVariant> Connection::wholeValue(const QVariant& read, const QString& t
 {
     if (m_backend != Backend::SqlServer || column.kind == LongKind::Other || !read.isValid())
         return read;
+    // A Null stays Null, of the column's kind.
+    if (read.isNull())
+        return column.kind == LongKind::Binary ? QVariant(QMetaType::fromType<QByteArray>())
+                                               : QVariant(QMetaType::fromType<QString>());
     const RowColumn field{table, column.name, {}, {}};
     if (read.typeId() != QMetaType::QByteArray)
         return notBytes(field);
     const QByteArray bytes = read.toByteArray();
     switch (column.kind) {
     case LongKind::Binary:
-        return read.isNull() ? read : QVariant(bytes.isNull() ? QByteArray("") : bytes);
+        return QVariant(bytes.isNull() ? QByteArray("") : bytes);
     case LongKind::Text:
-        return read.isNull() ? QVariant(QMetaType::fromType<QString>()) : columnValue(bytes, LongKind::Text);
+        return columnValue(bytes, LongKind::Text);
     case LongKind::UnicodeText:
-        if (read.isNull())
-            return QVariant(QMetaType::fromType<QString>());
         if (bytes.size() % 2 != 0)
             return oddBytes(field, bytes.size());
         if (bytes.isEmpty())
@@ -430,7 +436,7 @@ DbResult<std::optional<RowColumn>> Connection::firstRowOf(const RowColumn& field
     const QString where = whereClause(field).sqlServer;
     QStringList key;
     if (m_backend == Backend::SqlServer) {
-        const DbResult<QStringList> chosen = rowKey(*this, field.table);
+        const DbResult<QStringList> chosen = rowKeyColumns(field.table);
         if (!chosen.ok())
             return chosen.error();
         key = *chosen;

@@ -96,6 +96,15 @@ QVariant Recordset::value(int index) const
     return c ? c->value : QVariant();
 }
 
+// A Null is a null QString whatever its column's type: Qt converts a typed
+// Null (Qt's ODBC plugin gives Null integers, numerics and dates typed) to the
+// number 0 with ok true and to the text "0", a null QString to no number and
+// to "".
+Recordset::Cell Recordset::nullCell()
+{
+    return Cell{QVariant(QMetaType::fromType<QString>()), CellState::Null};
+}
+
 // One state per cell, whichever accessor asks. Past the rows or outside
 // them there is no cell: an invalid value, Null, "" as always.
 std::optional<Recordset::Cell> Recordset::cell(int index) const
@@ -104,11 +113,11 @@ std::optional<Recordset::Cell> Recordset::cell(int index) const
         return std::nullopt;
     const QVariant v = m_query->value(index);
     if (v.isValid())
-        return Cell{v, m_query->isNull(index) ? CellState::Null : CellState::Value};
-    // Qt's ODBC plugin gives an invalid value for a Null text column: make it
-    // a typed Null, so an invalid value only ever means "could not be read".
+        return m_query->isNull(index) ? nullCell() : Cell{v, CellState::Value};
+    // Qt's ODBC plugin gives an invalid value for a Null text column too: an
+    // invalid value that is no Null could not be read.
     if (m_query->isNull(index) && driverSaysNull(index))
-        return Cell{QVariant(m_record.field(index).metaType()), CellState::Null};
+        return nullCell();
     if (!m_error.isError())
         m_error = {-1, u"O valor da coluna %1 não pôde ser lido."_s.arg(m_record.fieldName(index))};
     return Cell{QVariant(), CellState::Unreadable};

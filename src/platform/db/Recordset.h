@@ -49,11 +49,14 @@ public:
     // its fields up once and reads them by index.
     int fieldIndex(const QString& name) const;
     // Each cell of the row holds a value, a Null or a value the driver could
-    // not read; the accessors below answer from that one state. An unreadable
-    // value is no Null: value() gives an invalid QVariant, isNull() false and
-    // text() "", and the result fails (failed(), error()).
+    // not read; the accessors below answer from that one state. A Null is the
+    // same whatever its column's type and back end: value() gives a null
+    // QString, which converts to no number (toInt, toLongLong, toDouble give
+    // ok false) and to the text "", and isNull() is true. A caller that needs
+    // the column's type reads it from record(). An unreadable value is no
+    // Null: value() gives an invalid QVariant, isNull() false and text() "",
+    // and the result fails (failed(), error()).
     QVariant value(const QString& name) const;
-    // A Null comes back as a Null of the column's type.
     QVariant value(int index) const;
     bool isNull(const QString& name) const;
     // The value as text, "" for Null.
@@ -68,6 +71,7 @@ private:
         CellState state;
     };
     std::optional<Cell> cell(int index) const;
+    static Cell nullCell();
     void keepFetchError();
     bool driverSaysNull(int index) const;
 
