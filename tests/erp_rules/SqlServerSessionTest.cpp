@@ -17,6 +17,9 @@
 #include "toolkit/RaisedError.h"
 #include "toolkit/SessionState.h"
 
+#include <QDateTime>
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,9 +29,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using lv::test::RecordingBar;
+using lv::test::TdsColumn;
 using lv::test::TdsListener;
 using lv::test::TdsRequest;
 using lv::test::TdsResult;
+using lv::test::TdsRow;
 
 lv::db::ConnectionSpec onListener(const TdsListener& listener)
 {
@@ -41,6 +46,13 @@ bool names(const TdsRequest& r, const QString& text)
     return r.statement.contains(text, Qt::CaseInsensitive);
 }
 
+// A row copy's answer: the new row's identity, an int, Null when no row was
+// written (an INSTEAD OF trigger, say).
+TdsResult newRowNumber(const QVariant& identity)
+{
+    return lv::test::typedResult({{u"NumRegistoRET"_s, TdsColumn::Type::Int}}, {{identity}});
+}
+
 TEST(SqlServerSession, AfterARowCopyUpdatesStillReportTheirRowsAndASavedKeyKeepsOneRow)
 {
     // The listener keeps the rows of one per-user key as the server would.
@@ -49,9 +61,10 @@ TEST(SqlServerSession, AfterARowCopyUpdatesStillReportTheirRowsAndASavedKeyKeeps
         if (names(r, u"select * from [Artigos]"_s))
             return TdsResult{u"Codigo"_s, "A"};
         if (names(r, u"NumRegistoRET"_s))
-            return TdsResult{u"NumRegistoRET"_s, "7"};
+            return newRowNumber(7);
         if (names(r, u"MDataSys"_s))
-            return TdsResult{u"MDataSys"_s, "2026-12-15T10:00:00"};
+            return lv::test::typedResult({{u"MDataSys"_s, TdsColumn::Type::DateTime}},
+                                         {{QDateTime(QDate(2026, 12, 15), QTime(10, 0))}});
         return std::nullopt;
     });
     listener.setRowCounts([&](const TdsRequest& r) -> QList<quint64> {
@@ -89,11 +102,45 @@ TEST(SqlServerSession, AfterARowCopyUpdatesStillReportTheirRowsAndASavedKeyKeeps
     EXPECT_EQ(keyRows, 1);
 }
 
+// The menu's bar as the calls it was given, while it lives.
+struct MenuBarCalls {
+    MenuBarCalls()
+    {
+        lv::setMenuProgress({[this](bool show, qint32 count) { calls << u"prgMenu %1 %2"_s.arg(show).arg(count); },
+                             [this] { calls << u"step"_s; }});
+    }
+    ~MenuBarCalls() { lv::setMenuProgress({}); }
+    MenuBarCalls(const MenuBarCalls&) = delete;
+    MenuBarCalls& operator=(const MenuBarCalls&) = delete;
+    QStringList calls;
+};
+
+TEST(SqlServerSession, ARowCopyWithoutANewRowNumberIsAnErrorNotRowZero)
+{
+    TdsListener listener([](const TdsRequest& r) -> std::optional<TdsResult> {
+        if (names(r, u"select * from [Artigos]"_s))
+            return TdsResult{u"Codigo"_s, "A"};
+        if (names(r, u"NumRegistoRET"_s))
+            return newRowNumber(QVariant());
+        return std::nullopt;
+    });
+    lv::db::Connection& main = gConnLocal();
+    ASSERT_TRUE(main.open(onListener(listener), u"demo"_s)) << main.lastError().description.toStdString();
+    lv::db::Connection* conn = &main;
+    QString destination;
+    try {
+        const qint32 number = lv::PelkErp().ReplicaRegistoNormal(u"Artigos"_s, 1, {}, destination, conn);
+        ADD_FAILURE() << "read as row " << number;
+    } catch (const lv::RaisedError& e) {
+        EXPECT_EQ(e.description(), u"Não foi possível ler o número do novo registo."_s);
+    }
+    main.close();
+    listener.stop();
+}
+
 TEST(SqlServerSession, ATableTheCatalogueDoesNotDescribeIsAnErrorNotNothingToClean)
 {
-    QStringList bar;
-    lv::setMenuProgress({[&](bool show, qint32 count) { bar << u"prgMenu %1 %2"_s.arg(show).arg(count); },
-                         [&] { bar << u"step"_s; }});
+    MenuBarCalls bar;
     // sp_columns answers no row; the table itself answers a select.
     TdsListener listener([](const TdsRequest& r) -> std::optional<TdsResult> {
         if (names(r, u"TotReg"_s))
@@ -106,14 +153,56 @@ TEST(SqlServerSession, ATableTheCatalogueDoesNotDescribeIsAnErrorNotNothingToCle
     ASSERT_TRUE(company.open(onListener(listener), u"demo"_s)) << company.lastError().description.toStdString();
     const lv::PelkErp pelk;
     EXPECT_THROW((void)pelk.LimpaCamposNulos(company, u"Fichas"_s, 0), lv::RaisedError);
-    EXPECT_EQ(bar, (QStringList{u"prgMenu 1 2"_s, u"prgMenu 0 0"_s}));
+    EXPECT_EQ(bar.calls, (QStringList{u"prgMenu 1 2"_s, u"prgMenu 0 0"_s}));
     company.close();
     listener.stop();
-    lv::setMenuProgress({});
     bool cataloguedAsked = false;
     for (const TdsRequest& r : listener.requests())
         cataloguedAsked = cataloguedAsked || names(r, u"sp_columns"_s);
     EXPECT_TRUE(cataloguedAsked);
+}
+
+// sp_columns' answer: each column's name, type, precision, scale (Null but
+// for numbers) and whether it may be Null, typed as the server sends them.
+TdsResult catalogueOf(const QList<std::pair<QString, QString>>& columns)
+{
+    using Type = TdsColumn::Type;
+    QList<TdsRow> rows;
+    for (const auto& [name, type] : columns) {
+        const bool numeric = type == u"numeric"_s;
+        rows << TdsRow{name, type, numeric ? 18 : type == u"int"_s ? 10 : 20,
+                       numeric || type == u"int"_s ? QVariant(0) : QVariant(), 1};
+    }
+    return lv::test::typedResult({{u"COLUMN_NAME"_s, Type::NVarchar},
+                                  {u"TYPE_NAME"_s, Type::NVarchar},
+                                  {u"PRECISION"_s, Type::Int},
+                                  {u"SCALE"_s, Type::SmallInt},
+                                  {u"NULLABLE"_s, Type::SmallInt}},
+                                 rows);
+}
+
+TdsResult rowCount(int rows)
+{
+    return lv::test::typedResult({{u"TotReg"_s, TdsColumn::Type::Int}}, {{rows}});
+}
+
+// The row numbers, a numeric(18,0) as on a real table, Null for a row without one.
+TdsResult rowNumbers(const QList<QVariant>& numbers)
+{
+    QList<TdsRow> rows;
+    for (const QVariant& n : numbers)
+        rows << TdsRow{n};
+    return lv::test::typedResult({{u"NumRegisto"_s, TdsColumn::Type::Numeric, 18, 0}}, rows);
+}
+
+QStringList updatesSent(const TdsListener& listener)
+{
+    QStringList updates;
+    for (const TdsRequest& r : listener.requests()) {
+        if (r.statement.startsWith(u"update"_s))
+            updates << r.statement + u" <- "_s + r.values.join(u',');
+    }
+    return updates;
 }
 
 // Without a condition every row is cleaned, as on the embedded server: the
@@ -122,36 +211,99 @@ TEST(SqlServerSession, NullCleaningCleansTheRowsWithoutARowNumberToo)
 {
     TdsListener listener([](const TdsRequest& r) -> std::optional<TdsResult> {
         if (names(r, u"TotReg"_s))
-            return TdsResult{u"TotReg"_s, "3"};
-        if (names(r, u"sp_columns"_s)) {
-            TdsResult columns{u"COLUMN_NAME"_s, "NumRegisto"};
-            columns.more = {{u"TYPE_NAME"_s, "varchar"}, {u"PRECISION"_s, "10"}, {u"SCALE"_s, "0"}, {u"NULLABLE"_s, "1"}};
-            columns.laterRows = {"Nome"};
-            return columns;
-        }
-        if (names(r, u"Select [NumRegisto] from [Fichas]"_s)) {
-            TdsResult numbers{u"NumRegisto"_s, {}};
-            numbers.null = true;
-            numbers.laterRows = {"2", "3"};
-            return numbers;
-        }
+            return rowCount(3);
+        if (names(r, u"sp_columns"_s))
+            return catalogueOf({{u"NumRegisto"_s, u"numeric"_s}, {u"Nome"_s, u"varchar"_s}});
+        if (names(r, u"Select [NumRegisto] from [Fichas]"_s))
+            return rowNumbers({QVariant(), 2, 3});
         return std::nullopt;
     });
+    MenuBarCalls bar;
     lv::db::Connection company;
     ASSERT_TRUE(company.open(onListener(listener), u"demo"_s)) << company.lastError().description.toStdString();
     (void)lv::PelkErp().LimpaCamposNulos(company, u"Fichas"_s, 0);
     EXPECT_FALSE(company.lastError().isError()) << company.lastError().description.toStdString();
     company.close();
     listener.stop();
-    QStringList updates;
-    for (const TdsRequest& r : listener.requests()) {
-        if (r.statement.startsWith(u"update"_s))
-            updates << r.statement + u" <- "_s + r.values.join(u',');
-    }
-    EXPECT_EQ(updates,
+    EXPECT_EQ(updatesSent(listener),
               (QStringList{u"update [Fichas] set [Nome]=@P1 where [NumRegisto]>=@P2 and [NumRegisto]<=@P3 and [Nome] "
                            u"is null <- "_s,
                            u"update [Fichas] set [Nome]=@P1 where [NumRegisto] is null and [Nome] is null <- "_s}));
+    EXPECT_EQ(bar.calls, (QStringList{u"prgMenu 1 3"_s, u"step"_s, u"step"_s, u"step"_s, u"prgMenu 0 0"_s}));
+}
+
+// A row without a number that the database refuses fails its rows' statement:
+// they are cleaned again one at a time, each pinned by the table's key, so the
+// refused row alone keeps its Null. A table without a key cannot pin a row:
+// the refused column keeps its Nulls there, the next column is still cleaned.
+TEST(SqlServerSession, RowsWithoutANumberThatOneRowRefusesAreCleanedOneAtATimeByTheTablesKey)
+{
+    using Type = TdsColumn::Type;
+    const QString codigoByNull =
+        u"update [Fichas] set [Codigo]=@P1 where [NumRegisto] is null and [Codigo] is null <- "_s;
+    const QString byNull = u"update [Fichas] set [Nome]=@P1 where [NumRegisto] is null and [Nome] is null"_s;
+    const QString qtdByNull = u"update [Fichas] set [Qtd]=@P1 where [NumRegisto] is null and [Qtd] is null"_s;
+    const QString byKey =
+        u"update [Fichas] set [Nome]=@P1 where [NumRegisto] is null and [Codigo]=@P2 and [Nome] is null"_s;
+    const struct {
+        const char* what;
+        bool keyed;  // Codigo is the primary key
+        QStringList updates;
+    } cases[] = {
+        {"a primary key", true,
+         {codigoByNull, byNull + u" <- "_s, byKey + u" <- ,A"_s, byKey + u" <- ,B"_s, byKey + u" <- ,C"_s,
+          qtdByNull + u" <- "_s}},
+        {"no key", false, {codigoByNull, byNull + u" <- "_s, qtdByNull + u" <- "_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
+            if (names(r, u"TotReg"_s))
+                return rowCount(3);
+            if (names(r, u"sp_columns"_s))
+                return catalogueOf({{u"Codigo"_s, u"varchar"_s},
+                                    {u"NumRegisto"_s, u"numeric"_s},
+                                    {u"Nome"_s, u"varchar"_s},
+                                    {u"Qtd"_s, u"int"_s}});
+            if (names(r, u"Select [NumRegisto] from [Fichas]"_s))
+                return rowNumbers({QVariant(), QVariant(), QVariant()});
+            if (names(r, u"sys.indexes"_s)) {
+                QList<lv::test::TdsRow> keys;
+                if (c.keyed)
+                    keys << lv::test::TdsRow{u"Codigo"_s, 0, 1, false, 1};
+                return lv::test::typedResult({{u"name"_s, Type::NVarchar},
+                                              {u"Tipo"_s, Type::Int},
+                                              {u"index_id"_s, Type::Int},
+                                              {u"is_nullable"_s, Type::Bit},
+                                              {u"key_ordinal"_s, Type::SmallInt}},
+                                             keys);
+            }
+            if (r.statement.startsWith(u"select [Codigo] from [Fichas]"_s))
+                return lv::test::typedResult({{u"Codigo"_s, Type::Varchar}}, {{u"A"_s}, {u"B"_s}, {u"C"_s}});
+            return std::nullopt;
+        });
+        // A constraint refuses row B: the statement of all three fails.
+        listener.setRefusal([&](const TdsRequest& r) -> std::optional<lv::test::TdsRefusal> {
+            if (r.statement == byNull || (r.statement == byKey && r.values.value(1) == u"B"_s))
+                return lv::test::TdsRefusal{547, u"The UPDATE statement conflicted with the CHECK constraint."_s};
+            return std::nullopt;
+        });
+        lv::db::Connection company;
+        ASSERT_TRUE(company.open(onListener(listener), u"demo"_s)) << company.lastError().description.toStdString();
+        (void)lv::PelkErp().LimpaCamposNulos(company, u"Fichas"_s, 0);
+        company.close();
+        listener.stop();
+        EXPECT_EQ(updatesSent(listener), c.updates);
+        // The rows taken are kept.
+        QStringList afterUpdates;
+        bool updated = false;
+        for (const TdsRequest& r : listener.requests()) {
+            updated = updated || r.statement.startsWith(u"update"_s);
+            if (updated && r.statement.startsWith(u"TM_"_s))
+                afterUpdates << r.statement;
+        }
+        EXPECT_EQ(afterUpdates.value(0), u"TM_COMMIT_XACT"_s) << afterUpdates.join(u' ').toStdString();
+    }
 }
 
 // The source is the embedded server, which can hold many rows; the
@@ -497,6 +649,60 @@ TEST_F(SqlServerTableCopy, LongTextsOfTheSourceAreCopiedWhole)
         EXPECT_EQ(rs.value(0).toString(), u"curto"_s);
         EXPECT_FALSE(rs.moveNext());
     }
+}
+
+// A Null read carries no type of its own: it goes in as a Null of the
+// destination column's type, as SQL Server refuses a text Null for a binary
+// column (257, no implicit conversion). The destination's columns come in
+// another order than the source's.
+TEST_F(SqlServerTableCopy, NullsGoInAsNullsOfTheDestinationColumnsTypes)
+{
+    using Type = TdsColumn::Type;
+    for (const QString& s : {u"drop table if exists Fotos"_s,
+                             u"create table Fotos (Codigo varchar (10), Qtd int, Data datetime, Foto image)"_s,
+                             u"insert into Fotos (Codigo) values ('F1')"_s})
+        ASSERT_TRUE(source.execute(lv::db::Sql(s, s))) << source.lastError().description.toStdString();
+    const QList<TdsColumn> columns{{u"NumRegisto"_s, Type::Numeric, 18, 0},
+                                   {u"Foto"_s, Type::Image},
+                                   {u"Codigo"_s, Type::Varchar},
+                                   {u"Qtd"_s, Type::Int},
+                                   {u"Data"_s, Type::DateTime}};
+    const auto isInsert = [](const TdsRequest& r) { return r.statement.startsWith(u"insert into [Fotos]"_s); };
+    // The declared type of each parameter, without its size.
+    const auto declared = [](const TdsRequest& r) {
+        QStringList types;
+        static const QRegularExpression each(u"@P\\d+ (\\w+)"_s);
+        for (const QRegularExpressionMatch& m : each.globalMatch(r.parameters))
+            types << m.captured(1).toLower();
+        return types;
+    };
+    TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
+        if (names(r, u"select * from [Fotos]"_s))
+            return lv::test::typedResult(columns, {});
+        return std::nullopt;
+    });
+    listener.setRefusal([&](const TdsRequest& r) -> std::optional<lv::test::TdsRefusal> {
+        if (isInsert(r) && declared(r).value(0) == u"varchar"_s)
+            return lv::test::TdsRefusal{257, u"Implicit conversion from data type varchar to image is not allowed."_s};
+        return std::nullopt;
+    });
+    lv::db::Connection company;
+    ASSERT_TRUE(company.open(onListener(listener), u"demo"_s)) << company.lastError().description.toStdString();
+    RecordingBar bar;
+    try {
+        EXPECT_TRUE(lv::PelkErp().Transfere_Tabelas(u"Fotos"_s, {}, source, company, bar));
+    } catch (const lv::RaisedError& e) {
+        ADD_FAILURE() << e.what();
+    }
+    company.close();
+    listener.stop();
+    QList<QStringList> inserts;
+    for (const TdsRequest& r : listener.requests()) {
+        if (isInsert(r))
+            inserts << declared(r);
+    }
+    ASSERT_EQ(inserts.size(), 1);
+    EXPECT_EQ(inserts.first(), (QStringList{u"varbinary"_s, u"varchar"_s, u"int"_s, u"datetime2"_s}));
 }
 
 // Qt's ODBC plugin gives an invalid value for a Null varchar; a long text it

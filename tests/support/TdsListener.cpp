@@ -768,6 +768,7 @@ void TdsListener::serve(QTcpSocket& socket)
             if (procedure == kExecuteSql || procedure == kPrepExec) {
                 const int at = procedure == kExecuteSql ? 0 : 1;
                 request.statement = texts.value(at);
+                request.parameters = texts.value(1 - at);
                 request.values = texts.mid(2);
             }
         } else if (type == kTransaction) {

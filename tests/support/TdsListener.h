@@ -28,10 +28,12 @@ struct TdsLogin {
 };
 
 // One request the driver sent after the login: the statement, and the texts
-// bound to it in order (other values are not kept).
+// bound to it in order (other values are not kept); with bound values, the
+// parameters as the driver declared them ("@P1 varchar(max),@P2 int").
 struct TdsRequest {
     QString statement;
     QStringList values;
+    QString parameters{};
 };
 
 // How the listener refuses a request, as a server would: an error message
@@ -98,6 +100,15 @@ struct TdsResult {
     QList<TdsColumn> columns{};
     QList<TdsRow> rows{};
 };
+
+// A result of these columns and rows.
+inline TdsResult typedResult(QList<TdsColumn> columns, QList<TdsRow> rows)
+{
+    TdsResult result;
+    result.columns = std::move(columns);
+    result.rows = std::move(rows);
+    return result;
+}
 
 // A server on a loopback port that speaks just enough of the wire protocol to
 // see what the ODBC driver sends. Without an answer it reads the login packet
