@@ -1,9 +1,13 @@
 #include "DbUtilitiesTestSupport.h"
 
 #include "FileSizeLimit.h"
+#include "TdsListener.h"
+#include "TdsTables.h"
 #include "TempDir.h"
 #include "erp_rules/PelkErp.h"
 #include "pelk/Pelk.h"
+#include "platform/CodePage.h"
+#include "toolkit/SessionState.h"
 
 #include <QDir>
 #include <QFile>
@@ -161,6 +165,59 @@ TEST_F(XmlExport, AFullDiskIsAFailureAndLeavesNoFile)
 
     ASSERT_TRUE(gPelk().XML_Exportar_Tabelas_bln(u"Pequena"_s, dir.path()));
     EXPECT_LT(QFileInfo(path).size(), 16 * 1024);
+}
+
+// On SQL Server the driver reads a text over 255 bytes as no value: the
+// export reads it as its stored bytes and writes it whole.
+TEST_F(XmlExport, ALongTextOfSqlServerIsWrittenWhole)
+{
+    const QString event = accentedText(300);
+    TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
+        if (asksForColumns(r))
+            return catalogueAnswer({{"Evento", "text", "16"},
+                                    {"NumRegisto", "numeric", "9"},
+                                    {"Utilizador", "varchar", "128"},
+                                    {"Data", "varchar", "10"}});
+        if (r.statement.startsWith(u"sp_columns"_s)) {
+            TdsResult columns{
+                u"COLUMN_NAME"_s,
+                "Evento",
+                TdsResult::Kind::Varchar,
+                {{u"TYPE_NAME"_s, "text"}, {u"PRECISION"_s, "2147483647"}, {u"SCALE"_s, ""}, {u"NULLABLE"_s, "1"}}};
+            columns.laterRows = {"NumRegisto", "Utilizador", "Data"};
+            columns.laterMore = {
+                {"numeric() identity", "18", "0", "0"}, {"varchar", "128", "", "1"}, {"varchar", "10", "", "1"}};
+            return columns;
+        }
+        if (!r.statement.contains(u"LUMIVART_Log"_s))
+            return std::nullopt;
+        TdsResult rows{u"Evento"_s, codepage::toBytes(event)};
+        rows.more = {{u"NumRegisto"_s, "1"}, {u"Utilizador"_s, "lumivart"}, {u"Data"_s, "2024-03-05"}};
+        rows.laterRows = {"Entrada no Aplicativo "};
+        rows.laterMore = {{"2", "outro", "2024-03-06"}};
+        return longTextAnswer(r, rows);
+    });
+    ASSERT_TRUE(gConnLocal().open(
+        {listenerServer(listener), u"Mestrano0001"_s, u"lumivart"_s, db::Authentication::Sql, 15, 15}, u"pw"_s))
+        << gConnLocal().lastError().description.toStdString();
+
+    ASSERT_TRUE(gPelk().XML_Exportar_Tabelas_bln(u"LUMIVART_Log"_s, dir.path()));
+    gConnLocal().close();
+    listener.stop();
+    const QJsonObject read = readBack(dir.file(u"LUMIVART_Log.xml"_s));
+    QStringList names;
+    for (const QJsonValue& a : read[u"schema"_s].toArray())
+        names << a[u"name"_s].toString() + u':' + a[u"type"_s].toString();
+    EXPECT_EQ(names,
+              (QStringList{u"Evento:string"_s, u"NumRegisto:number"_s, u"Utilizador:string"_s, u"Data:string"_s}));
+    const QJsonArray rowsRead = read[u"rows"_s].toArray();
+    ASSERT_EQ(rowsRead.size(), 2);
+    EXPECT_TRUE(rowsRead[0][u"Evento"_s].toString() == event)
+        << "an event of " << rowsRead[0][u"Evento"_s].toString().size() << " characters";
+    EXPECT_EQ(rowsRead[1].toObject(), (QJsonObject{{u"Evento"_s, u"Entrada no Aplicativo "_s},
+                                                   {u"NumRegisto"_s, u"2"_s},
+                                                   {u"Utilizador"_s, u"outro"_s},
+                                                   {u"Data"_s, u"2024-03-06"_s}}));
 }
 
 } // namespace
