@@ -448,8 +448,10 @@ TEST_F(SqlServerTableCopy, LongTextsOfTheSourceAreCopiedWhole)
         TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
             if (names(r, u"TotReg"_s))
                 return TdsResult{u"TotReg"_s, "2"};
-            if (lv::test::asksForColumns(r))
-                return lv::test::catalogueAnswer({{"Texto", c.type, c.maxLength}, {"Codigo", "varchar", "10"}});
+            if (names(r, u"sys.columns"_s))
+                return TdsResult{u"name"_s, "Texto", TdsResult::Kind::Varchar,
+                                 {{u"type"_s, c.type}, {u"max_length"_s, c.maxLength}}, false, {"Codigo"}, {},
+                                 {{"varchar", "10"}}};
             if (names(r, u"from [Notas]"_s)) {
                 // Read as bytes, or as the long text the driver cannot read.
                 const bool bytes = names(r, u"as varbinary(max))"_s);

@@ -6,7 +6,6 @@
 #include "TempDir.h"
 #include "erp_rules/PelkErp.h"
 #include "pelk/Pelk.h"
-#include "platform/CodePage.h"
 #include "toolkit/SessionState.h"
 
 #include <QDir>
@@ -167,35 +166,35 @@ TEST_F(XmlExport, AFullDiskIsAFailureAndLeavesNoFile)
     EXPECT_LT(QFileInfo(path).size(), 16 * 1024);
 }
 
-// On SQL Server the driver reads a text over 255 bytes as no value: the
-// export reads it as its stored bytes and writes it whole.
+// On SQL Server the driver reads a text over 64 KiB as no value: the export
+// reads it as its stored bytes and writes it whole.
 TEST_F(XmlExport, ALongTextOfSqlServerIsWrittenWhole)
 {
-    const QString event = accentedText(300);
+    using Type = TdsColumn::Type;
+    const QStringList events = {accentedText(300), accentedText(70000), u"Entrada no Aplicativo "_s};
+    const QList<TdsColumn> columns = {
+        {u"NumRegisto"_s, Type::Numeric, 18, 0}, {u"Utilizador"_s, Type::Varchar}, {u"Evento"_s, Type::Text}};
+    QList<TdsRow> rows;
+    for (qsizetype i = 0; i < events.size(); ++i)
+        rows << TdsRow{i + 1, u"lumivart"_s, events.at(i)};
     TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
         if (asksForColumns(r))
-            return catalogueAnswer({{"Evento", "text", "16"},
-                                    {"NumRegisto", "numeric", "9"},
-                                    {"Utilizador", "varchar", "128"},
-                                    {"Data", "varchar", "10"}});
+            return catalogueAnswer(columns);
         if (r.statement.startsWith(u"sp_columns"_s)) {
-            TdsResult columns{
-                u"COLUMN_NAME"_s,
-                "Evento",
-                TdsResult::Kind::Varchar,
-                {{u"TYPE_NAME"_s, "text"}, {u"PRECISION"_s, "2147483647"}, {u"SCALE"_s, ""}, {u"NULLABLE"_s, "1"}}};
-            columns.laterRows = {"NumRegisto", "Utilizador", "Data"};
-            columns.laterMore = {
-                {"numeric() identity", "18", "0", "0"}, {"varchar", "128", "", "1"}, {"varchar", "10", "", "1"}};
-            return columns;
+            TdsResult described;
+            described.columns = {{u"COLUMN_NAME"_s, Type::NVarchar},
+                                 {u"TYPE_NAME"_s, Type::NVarchar},
+                                 {u"PRECISION"_s, Type::Int},
+                                 {u"SCALE"_s, Type::SmallInt},
+                                 {u"NULLABLE"_s, Type::SmallInt}};
+            described.rows = {{u"NumRegisto"_s, u"numeric() identity"_s, 18, 0, 0},
+                              {u"Utilizador"_s, u"varchar"_s, 128, QVariant(), 1},
+                              {u"Evento"_s, u"text"_s, 2147483647, QVariant(), 1}};
+            return described;
         }
-        if (!r.statement.contains(u"LUMIVART_Log"_s))
+        if (!r.statement.contains(u"from [LUMIVART_Log]"_s))
             return std::nullopt;
-        TdsResult rows{u"Evento"_s, codepage::toBytes(event)};
-        rows.more = {{u"NumRegisto"_s, "1"}, {u"Utilizador"_s, "lumivart"}, {u"Data"_s, "2024-03-05"}};
-        rows.laterRows = {"Entrada no Aplicativo "};
-        rows.laterMore = {{"2", "outro", "2024-03-06"}};
-        return longTextAnswer(r, rows);
+        return rowsAnswer(r, columns, rows);
     });
     ASSERT_TRUE(gConnLocal().open(
         {listenerServer(listener), u"Mestrano0001"_s, u"lumivart"_s, db::Authentication::Sql, 15, 15}, u"pw"_s))
@@ -208,16 +207,16 @@ TEST_F(XmlExport, ALongTextOfSqlServerIsWrittenWhole)
     QStringList names;
     for (const QJsonValue& a : read[u"schema"_s].toArray())
         names << a[u"name"_s].toString() + u':' + a[u"type"_s].toString();
-    EXPECT_EQ(names,
-              (QStringList{u"Evento:string"_s, u"NumRegisto:number"_s, u"Utilizador:string"_s, u"Data:string"_s}));
+    EXPECT_EQ(names, (QStringList{u"NumRegisto:number"_s, u"Utilizador:string"_s, u"Evento:string"_s}));
     const QJsonArray rowsRead = read[u"rows"_s].toArray();
-    ASSERT_EQ(rowsRead.size(), 2);
-    EXPECT_TRUE(rowsRead[0][u"Evento"_s].toString() == event)
-        << "an event of " << rowsRead[0][u"Evento"_s].toString().size() << " characters";
-    EXPECT_EQ(rowsRead[1].toObject(), (QJsonObject{{u"Evento"_s, u"Entrada no Aplicativo "_s},
-                                                   {u"NumRegisto"_s, u"2"_s},
-                                                   {u"Utilizador"_s, u"outro"_s},
-                                                   {u"Data"_s, u"2024-03-06"_s}}));
+    ASSERT_EQ(rowsRead.size(), events.size());
+    for (int row = 0; row < events.size(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(rowsRead[row][u"NumRegisto"_s].toString(), QString::number(row + 1));
+        EXPECT_EQ(rowsRead[row][u"Utilizador"_s].toString(), u"lumivart"_s);
+        EXPECT_TRUE(rowsRead[row][u"Evento"_s].toString() == events.at(row))
+            << "an event of " << rowsRead[row][u"Evento"_s].toString().size() << " characters";
+    }
 }
 
 } // namespace

@@ -1,13 +1,12 @@
 // The program's own long text columns read on SQL Server through the loopback
-// listener: the driver reads a text over 255 bytes as no value, so the event
-// log and the client classification must read theirs as stored bytes.
+// listener: the driver reads a text over 64 KiB as no value, so the event log
+// and the client classification must read theirs as stored bytes.
 #include "export_settings/ClientClassification.h"
 #include "export_settings/History.h"
 
 #include "TdsListener.h"
 #include "TdsTables.h"
 #include "pelk/Pelk.h"
-#include "platform/CodePage.h"
 #include "platform/MousePointer.h"
 #include "platform/RecordingMessageSink.h"
 #include "platform/db/Connection.h"
@@ -22,9 +21,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using lv::test::TdsColumn;
 using lv::test::TdsListener;
 using lv::test::TdsRequest;
 using lv::test::TdsResult;
+using Type = TdsColumn::Type;
 
 // The session values of a company on the listener, as after a login.
 class LongTextsOnSqlServer : public ::testing::Test {
@@ -55,23 +56,25 @@ protected:
 
 TEST_F(LongTextsOnSqlServer, TheEventLogListsLongEventsWholeAndShortOnesAsBefore)
 {
-    const QString of300 = lv::test::accentedText(300);
-    const QString of20000 = lv::test::accentedText(20000);
+    // Past 64 KiB a plain read of a text gives no value.
+    const QStringList events = {lv::test::accentedText(300), lv::test::accentedText(20000),
+                                lv::test::accentedText(70000), QString(), u"Entrada no Aplicativo "_s};
+    const QList<TdsColumn> columns = {{u"NumRegisto"_s, Type::Numeric, 18, 0},
+                                      {u"Utilizador"_s, Type::Varchar},
+                                      {u"Data"_s, Type::Varchar},
+                                      {u"Hora"_s, Type::Varchar},
+                                      {u"Evento"_s, Type::Text}};
+    QList<lv::test::TdsRow> rows;
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        rows << lv::test::TdsRow{i + 1, u"lumivart"_s, u"2024-03-05"_s, u"09:00:00"_s,
+                                 events.at(i).isNull() ? QVariant() : QVariant(events.at(i))};
+    }
     TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
         if (lv::test::asksForColumns(r))
-            return lv::test::catalogueAnswer({{"Evento", "text", "16"},
-                                              {"NumRegisto", "numeric", "9"},
-                                              {"Utilizador", "varchar", "128"},
-                                              {"Data", "varchar", "10"},
-                                              {"Hora", "varchar", "10"}});
-        if (!r.statement.contains(u"LUMIVART_Log"_s) || r.statement.startsWith(u"Insert"_s))
+            return lv::test::catalogueAnswer(columns);
+        if (!r.statement.startsWith(u"select"_s, Qt::CaseInsensitive) || !r.statement.contains(u"LUMIVART_Log"_s))
             return std::nullopt;
-        TdsResult events{u"Evento"_s, lv::codepage::toBytes(of300)};
-        events.more = {
-            {u"NumRegisto"_s, "1"}, {u"Utilizador"_s, "lumivart"}, {u"Data"_s, "2024-03-05"}, {u"Hora"_s, "09:00:00"}};
-        events.laterRows = {lv::codepage::toBytes(of20000), "Entrada no Aplicativo "};
-        events.laterMore = {{"2", "lumivart", "2024-03-05", "09:01:00"}, {"3", "outro", "2024-03-06", "10:00:00"}};
-        return lv::test::longTextAnswer(r, events);
+        return lv::test::rowsAnswer(r, columns, rows);
     });
     sessionOn(listener);
     lv::ListViewModel list;
@@ -80,15 +83,15 @@ TEST_F(LongTextsOnSqlServer, TheEventLogListsLongEventsWholeAndShortOnesAsBefore
     const lv::db::DbResult<> searched = lv::history::searchEvents(list, QString(), QString());
 
     ASSERT_TRUE(searched.ok()) << searched.error().description.toStdString();
-    ASSERT_EQ(list.itemCount(), 3);
-    const QStringList first = {u"1"_s, u"05-03-2024"_s, u"09:00:00"_s, u"lumivart"_s};
-    for (int c = 0; c < 4; ++c)
-        EXPECT_EQ(list.text(0, c), first.at(c));
-    EXPECT_TRUE(list.text(0, 4) == of300) << "an event of " << list.text(0, 4).size() << " characters";
-    EXPECT_TRUE(list.text(1, 4) == of20000) << "an event of " << list.text(1, 4).size() << " characters";
-    EXPECT_EQ(list.text(2, 3), u"outro"_s);
-    EXPECT_EQ(list.text(2, 4), u"Entrada no Aplicativo "_s);
-    EXPECT_EQ(list.selectedRow(), 2);
+    ASSERT_EQ(list.itemCount(), events.size());
+    for (int row = 0; row < events.size(); ++row) {
+        SCOPED_TRACE(row);
+        const QStringList shown = {QString::number(row + 1), u"05-03-2024"_s, u"09:00:00"_s, u"lumivart"_s};
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(list.text(row, c), shown.at(c));
+        EXPECT_TRUE(list.text(row, 4) == events.at(row)) << "an event of " << list.text(row, 4).size() << " characters";
+    }
+    EXPECT_EQ(list.selectedRow(), events.size() - 1);
     EXPECT_TRUE(sink.empty());
     listener.stop();
 
@@ -101,28 +104,34 @@ TEST_F(LongTextsOnSqlServer, TheEventLogListsLongEventsWholeAndShortOnesAsBefore
     EXPECT_EQ(logged->values.value(1), u"Pesquisa de Registos no Histórico de Eventos () "_s);
 }
 
-// A wholesaler's movement types joined past 256 bytes are shown whole, and a
-// save of the window's rows keeps them so.
+// A wholesaler's movement types, joined into one long text, are shown whole,
+// and a save of the window's rows keeps them so.
 TEST_F(LongTextsOnSqlServer, AClientsLongMovementTypesAreShownAndSavedWhole)
 {
-    QString types;
-    for (int code = 1; types.size() < 300; ++code)
-        types += u"Ç%1/"_s.arg(code, 3, 10, QChar(u'0'));
+    const auto typesOf = [](qsizetype bytes) {
+        QString types;
+        for (int code = 1; types.size() < bytes; ++code)
+            types += u"Ç%1/"_s.arg(code, 5, 10, QChar(u'0'));
+        return types;
+    };
+    const QStringList types = {typesOf(300), typesOf(70000), u"FT/"_s, QString()};
+    const QList<TdsColumn> columns = {{u"NumRegisto"_s, Type::Numeric, 18, 0},
+                                      {u"Codigo"_s, Type::Varchar},
+                                      {u"TipoCli"_s, Type::Varchar},
+                                      {u"TipoMov"_s, Type::Text},
+                                      {u"Per"_s, Type::Numeric, 19, 4}};
+    QList<lv::test::TdsRow> rows;
+    for (qsizetype i = 0; i < types.size(); ++i) {
+        rows << lv::test::TdsRow{i + 1, u"C%1"_s.arg(i + 1), u"Armazenista"_s,
+                                 types.at(i).isNull() ? QVariant() : QVariant(types.at(i)), QVariant()};
+    }
     TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
         if (lv::test::asksForColumns(r))
-            return lv::test::catalogueAnswer({{"TipoMov", "text", "16"},
-                                              {"NumRegisto", "numeric", "9"},
-                                              {"Codigo", "varchar", "20"},
-                                              {"TipoCli", "varchar", "20"},
-                                              {"Per", "money", "8"}});
+            return lv::test::catalogueAnswer(columns);
         if (!r.statement.startsWith(u"select"_s, Qt::CaseInsensitive)
             || !r.statement.contains(u"LUMIVART_ClientesPer"_s))
             return std::nullopt;
-        TdsResult stored{u"TipoMov"_s, lv::codepage::toBytes(types)};
-        stored.more = {{u"NumRegisto"_s, "1"}, {u"Codigo"_s, "C1"}, {u"TipoCli"_s, "Armazenista"}, {u"Per"_s, "0"}};
-        stored.laterRows = {"FT/"};
-        stored.laterMore = {{"2", "C2", "Armazenista", "0"}};
-        return lv::test::longTextAnswer(r, stored);
+        return lv::test::rowsAnswer(r, columns, rows);
     });
     lv::db::Connection connection;
     ASSERT_TRUE(connection.open(
@@ -132,19 +141,20 @@ TEST_F(LongTextsOnSqlServer, AClientsLongMovementTypesAreShownAndSavedWhole)
 
     const auto read = lv::classification::readClassifications(connection);
     ASSERT_TRUE(read.ok()) << read.error().description.toStdString();
-    ASSERT_EQ(read->size(), 2);
-    EXPECT_TRUE(read->at(0).tipoMov == types) << "types of " << read->at(0).tipoMov.size() << " characters";
-    EXPECT_EQ(read->at(1).tipoMov, u"FT/"_s);
-
+    ASSERT_EQ(read->size(), types.size());
     lv::ListViewModel clients;
     gPelk().Cria_lvwLISTA(clients, lv::classification::clientColumns());
-    for (const QString& code : {u"C1"_s, u"C2"_s}) {
-        const QString row[] = {code, u"Cliente "_s + code, QString(), u" "_s, QString()};
+    for (const lv::classification::StoredClassification& stored : *read) {
+        const QString row[] = {stored.codigo, u"Cliente "_s + stored.codigo, QString(), u" "_s, QString()};
         clients.addItem(row);
     }
     lv::classification::showStored(clients, *read);
-    EXPECT_TRUE(clients.text(0, lv::classification::kTypesColumn) == types);
-    EXPECT_EQ(clients.text(1, lv::classification::kTypesColumn), u"FT/"_s);
+    for (int row = 0; row < types.size(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_TRUE(read->at(row).tipoMov == types.at(row))
+            << "types of " << read->at(row).tipoMov.size() << " characters";
+        EXPECT_TRUE(clients.text(row, lv::classification::kTypesColumn) == types.at(row));
+    }
 
     const lv::db::DbResult<> saved = lv::classification::rewriteClassifications(
         connection, lv::classification::rowsToStore(clients));
@@ -156,7 +166,7 @@ TEST_F(LongTextsOnSqlServer, AClientsLongMovementTypesAreShownAndSavedWhole)
         if (r.statement.startsWith(u"insert into [LUMIVART_ClientesPer]"_s))
             kept << r.values.value(2);
     }
-    EXPECT_EQ(kept, (QStringList{types, u"FT/"_s}));
+    EXPECT_EQ(kept, (QStringList{types.at(0), types.at(1), types.at(2), u""_s}));
 }
 
 } // namespace

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "TdsListener.h"
+#include "platform/CodePage.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
-// What the listener serves for a table of SQL Server: its catalogue, and
-// long texts read plainly or as their stored bytes.
+// What the listener serves for a table of SQL Server: its catalogue, and its
+// rows to a plain select or to one that reads its long columns as bytes.
 namespace lv::test {
 
 // A text of so many characters, each one byte of Windows-1252, "€" and
@@ -28,40 +29,70 @@ inline QByteArray utf16Bytes(const QString& text)
     return {reinterpret_cast<const char*>(text.utf16()), text.size() * 2};
 }
 
-// A column as SQL Server's catalogue (sys.columns) lists it: name, type name
-// and max_length (-1 for the max kinds, 16 for text, ntext and image).
-struct CatalogueColumn {
-    QByteArray name;
-    QByteArray type;
-    QByteArray maxLength;
-};
-
 // Whether a request reads a table's columns from the catalogue.
 inline bool asksForColumns(const TdsRequest& r) { return r.statement.contains(QStringLiteral("sys.columns")); }
 
-// The catalogue's answer: the columns in their order.
-inline TdsResult catalogueAnswer(const QList<CatalogueColumn>& columns)
+// The catalogue's answer (sys.columns): each column's name, type name and
+// max_length (-1 for the max kinds, 16 for text, ntext and image), in order.
+inline TdsResult catalogueAnswer(const QList<TdsColumn>& columns)
 {
-    TdsResult answer{
-        QStringLiteral("name"),
-        columns.value(0).name,
-        TdsResult::Kind::Varchar,
-        {{QStringLiteral("type"), columns.value(0).type}, {QStringLiteral("max_length"), columns.value(0).maxLength}}};
-    for (const CatalogueColumn& c : columns.mid(1)) {
-        answer.laterRows << c.name;
-        answer.laterMore << QList<QByteArray>{c.type, c.maxLength};
+    using Type = TdsColumn::Type;
+    static const struct {
+        Type type;
+        const char* name;
+        int maxLength;
+    } kTypes[] = {
+        {Type::Varchar, "varchar", 8000},
+        {Type::NVarchar, "nvarchar", 8000},
+        {Type::Varbinary, "varbinary", 8000},
+        {Type::VarcharMax, "varchar", -1},
+        {Type::NVarcharMax, "nvarchar", -1},
+        {Type::VarbinaryMax, "varbinary", -1},
+        {Type::Text, "text", 16},
+        {Type::NText, "ntext", 16},
+        {Type::Image, "image", 16},
+        {Type::Int, "int", 4},
+        {Type::SmallInt, "smallint", 2},
+        {Type::BigInt, "bigint", 8},
+        {Type::Bit, "bit", 1},
+        {Type::Numeric, "numeric", 9},
+        {Type::Float, "float", 8},
+        {Type::DateTime, "datetime", 8},
+    };
+    TdsResult answer;
+    answer.columns = {{QStringLiteral("name"), Type::NVarchar},
+                      {QStringLiteral("type"), Type::NVarchar},
+                      {QStringLiteral("max_length"), Type::SmallInt}};
+    for (const TdsColumn& c : columns) {
+        for (const auto& known : kTypes) {
+            if (known.type == c.type)
+                answer.rows << TdsRow{c.name, QString::fromLatin1(known.name), known.maxLength};
+        }
     }
     return answer;
 }
 
-// A result whose first column is a long text: bytes (varbinary(max)) to a
-// select that reads it as its stored bytes, else the varchar(max) the
-// driver reads as no value past 255 bytes.
-inline TdsResult longTextAnswer(const TdsRequest& r, TdsResult result)
+// The table's rows as the select asks for them: a long column as the server
+// sends it, or, where the select casts it to varbinary(max), as its stored
+// bytes (the code page's for a text, UTF-16LE for a Unicode text).
+inline TdsResult rowsAnswer(const TdsRequest& r, QList<TdsColumn> columns, QList<TdsRow> rows)
 {
-    const bool asBytes = r.statement.contains(QStringLiteral(" as varbinary(max))"));
-    result.kind = asBytes ? TdsResult::Kind::VarbinaryMax : TdsResult::Kind::VarcharMax;
-    return result;
+    using Type = TdsColumn::Type;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        TdsColumn& c = columns[i];
+        if (!r.statement.contains(QStringLiteral("cast(cast([%1] as ").arg(c.name)))
+            continue;
+        const bool wide = c.type == Type::NText || c.type == Type::NVarcharMax;
+        c.type = Type::VarbinaryMax;
+        for (TdsRow& row : rows) {
+            if (row[i].typeId() == QMetaType::QString)
+                row[i] = wide ? utf16Bytes(row[i].toString()) : codepage::toBytes(row[i].toString());
+        }
+    }
+    TdsResult answer;
+    answer.columns = std::move(columns);
+    answer.rows = std::move(rows);
+    return answer;
 }
 
 } // namespace lv::test

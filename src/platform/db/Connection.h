@@ -167,10 +167,10 @@ public:
     DbResult<QList<TableColumn>> tableColumns(const QString& table);
     // Opens a select of every column of a table (a plain identifier); rest
     // follows the table's name: hints, condition and order, which name the
-    // table's own columns. The driver reads a long text over 255 bytes as no
-    // value: on SQL Server the long columns the catalogue lists are read as
-    // their stored bytes, and the result gives each back as its value under
-    // its own name. The catalogue is read on every call, so a table changed
+    // table's own columns. Through Qt the driver reads a varchar(max) over
+    // 255 bytes, and a text over 64 KiB, as no value: on SQL Server the long
+    // columns the catalogue lists are read as their stored bytes, and the
+    // result gives each back as its value under its own name. The catalogue is read on every call, so a table changed
     // meanwhile is read as it is now. Without long columns, and on the
     // embedded server, every column is read as it is ("*").
     Recordset selectTable(const QString& table, const Sql& rest, const QVariantList& params = {});

@@ -142,10 +142,14 @@ void Recordset::readWhole(const QString& table, const QList<TableColumn>& column
     }
     m_table = table;
     m_columns = columns;
+    // The other fields keep the names and types the server gave them.
     for (int i = 0; i < columns.size(); ++i) {
+        const LongKind kind = columns.at(i).kind;
+        if (kind == LongKind::Other)
+            continue;
         QSqlField field = m_record.field(i);
         field.setName(columns.at(i).name);
-        if (columns.at(i).kind == LongKind::Text || columns.at(i).kind == LongKind::UnicodeText)
+        if (kind != LongKind::Binary)
             field.setMetaType(QMetaType::fromType<QString>());
         m_record.replace(i, field);
     }

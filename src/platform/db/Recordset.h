@@ -66,8 +66,8 @@ public:
 private:
     friend class Connection;
     // For Connection::selectTable: the fields are the table's columns in
-    // order, its long ones read as their stored bytes; each field takes its
-    // column's name and type, and a cell its value.
+    // order, its long ones read (unnamed) as their stored bytes; such a field
+    // takes its column's name and type, and its cells their values.
     void readWhole(const QString& table, const QList<TableColumn>& columns);
     QVariant decoded(int index, const QVariant& read) const;
 

@@ -1,8 +1,7 @@
 // A select of a table on SQL Server through the loopback listener: the driver
-// reads a long text over 255 bytes as no value, so the table's long columns
-// are read as their stored bytes and come back as their values, under their
-// names, the same to every accessor.
-#include "platform/CodePage.h"
+// reads a varchar(max) over 255 bytes, and a text over 64 KiB, as no value, so
+// the table's long columns are read as their stored bytes and come back as
+// their values, under their names, the same to every accessor.
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
@@ -24,56 +23,48 @@ using lv::test::TdsResult;
 
 TEST(SelectTableOnSqlServer, LongColumnsComeWholeUnderTheirNamesAndShortOnesAsBefore)
 {
+    using Type = lv::test::TdsColumn::Type;
     const QString unicode = lv::test::accentedText(5000);
     const QByteArray binary(3000, '\xd2');
     // The long column read as the bytes of its max kind.
     const auto readAs = [](const QString& maxKind) {
-        return u"select cast(cast([Texto] as %1) as varbinary(max)),[Codigo] from [Notas] where Codigo>@P1 "
+        return u"select [Codigo],cast(cast([Texto] as %1) as varbinary(max)) from [Notas] where Codigo>@P1 "
                u"order by Codigo"_s.arg(maxKind);
     };
     const struct {
         const char* what;
-        QByteArray type;
-        QByteArray maxLength;
-        TdsResult answer;   // the first row's Texto as sent, the second's "curto"
-        QVariant value;     // of the first row; invalid where the result fails
+        Type type;          // of Texto
+        QVariant sent;      // the first row's Texto; the second's is "curto"
+        QVariant value;     // as read; invalid where the result fails
         QString select;     // what is sent
         QString error = {}; // of a result that fails
     } cases[] = {
-        {"a text of 300 bytes", "text", "16", TdsResult{u"x"_s, lv::codepage::toBytes(lv::test::accentedText(300))},
-         lv::test::accentedText(300), readAs(u"varchar(max)"_s)},
-        {"a text of 20,000 bytes", "text", "16",
-         TdsResult{u"x"_s, lv::codepage::toBytes(lv::test::accentedText(20000))}, lv::test::accentedText(20000),
+        {"a text of 300 bytes", Type::Text, lv::test::accentedText(300), lv::test::accentedText(300),
          readAs(u"varchar(max)"_s)},
-        {"a varchar(max) of 300 bytes", "varchar", "-1",
-         TdsResult{u"x"_s, lv::codepage::toBytes(lv::test::accentedText(300))}, lv::test::accentedText(300),
+        // Past the 64 KiB that a plain read of a text takes.
+        {"a text of 70,000 bytes", Type::Text, lv::test::accentedText(70000), lv::test::accentedText(70000),
          readAs(u"varchar(max)"_s)},
-        {"an ntext of 5,000 characters", "ntext", "16", TdsResult{u"x"_s, lv::test::utf16Bytes(unicode)}, unicode,
-         readAs(u"nvarchar(max)"_s)},
-        {"an image of 3,000 bytes", "image", "16", TdsResult{u"x"_s, binary}, binary, readAs(u"varbinary(max)"_s)},
-        {"a Null text", "text", "16", TdsResult{u"x"_s, {}, TdsResult::Kind::Varchar, {}, true},
-         QVariant(QMetaType::fromType<QString>()), readAs(u"varchar(max)"_s)},
-        {"an ntext of an odd byte count", "ntext", "16", TdsResult{u"x"_s, QByteArray("a\0b", 3)}, QVariant(),
-         readAs(u"nvarchar(max)"_s), u"A coluna Notas.Texto de texto Unicode deu um número ímpar de bytes (3)."_s},
-        {"a table without long columns", "varchar", "200", TdsResult{u"Texto"_s, "Bloqueado \xa3"}, u"Bloqueado £"_s,
+        {"a varchar(max) of 300 bytes", Type::VarcharMax, lv::test::accentedText(300), lv::test::accentedText(300),
+         readAs(u"varchar(max)"_s)},
+        {"an ntext of 5,000 characters", Type::NText, unicode, unicode, readAs(u"nvarchar(max)"_s)},
+        {"an image of 3,000 bytes", Type::Image, binary, binary, readAs(u"varbinary(max)"_s)},
+        {"a Null text", Type::Text, QVariant(), QVariant(QMetaType::fromType<QString>()), readAs(u"varchar(max)"_s)},
+        {"an ntext of an odd byte count", Type::NText, QByteArray("a\0b", 3), QVariant(), readAs(u"nvarchar(max)"_s),
+         u"A coluna Notas.Texto de texto Unicode deu um número ímpar de bytes (3)."_s},
+        {"a table without long columns", Type::Varchar, u"Bloqueado £"_s, u"Bloqueado £"_s,
          u"select * from [Notas] where Codigo>@P1 order by Codigo"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const bool isLong = c.maxLength != "200";
-        const bool isText = c.type != "image";
+        const bool isText = c.type != Type::Image;
+        const QList<lv::test::TdsColumn> columns = {{u"Codigo"_s, Type::Varchar}, {u"Texto"_s, c.type}};
         TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
             if (lv::test::asksForColumns(r))
-                return lv::test::catalogueAnswer({{"Texto", c.type, c.maxLength}, {"Codigo", "varchar", "10"}});
+                return lv::test::catalogueAnswer(columns);
             if (!r.statement.contains(u"from [Notas]"_s))
                 return std::nullopt;
-            TdsResult answer = c.answer;
-            if (isLong)
-                answer.kind = TdsResult::Kind::VarbinaryMax;
-            answer.more = {{u"Codigo"_s, "C1"}};
-            answer.laterRows = {c.type == "ntext" ? lv::test::utf16Bytes(u"curto"_s) : QByteArray("curto")};
-            answer.laterMore = {{"C2"}};
-            return answer;
+            const QVariant shortValue = isText ? QVariant(u"curto"_s) : QVariant(QByteArray("curto"));
+            return lv::test::rowsAnswer(r, columns, {{u"C1"_s, c.sent}, {u"C2"_s, shortValue}});
         });
         Connection conn;
         ASSERT_TRUE(conn.open(
@@ -82,9 +73,9 @@ TEST(SelectTableOnSqlServer, LongColumnsComeWholeUnderTheirNamesAndShortOnesAsBe
 
         Recordset rs = conn.selectTable(u"Notas"_s, Sql(u" where Codigo>? order by Codigo"_s), {u"A"_s});
         ASSERT_TRUE(rs.isOpen()) << rs.error().description.toStdString();
-        EXPECT_EQ(rs.fieldName(0), u"Texto"_s);
-        EXPECT_EQ(rs.fieldIndex(u"codigo"_s), 1);
-        EXPECT_EQ(rs.record().field(0).metaType(),
+        EXPECT_EQ(rs.fieldName(1), u"Texto"_s);
+        EXPECT_EQ(rs.fieldIndex(u"texto"_s), 1);
+        EXPECT_EQ(rs.record().field(1).metaType(),
                   isText ? QMetaType::fromType<QString>() : QMetaType::fromType<QByteArray>());
         // Each accessor, asked twice, from the one state of the cell.
         for (int pass = 0; pass < 2; ++pass) {
@@ -101,7 +92,7 @@ TEST(SelectTableOnSqlServer, LongColumnsComeWholeUnderTheirNamesAndShortOnesAsBe
         EXPECT_EQ(rs.error().description, c.error);
         if (c.error.isEmpty()) {
             ASSERT_TRUE(rs.moveNext());
-            EXPECT_EQ(rs.value(0).toString(), u"curto"_s);
+            EXPECT_EQ(rs.value(1).toString(), u"curto"_s);
             EXPECT_EQ(rs.text(u"Codigo"_s), u"C2"_s);
             EXPECT_FALSE(rs.moveNext());
             EXPECT_FALSE(rs.failed()) << rs.error().description.toStdString();
