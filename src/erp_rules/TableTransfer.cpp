@@ -205,31 +205,16 @@ bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& st
     const qint32 total = ContaRegistos_lng(strTabela, counted, {}, &ConnOrigem);
     bar.setMaximum(total + 1);
 
-    // SQL Server's catalogue tells the source's long columns, which are read
-    // whole as their stored bytes: the driver cannot read a long text.
-    QList<db::TableColumn> listed;
-    if (ConnOrigem.backend() == db::Backend::SqlServer) {
-        const db::DbResult<QList<db::TableColumn>> catalogue = ConnOrigem.tableColumns(strTabela);
-        if (!catalogue.ok())
-            raise(catalogue.error());
-        listed = *catalogue;
-    }
-    db::Sql items(u"*"_s, u"*"_s);
-    if (!listed.isEmpty()) {
-        items = ConnOrigem.wholeValueItem(listed.first());
-        for (qsizetype i = 1; i < listed.size(); ++i)
-            items += db::Sql(u","_s, u","_s) + ConnOrigem.wholeValueItem(listed.at(i));
-    }
-    const db::Sql select = db::Sql(u"select "_s, u"select "_s) + items + db::Sql(u" from "_s, u" from "_s) + table
-                           + db::Sql(u" "_s, u" "_s) + strSQL.sql;
+    const db::Sql rest = db::Sql(u" "_s, u" "_s) + strSQL.sql;
     if (!columns.isEmpty() && ConnOrigem.backend() == db::Backend::Embedded
         && ConnDestino.backend() == db::Backend::Embedded && ConnOrigem.isOpen() && ConnDestino.isOpen()) {
-        copyWithinEmbedded(strTabela, select, strSQL, ConnOrigem, ConnDestino, columns,
-                           [&] { bar.setValue(bar.value() + 1); });
+        copyWithinEmbedded(strTabela, db::Sql(u"select * from "_s, u"select * from "_s) + table + rest, strSQL,
+                           ConnOrigem, ConnDestino, columns, [&] { bar.setValue(bar.value() + 1); });
         bar.setValue(0);
         return true;
     }
-    db::Recordset source = ConnOrigem.select(select, strSQL.values);
+    // Long columns come whole: the driver cannot read a long text.
+    db::Recordset source = ConnOrigem.selectTable(strTabela, rest, strSQL.values);
     raiseIfNotOpen(source);
     if (columns.isEmpty()) {
         for (; !source.eof(); source.moveNext())
@@ -239,21 +224,10 @@ bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& st
         bar.setValue(0);
         return true;
     }
-    // The listed columns are read in the catalogue's order, unnamed where read
-    // as bytes (so that the caller's order by still names the columns).
-    const auto fieldOf = [&](const QString& column) -> int {
-        if (listed.isEmpty())
-            return source.record().indexOf(column);
-        for (qsizetype i = 0; i < listed.size(); ++i) {
-            if (listed.at(i).name.compare(column, Qt::CaseInsensitive) == 0)
-                return int(i);
-        }
-        return -1;
-    };
     std::vector<int> fields;
     QString missing;
     for (const QString& column : columns) {
-        fields.push_back(fieldOf(column));
+        fields.push_back(source.fieldIndex(column));
         if (fields.back() < 0 && missing.isEmpty())
             missing = column;
     }
@@ -268,15 +242,9 @@ bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& st
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const int at = fields[i];
             QVariant value = source.value(at);
-            if (!listed.isEmpty()) {
-                db::DbResult<QVariant> whole = ConnOrigem.wholeValue(value, strTabela, listed.at(at));
-                if (!whole.ok())
-                    raise(whole.error());
-                value = *whole;
-            }
             // A value the driver could not read would go in as Null.
             if (!value.isValid())
-                raise({-1, u"Um valor de "_s + strTabela + u" não pôde ser lido."_s});
+                raise(source.error());
             // A Null read is a text Null, which SQL Server refuses for a binary
             // column (257): it goes in as a Null of the destination column's type.
             const QMetaType type = types.at(qsizetype(i));

@@ -122,9 +122,9 @@ bool PelkErp::XML_Exportar_Tabelas_bln(const QString& strNomeTabela, const QStri
     try {
         db::Connection& connection = gConnLocal();
         const QList<catalogue::Column> columns = catalogue::columnsOf(connection, strNomeTabela);
-        const db::Sql select = db::Sql(u"select * from "_s, u"select * from "_s) + db::dialect::quoteName(strNomeTabela)
-                               + db::Sql(u" With (NoLock) order by NumRegisto"_s, u" order by NumRegisto"_s);
-        db::Recordset rs = connection.select(select);
+        // Long columns come whole, under their names.
+        db::Recordset rs = connection.selectTable(
+            strNomeTabela, db::Sql(u" With (NoLock) order by NumRegisto"_s, u" order by NumRegisto"_s));
         if (!rs.isOpen() || rs.eof())
             return false;
 

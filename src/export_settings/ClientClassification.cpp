@@ -142,7 +142,7 @@ QString shownPercentage(Money per)
 
 db::DbResult<QList<StoredClassification>> readClassifications(db::Connection& connection)
 {
-    db::Recordset records = connection.select(db::Sql(u"Select * from "_s + kTableName + u" order by Codigo"_s));
+    db::Recordset records = connection.selectTable(kTableName, db::Sql(u" order by Codigo"_s));
     if (!records.isOpen() || records.failed())
         return records.error().isError() ? records.error() : connection.lastError();
     QList<StoredClassification> rows;

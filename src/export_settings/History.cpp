@@ -28,7 +28,8 @@ constexpr int kErrTypeMismatch = 13;
 
 // What a search reads and how one record becomes the texts of a list row.
 struct Listing {
-    db::Sql sql;
+    QString table;
+    db::Sql rest;  // after the table's name
     QVariantList params;
     QStringList fields;
     std::function<void(const db::Recordset&, std::vector<QString>&)> cellsOf;
@@ -44,7 +45,7 @@ db::DbResult<> runListing(ListViewModel& list, const Listing& listing)
     db::Connection& connection = own.connection();
     HourglassGuard hourglass;
     {
-        db::Recordset rows = connection.select(listing.sql, listing.params);
+        db::Recordset rows = connection.selectTable(listing.table, listing.rest, listing.params);
         if (!rows.isOpen() || rows.failed())
             return rows.error();
         for (const QString& field : listing.fields) {
@@ -111,7 +112,7 @@ QString requestStateText(const QVariant& processado)
 
 db::DbResult<> searchRequests(ListViewModel& lvwPedidos, const QString& txtData)
 {
-    QString sql = u"Select * from LUMIVART_Pedidos With (NoLock) Where NumRegisto>0"_s;
+    QString sql = u" With (NoLock) Where NumRegisto>0"_s;
     QVariantList params;
     if (!text::trimBlanks(txtData).isEmpty()) {
         sql += u" and Data=?"_s;
@@ -120,6 +121,7 @@ db::DbResult<> searchRequests(ListViewModel& lvwPedidos, const QString& txtData)
     sql += u" Order by NumRegisto"_s;
 
     const Listing listing{
+        u"LUMIVART_Pedidos"_s,
         db::Sql(sql),
         params,
         {u"NumRegisto"_s, u"Data"_s, u"Pedido"_s, u"Processado"_s},
@@ -152,7 +154,7 @@ db::DbResult<> addRequest(const QString& strData)
 
 db::DbResult<> searchEvents(ListViewModel& lvwLog, const QString& txtData, const QString& txtEvento)
 {
-    QString sql = u"Select * from LUMIVART_Log With (NoLock) Where NumRegisto>0"_s;
+    QString sql = u" With (NoLock) Where NumRegisto>0"_s;
     QVariantList params;
     if (!text::trimBlanks(txtData).isEmpty()) {
         sql += u" and Data=?"_s;
@@ -166,6 +168,7 @@ db::DbResult<> searchEvents(ListViewModel& lvwLog, const QString& txtData, const
     sql += u" Order by NumRegisto"_s;
 
     const Listing listing{
+        u"LUMIVART_Log"_s,
         db::Sql(sql),
         params,
         {u"NumRegisto"_s, u"Data"_s, u"Hora"_s, u"Utilizador"_s, u"Evento"_s},

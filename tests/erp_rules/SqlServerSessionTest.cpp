@@ -9,6 +9,7 @@
 #include "FixtureServer.h"
 #include "RecordingBar.h"
 #include "TdsListener.h"
+#include "TdsTables.h"
 #include "platform/CodePage.h"
 #include "platform/RecordingMessageSink.h"
 #include "platform/db/Connection.h"
@@ -571,14 +572,7 @@ TEST_F(SqlServerTableCopy, ASourceReadCutShortOrUnreadableIsAnErrorNotTheEndOfTh
 // bytes (the code page's for a text, UTF-16 for a Unicode text).
 TEST_F(SqlServerTableCopy, LongTextsOfTheSourceAreCopiedWhole)
 {
-    const auto textOf = [](qsizetype length) {
-        QString text;
-        while (text.size() < length)
-            text += u"Ação € çé ñ "_s;
-        text.truncate(length);
-        return text;
-    };
-    const QString utf16Text = textOf(5000);
+    const QString utf16Text = lv::test::accentedText(5000);
     const struct {
         const char* what;
         QByteArray type;
@@ -587,12 +581,13 @@ TEST_F(SqlServerTableCopy, LongTextsOfTheSourceAreCopiedWhole)
         QByteArray stored;  // as the server sends it when cast to bytes
         QString select;
     } cases[] = {
-        {"a varchar(max) of 300 bytes", "varchar", "-1", textOf(300), lv::codepage::toBytes(textOf(300)),
+        {"a varchar(max) of 300 bytes", "varchar", "-1", lv::test::accentedText(300),
+         lv::codepage::toBytes(lv::test::accentedText(300)),
          u"select cast(cast([Texto] as varchar(max)) as varbinary(max)),[Codigo] from [Notas]  order by Codigo"_s},
-        {"a text of 20,000 bytes", "text", "16", textOf(20000), lv::codepage::toBytes(textOf(20000)),
+        {"a text of 20,000 bytes", "text", "16", lv::test::accentedText(20000),
+         lv::codepage::toBytes(lv::test::accentedText(20000)),
          u"select cast(cast([Texto] as varchar(max)) as varbinary(max)),[Codigo] from [Notas]  order by Codigo"_s},
-        {"an nvarchar(max) of 5,000 characters", "nvarchar", "-1", utf16Text,
-         QByteArray(reinterpret_cast<const char*>(utf16Text.utf16()), utf16Text.size() * 2),
+        {"an nvarchar(max) of 5,000 characters", "nvarchar", "-1", utf16Text, lv::test::utf16Bytes(utf16Text),
          u"select cast(cast([Texto] as nvarchar(max)) as varbinary(max)),[Codigo] from [Notas]  order by Codigo"_s},
     };
     for (const auto& c : cases) {

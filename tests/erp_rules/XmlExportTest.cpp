@@ -1,9 +1,12 @@
 #include "DbUtilitiesTestSupport.h"
 
 #include "FileSizeLimit.h"
+#include "TdsListener.h"
+#include "TdsTables.h"
 #include "TempDir.h"
 #include "erp_rules/PelkErp.h"
 #include "pelk/Pelk.h"
+#include "toolkit/SessionState.h"
 
 #include <QDir>
 #include <QFile>
@@ -161,6 +164,59 @@ TEST_F(XmlExport, AFullDiskIsAFailureAndLeavesNoFile)
 
     ASSERT_TRUE(gPelk().XML_Exportar_Tabelas_bln(u"Pequena"_s, dir.path()));
     EXPECT_LT(QFileInfo(path).size(), 16 * 1024);
+}
+
+// On SQL Server the driver reads a text over 64 KiB as no value: the export
+// reads it as its stored bytes and writes it whole.
+TEST_F(XmlExport, ALongTextOfSqlServerIsWrittenWhole)
+{
+    using Type = TdsColumn::Type;
+    const QStringList events = {accentedText(300), accentedText(70000), u"Entrada no Aplicativo "_s};
+    const QList<TdsColumn> columns = {
+        {u"NumRegisto"_s, Type::Numeric, 18, 0}, {u"Utilizador"_s, Type::Varchar}, {u"Evento"_s, Type::Text}};
+    QList<TdsRow> rows;
+    for (qsizetype i = 0; i < events.size(); ++i)
+        rows << TdsRow{i + 1, u"lumivart"_s, events.at(i)};
+    TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
+        if (asksForColumns(r))
+            return catalogueAnswer(columns);
+        if (r.statement.startsWith(u"sp_columns"_s)) {
+            TdsResult described;
+            described.columns = {{u"COLUMN_NAME"_s, Type::NVarchar},
+                                 {u"TYPE_NAME"_s, Type::NVarchar},
+                                 {u"PRECISION"_s, Type::Int},
+                                 {u"SCALE"_s, Type::SmallInt},
+                                 {u"NULLABLE"_s, Type::SmallInt}};
+            described.rows = {{u"NumRegisto"_s, u"numeric() identity"_s, 18, 0, 0},
+                              {u"Utilizador"_s, u"varchar"_s, 128, QVariant(), 1},
+                              {u"Evento"_s, u"text"_s, 2147483647, QVariant(), 1}};
+            return described;
+        }
+        if (!r.statement.contains(u"from [LUMIVART_Log]"_s))
+            return std::nullopt;
+        return rowsAnswer(r, columns, rows);
+    });
+    ASSERT_TRUE(gConnLocal().open(
+        {listenerServer(listener), u"Mestrano0001"_s, u"lumivart"_s, db::Authentication::Sql, 15, 15}, u"pw"_s))
+        << gConnLocal().lastError().description.toStdString();
+
+    ASSERT_TRUE(gPelk().XML_Exportar_Tabelas_bln(u"LUMIVART_Log"_s, dir.path()));
+    gConnLocal().close();
+    listener.stop();
+    const QJsonObject read = readBack(dir.file(u"LUMIVART_Log.xml"_s));
+    QStringList names;
+    for (const QJsonValue& a : read[u"schema"_s].toArray())
+        names << a[u"name"_s].toString() + u':' + a[u"type"_s].toString();
+    EXPECT_EQ(names, (QStringList{u"NumRegisto:number"_s, u"Utilizador:string"_s, u"Evento:string"_s}));
+    const QJsonArray rowsRead = read[u"rows"_s].toArray();
+    ASSERT_EQ(rowsRead.size(), events.size());
+    for (int row = 0; row < events.size(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(rowsRead[row][u"NumRegisto"_s].toString(), QString::number(row + 1));
+        EXPECT_EQ(rowsRead[row][u"Utilizador"_s].toString(), u"lumivart"_s);
+        EXPECT_TRUE(rowsRead[row][u"Evento"_s].toString() == events.at(row))
+            << "an event of " << rowsRead[row][u"Evento"_s].toString().size() << " characters";
+    }
 }
 
 } // namespace

@@ -165,12 +165,15 @@ public:
     // A table's columns in their order with their kinds, from the server's
     // catalogue; none for a table it does not list.
     DbResult<QList<TableColumn>> tableColumns(const QString& table);
-    // The select-list item that reads a column's value whole: on SQL Server a
-    // long column as its stored bytes (the driver reads a long text over 255
-    // bytes as Null), which wholeValue turns back into the value; the column
-    // itself otherwise.
-    Sql wholeValueItem(const TableColumn& column) const;
-    DbResult<QVariant> wholeValue(const QVariant& read, const QString& table, const TableColumn& column) const;
+    // Opens a select of every column of a table (a plain identifier); rest
+    // follows the table's name: hints, condition and order, which name the
+    // table's own columns. Through Qt the driver reads a varchar(max) over
+    // 255 bytes, and a text over 64 KiB, as no value: on SQL Server the long
+    // columns the catalogue lists are read as their stored bytes, and the
+    // result gives each back as its value under its own name. The catalogue is read on every call, so a table changed
+    // meanwhile is read as it is now. Without long columns, and on the
+    // embedded server, every column is read as it is ("*").
+    Recordset selectTable(const QString& table, const Sql& rest, const QVariantList& params = {});
     // Replaces the file by the column's value: text as Windows-1252 bytes,
     // binary as it is, Null as an empty file. An unknown size (-1) reads
     // chunks until one comes back short; a given size above the threshold

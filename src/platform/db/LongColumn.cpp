@@ -232,6 +232,16 @@ QString asMaxKind(const QString& quotedColumn, LongKind kind)
     return quotedColumn;
 }
 
+// A column of a SQL Server select that reads its value whole: a long one as
+// its stored bytes, as valueOfStoredBytes takes them.
+QString wholeValueItem(const TableColumn& column)
+{
+    const QString name = dialect::quoteName(column.name).sqlServer;
+    if (column.kind == LongKind::Other)
+        return name;
+    return u"cast("_s + asMaxKind(name, column.kind) + u" as varbinary(max))"_s;
+}
+
 Sql whereClause(const RowColumn& field)
 {
     if (field.condition.trimmed().isEmpty())
@@ -391,18 +401,9 @@ DbResult<QList<TableColumn>> Connection::tableColumns(const QString& table)
     return columns;
 }
 
-Sql Connection::wholeValueItem(const TableColumn& column) const
+DbResult<QVariant> valueOfStoredBytes(const QVariant& read, const QString& table, const TableColumn& column)
 {
-    const Sql name = dialect::quoteName(column.name);
-    if (m_backend != Backend::SqlServer || column.kind == LongKind::Other)
-        return name;
-    return Sql(u"cast("_s + asMaxKind(name.sqlServer, column.kind) + u" as varbinary(max))"_s, name.embedded);
-}
-
-DbResult<QVariant> Connection::wholeValue(const QVariant& read, const QString& table,
-                                          const TableColumn& column) const
-{
-    if (m_backend != Backend::SqlServer || column.kind == LongKind::Other || !read.isValid())
+    if (column.kind == LongKind::Other || !read.isValid())
         return read;
     // A Null stays Null, of the column's kind.
     if (read.isNull())
@@ -427,6 +428,31 @@ DbResult<QVariant> Connection::wholeValue(const QVariant& read, const QString& t
         break;
     }
     return read;
+}
+
+Recordset Connection::selectTable(const QString& table, const Sql& rest, const QVariantList& params)
+{
+    if (!dialect::isPlainIdentifier(table))
+        return Recordset(DbError{-1, u"Um nome de tabela ou de coluna não é um identificador simples."_s});
+    const Sql from = Sql(u" from "_s, u" from "_s) + dialect::quoteName(table) + rest;
+    QList<TableColumn> columns;
+    if (m_backend == Backend::SqlServer) {
+        DbResult<QList<TableColumn>> listed = tableColumns(table);
+        if (!listed.ok())
+            return Recordset(listed.error());
+        if (std::ranges::any_of(*listed, [](const TableColumn& c) { return c.kind != LongKind::Other; }))
+            columns = std::move(listed).value();
+    }
+    if (columns.isEmpty())
+        return select(Sql(u"select *"_s, u"select *"_s) + from, params);
+    // Long items stay unnamed, so that the condition and order of rest still
+    // name the columns; the result names them.
+    QStringList items;
+    for (const TableColumn& column : columns)
+        items << wholeValueItem(column);
+    Recordset rs = select(Sql(u"select "_s + items.join(u','), QString()) + from, params);
+    rs.readWhole(table, columns);
+    return rs;
 }
 
 DbResult<std::optional<RowColumn>> Connection::firstRowOf(const RowColumn& field)

@@ -111,7 +111,7 @@ std::optional<Recordset::Cell> Recordset::cell(int index) const
 {
     if (m_eof || !m_query || index < 0 || index >= m_record.count())
         return std::nullopt;
-    const QVariant v = m_query->value(index);
+    const QVariant v = decoded(index, m_query->value(index));
     if (v.isValid())
         return m_query->isNull(index) ? nullCell() : Cell{v, CellState::Value};
     // Qt's ODBC plugin gives an invalid value for a Null text column too: an
@@ -121,6 +121,47 @@ std::optional<Recordset::Cell> Recordset::cell(int index) const
     if (!m_error.isError())
         m_error = {-1, u"O valor da coluna %1 não pôde ser lido."_s.arg(m_record.fieldName(index))};
     return Cell{QVariant(), CellState::Unreadable};
+}
+
+// A long column's stored bytes as its value. A value that cannot be made of
+// them fails the result with its own cause and is unreadable.
+QVariant Recordset::decoded(int index, const QVariant& read) const
+{
+    if (index >= m_columns.size())
+        return read;
+    const DbResult<QVariant> value = valueOfStoredBytes(read, m_table, m_columns.at(index));
+    if (value.ok())
+        return *value;
+    if (!m_error.isError())
+        m_error = value.error();
+    return {};
+}
+
+void Recordset::readWhole(const QString& table, const QList<TableColumn>& columns)
+{
+    if (!isOpen())
+        return;
+    // Never the case for a select built from these columns; were it, no
+    // field could be told for its column.
+    if (m_record.count() != columns.size()) {
+        if (!m_error.isError())
+            m_error = {-1, u"A leitura de %1 não deu as colunas do catálogo."_s.arg(table)};
+        close();
+        return;
+    }
+    m_table = table;
+    m_columns = columns;
+    // The other fields keep the names and types the server gave them.
+    for (int i = 0; i < columns.size(); ++i) {
+        const LongKind kind = columns.at(i).kind;
+        if (kind == LongKind::Other)
+            continue;
+        QSqlField field = m_record.field(i);
+        field.setName(columns.at(i).name);
+        if (kind != LongKind::Binary)
+            field.setMetaType(QMetaType::fromType<QString>());
+        m_record.replace(i, field);
+    }
 }
 
 // Qt's ODBC plugin says Null both for a Null text and for one it could not

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/db/DbError.h"
+#include "platform/db/LongColumn.h"
 
+#include <QList>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
@@ -65,6 +67,13 @@ public:
     QSqlRecord record() const;
 
 private:
+    friend class Connection;
+    // For Connection::selectTable: the fields are the table's columns in
+    // order, its long ones read (unnamed) as their stored bytes; such a field
+    // takes its column's name and type, and its cells their values.
+    void readWhole(const QString& table, const QList<TableColumn>& columns);
+    QVariant decoded(int index, const QVariant& read) const;
+
     enum class CellState { Value, Null, Unreadable };
     struct Cell {
         QVariant value;
@@ -77,6 +86,9 @@ private:
 
     std::unique_ptr<QSqlQuery> m_query;
     QSqlRecord m_record;
+    // The table and columns of readWhole; empty for any other select.
+    QString m_table;
+    QList<TableColumn> m_columns;
     // Also set by a const accessor that met an unreadable value.
     mutable DbError m_error;
     bool m_eof = true;
