@@ -325,28 +325,23 @@ bool frmFiltrosMovProduto::checkBeforeSaving()
         lv::msgBox(u"Não definiu qualquer Tipo de Movimento!"_s, lv::MsgIcon::Exclamation);
         return false;
     }
-    // A stored text the user did not touch is saved as it was; the
-    // percentage is saved as its text stands.
-    const std::optional<QString> refusal = m_visited.contains(txtPercentagem)
-                                               ? lv::criteria::percentageRefusal(txtPercentagem->text())
-                                               : std::nullopt;
-    if (refusal) {
+    // A stored text the user did not touch is saved as it was.
+    const auto refused = [this](QLineEdit* box, int page, const std::optional<QString>& refusal) {
+        if (!m_visited.contains(box) || !refusal)
+            return false;
         lv::msgBox(*refusal, lv::MsgIcon::Information);
-        tabPagina->setCurrentIndex(2);
-        txtPercentagem->setFocus();
-        txtPercentagem->selectAll();
-        return false;
-    }
-    // The service would match no movement in a window past the end of the day.
-    for (QLineEdit* box : {txtHoraIni, txtHoraFim}) {
-        if (!m_visited.contains(box) || lv::text::trimBlanks(box->text()).isEmpty()
-            || lv::criteria::isTimeOfDay(box->text()))
-            continue;
-        lv::msgBox(u"A hora "_s + box->text() + u" não é válida: indique uma hora entre 00:00:00 e 23:59:59."_s,
-                   lv::MsgIcon::Information);
-        tabPagina->setCurrentIndex(1);
+        tabPagina->setCurrentIndex(page);
         box->setFocus();
+        box->selectAll();
+        return true;
+    };
+    // The percentage is saved as its text stands.
+    if (refused(txtPercentagem, 2, lv::criteria::percentageRefusal(txtPercentagem->text()))
+        || refused(txtCasasDec, 2, lv::criteria::decimalsRefusal(txtCasasDec->text())))
         return false;
+    for (QLineEdit* box : {txtHoraIni, txtHoraFim}) {
+        if (refused(box, 1, lv::criteria::hourRefusal(box->text())))
+            return false;
     }
     return true;
 }
