@@ -80,7 +80,7 @@ RowClassification classify(Kind kind, const QString& percentageBox, const QStrin
     return {{}, kNoPercentage, {}};
 }
 
-void applyToRow(ListViewModel& clients, int row, const RowClassification& classification)
+void applyToRow(ListViewModel& clients, int row, const RowClassification& classification, bool percentageEdited)
 {
     if (row < 0 || row >= clients.itemCount())
         return;
@@ -89,7 +89,8 @@ void applyToRow(ListViewModel& clients, int row, const RowClassification& classi
     clients.setText(row, kTypesColumn, classification.types);
     clients.setChecked(row, !classification.kind.isEmpty());
     // The user's value from now on, not the stored one.
-    clients.setTag(row, QString());
+    if (percentageEdited)
+        clients.setTag(row, QString());
 }
 
 void clearRow(ListViewModel& clients, int row)

@@ -57,8 +57,10 @@ struct RowClassification {
 RowClassification classify(Kind kind, const QString& percentageBox, const QStringList& checkedTypes);
 
 // Writes a classification into a client row: texts and check mark. No
-// classification (Kind::None) clears the row.
-void applyToRow(ListViewModel& clients, int row, const RowClassification& classification);
+// classification (Kind::None) clears the row. Unless the user edited the
+// percentage, the row keeps its stored Per for as long as it shows it.
+void applyToRow(ListViewModel& clients, int row, const RowClassification& classification,
+                bool percentageEdited = true);
 void clearRow(ListViewModel& clients, int row);
 
 // The kind a row's Tipo Entidade names: exactly "Farmácia" or "Armazenista".
@@ -101,8 +103,8 @@ void showStored(ListViewModel& clients, const QList<StoredClassification>& rows)
 std::optional<int> rowWithInvalidPercentage(const ListViewModel& clients);
 
 // The checked rows whose Tipo Entidade is not blank, in list order. A row
-// "&Actualizar" never changed keeps its stored Per whole (the list shows two
-// decimals).
+// still showing its stored Per keeps it whole (the list shows two decimals)
+// until the user applies a percentage of his own.
 QList<StoredClassification> rowsToStore(const ListViewModel& clients);
 
 // Empties the table and writes the rows in one transaction; a failure

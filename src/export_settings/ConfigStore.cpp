@@ -46,25 +46,33 @@ bool isBlank(const QString& text)
     return text::trimBlanks(text).isEmpty();
 }
 
-// The number the start of a text reads as, blanks skipped.
-Decimal leadingNumber(const QString& text)
+// The whole number the start of a text reads as, blanks skipped; nullopt
+// for a fraction or a comma meant as the decimal point.
+std::optional<Decimal> leadingWhole(const QString& text)
 {
     QString compact = text;
     compact.remove(u' ');
-    return decimal::readLeading(compact);
+    return decimal::readLeadingWhole(compact);
 }
 
-// The whole number a value rounds to; nullopt when it is far out of range.
+// The value of a whole number; nullopt when it is far out of range.
 std::optional<qint64> wholeNumber(const Decimal& value)
 {
-    const Decimal rounded = decimal::roundHalfAwayFromZero(value, 0);
-    QString digits = rounded.whole;
+    QString digits = value.whole;
     while (digits.size() > 1 && digits.startsWith(u'0'))
         digits.remove(0, 1);
     if (digits.size() > 15)
         return std::nullopt;
     const qint64 magnitude = digits.isEmpty() ? 0 : digits.toLongLong();
-    return rounded.negative ? -magnitude : magnitude;
+    return value.negative ? -magnitude : magnitude;
+}
+
+// The port a text gives: nullopt for a text that is no whole number or is
+// far out of range.
+std::optional<qint64> portOf(const QString& text)
+{
+    const std::optional<Decimal> number = leadingWhole(text);
+    return number ? wholeNumber(*number) : std::nullopt;
 }
 
 std::optional<QString> textOf(const db::Recordset& rs, const QString& column)
@@ -105,9 +113,14 @@ std::optional<Refusal> limitBox(const ConfigForm& form)
 {
     // Blank or 0 is no port, and saves as 0 (a Null port is written as 0 at
     // every session start); letters alone are no port number.
-    const std::optional<qint64> port = wholeNumber(leadingNumber(form.FTP_Porta));
-    if ((!isBlank(form.FTP_Porta) && !startsWithNumber(form.FTP_Porta)) || !port || *port < 0
-        || *port > std::numeric_limits<qint16>::max()) {
+    const bool letters = !isBlank(form.FTP_Porta) && !startsWithNumber(form.FTP_Porta);
+    if (!letters && !leadingWhole(form.FTP_Porta)) {
+        return Refusal{box(u"A Porta de FTP "_s + form.FTP_Porta + u" não é válida. "_s + decimal::wholeNumberText(),
+                           MsgIcon::Exclamation),
+                       u"FTP_Porta"_s};
+    }
+    const std::optional<qint64> port = portOf(form.FTP_Porta);
+    if (letters || !port || *port < 0 || *port > std::numeric_limits<qint16>::max()) {
         return Refusal{box(u"A Porta de FTP tem de ser um número de 1 a %1 (0 ou em branco: sem porta)."_s.arg(
                                std::numeric_limits<qint16>::max()),
                            MsgIcon::Exclamation),
@@ -146,7 +159,11 @@ std::optional<Refusal> limitBox(const ConfigForm& form)
 // stored form.
 db::DbResult<> columnValues(const ConfigForm& form, db::ColumnValues& values)
 {
-    const std::optional<qint64> port = wholeNumber(leadingNumber(form.FTP_Porta));
+    if (!leadingWhole(form.FTP_Porta)) {
+        const RaisedError mismatch = RaisedError::typeMismatch();
+        return db::DbError{mismatch.number(), mismatch.description()};
+    }
+    const std::optional<qint64> port = portOf(form.FTP_Porta);
     if (!port)
         return columns::checkSmallint(u"FTP_Porta"_s, std::numeric_limits<qint64>::max());
     if (db::DbResult<> e = columns::checkSmallint(u"FTP_Porta"_s, *port); !e.ok())
@@ -323,16 +340,13 @@ db::DbResult<> deleteConfig(db::Connection& connection)
 
 QString portText(const QString& typed)
 {
-    // Letters would read as 0, "no port": they stay for the save to refuse.
-    if (isBlank(typed) || !startsWithNumber(typed))
+    // Letters would read as 0, "no port": they stay for the save to refuse,
+    // as do a fraction and a comma meant as the decimal point.
+    const std::optional<Decimal> number = leadingWhole(typed);
+    if (isBlank(typed) || !startsWithNumber(typed) || !number)
         return typed;
-    const Decimal number = leadingNumber(typed);
-    QString fraction = number.fraction;
-    while (fraction.endsWith(u'0'))
-        fraction.chop(1);
-    QString text = decimal::writeFixed(number, static_cast<int>(fraction.size()), false);
-    if (text.endsWith(u'.'))
-        text.chop(1);
+    QString text = decimal::writeFixed(*number, 0, false);
+    text.chop(1);  // the point writeFixed always writes
     return text;
 }
 

@@ -82,7 +82,7 @@ inline constexpr auto kShippedZipPassword = u"QwTrBnZkHyFvPa2003-11-16";
 ConfigDefaults configDefaults();
 
 // The checks of "&Gravar", in their order, the last of them what the
-// columns can hold (the port a number from 1 to 32767, or blank or 0 for
+// columns can hold (the port a whole number from 1 to 32767, or blank or 0 for
 // none, the texts their lengths). `failure` is an error box (a
 // control date that is no date) shown before any check. Otherwise `boxes`
 // are shown one after the other, and the save goes on only when `proceed`
@@ -100,17 +100,19 @@ struct SaveChecks {
 
 // Writes the window's columns into the first row, or adds a row (with
 // DiasComparacao 4) when the table is empty; a DiasComparacao of Null or 0
-// becomes 4. Texts and numbers that do not fit their columns are refused
-// before any statement, so the stored row stays as it was.
+// becomes 4. Texts and numbers that do not fit their columns, and a port
+// that is no whole number (13), are refused before any statement, so the
+// stored row stays as it was.
 db::DbResult<> saveConfig(db::Connection& connection, const ConfigForm& form);
 
 // Removes every row.
 db::DbResult<> deleteConfig(db::Connection& connection);
 
-// The port box's text once the user leaves it: the number its start reads
-// as (21a gives 21); a blank text, and one that does not start with a number
-// ("abc"), stay as they are, so the save refuses letters instead of taking
-// them for no port.
+// The port box's text once the user leaves it: the whole number its start
+// reads as (21a gives 21, 2,121 gives 2121; see decimal::readLeadingWhole);
+// a blank text, one that does not start with a number ("abc") and one that
+// is no whole number ("2,5", "3.7") stay as they are, so the save refuses
+// them instead of taking them for another port.
 QString portText(const QString& typed);
 
 // The stored date of the last export as the window shows it: the day before,

@@ -120,12 +120,24 @@ std::optional<QString> percentageRefusal(const QString& text)
 
 QString normalisedDecimals(const QString& text)
 {
-    const Decimal value = decimal::readLeading(withoutBlanks(text));
+    // Rewritten, a fraction or a comma meant as the point would become
+    // another number: the text stays for the save to refuse.
+    const std::optional<Decimal> read = decimal::readLeadingWhole(withoutBlanks(text));
+    if (!read)
+        return text;
+    const Decimal& value = *read;
     if (value.negative && !value.isZero())
         return u"0"_s;
     if (decimal::compare(value, Decimal{false, u"4"_s, {}}) > 0)
         return u"4"_s;
     return writtenOut(value);
+}
+
+std::optional<QString> decimalsRefusal(const QString& text)
+{
+    if (decimal::readLeadingWhole(withoutBlanks(text)))
+        return std::nullopt;
+    return u"As Casas Decimais "_s + text + u" não são válidas. "_s + decimal::wholeNumberText();
 }
 
 MovementValues normalised(const MovementValues& values)
@@ -160,6 +172,13 @@ bool isTimeOfDay(const QString& text)
 {
     static const QRegularExpression time(u"^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$"_s);
     return time.match(text).hasMatch();
+}
+
+std::optional<QString> hourRefusal(const QString& text)
+{
+    if (text::trimBlanks(text).isEmpty() || isTimeOfDay(text))
+        return std::nullopt;
+    return u"A hora "_s + text + u" não é válida: indique uma hora entre 00:00:00 e 23:59:59."_s;
 }
 
 QList<CriterionRow> valueRows(const MovementValues& values)

@@ -55,9 +55,12 @@ QString normalisedPercentage(const QString& text);
 // Why the percentage text cannot be saved as it stands: a comma meant as
 // the point, or more characters than its column holds.
 std::optional<QString> percentageRefusal(const QString& text);
-// The number the text begins with (blanks skipped, none gives 0), written
-// out and kept between 0 and 4; a fraction in range stays.
+// The whole number the text begins with (blanks skipped, commas read as in
+// decimal::readLeadingWhole, none gives 0), written out and kept between 0
+// and 4. A fraction or a comma meant as the point stays as it is.
 QString normalisedDecimals(const QString& text);
+// Why the decimals text cannot be saved: it is no whole number.
+std::optional<QString> decimalsRefusal(const QString& text);
 MovementValues normalised(const MovementValues& values);
 
 // The first checked movement type whose transaction type is blank: its code.
@@ -66,6 +69,9 @@ bool anyChecked(const ListViewModel& list);
 
 // A time the export service can match: 00:00:00 to 23:59:59.
 bool isTimeOfDay(const QString& text);
+// Why an hour text cannot be saved: not blank and no such time (the service
+// would match no movement in a window past the end of the day).
+std::optional<QString> hourRefusal(const QString& text);
 
 // The rows after the list rows: the hours that are not blank, and, when the
 // percentage reads as a value other than 0, the percentage, the decimals and

@@ -382,5 +382,23 @@ QString decimalCommaText()
     return QStringLiteral("A vírgula só separa os milhares (1,234.50): use o ponto para as casas decimais (7.5).");
 }
 
+std::optional<Decimal> readLeadingWhole(QStringView text)
+{
+    if (!commasGroupThousands(text))
+        return std::nullopt;
+    QString grouped = text.toString();
+    grouped.remove(u',');
+    Decimal value = readLeading(grouped);
+    if (value.fraction.count(u'0') != value.fraction.size())
+        return std::nullopt;
+    value.fraction.clear();
+    return value;
+}
+
+QString wholeNumberText()
+{
+    return QStringLiteral("Indique um número inteiro (a vírgula só separa os milhares: 2,121).");
+}
+
 } // namespace decimal
 } // namespace lv

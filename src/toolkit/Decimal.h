@@ -72,5 +72,15 @@ bool commasGroupThousands(QStringView text);
 // What a box says when it refuses such a comma.
 QString decimalCommaText();
 
+// The whole number a text typed in a whole-number box begins with, its
+// commas read by the one rule of the value boxes: "2,121" is 2121, "21a" is
+// 21, "3.0" is 3, and a text without a number reads as zero. nullopt for a
+// comma that does not group thousands ("2,5") or a fraction ("3.7"): the box
+// refuses them, with wholeNumberText.
+std::optional<Decimal> readLeadingWhole(QStringView text);
+
+// What a whole-number box says when it refuses a text.
+QString wholeNumberText();
+
 } // namespace decimal
 } // namespace lv

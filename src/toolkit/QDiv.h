@@ -215,8 +215,9 @@ public:
     // change nothing. Printer: empty for the system's default printer, a
     // printer's name, or the path of a ".pdf" file, replaced only by a whole
     // document. Raises lv::RaisedError (no printer, a file that cannot be
-    // written, a date or position that cannot be read, an amount too large
-    // for words, a text that the page would cut).
+    // written, a height or width that is no number above 0, a date or
+    // position that cannot be read, an amount too large for words, a text
+    // that the page would cut).
     void ImpCheques(float Alt_cm, float Comp_cm, lv::Money SValor, qint32 xValor, qint32 yValor,
                     const QString& sLocEmi, qint32 xLocEmi, qint32 yLocEmi, const QString& sData,
                     const QString& xData, const QString& yData, qint32 xExtenso, qint32 yExtenso,

@@ -121,6 +121,8 @@ TEST_F(ConfigStore, ValuesBeyondTheirColumnsAreRefusedAndNothingIsWritten)
         {"port above 32767", [](ConfigForm& f) { f.FTP_Porta = u"32768"_s; }, 6},
         {"port far out of range", [](ConfigForm& f) { f.FTP_Porta = u"9e40"_s; }, 6},
         {"port below -32768", [](ConfigForm& f) { f.FTP_Porta = u"-32769"_s; }, 6},
+        {"port with a fraction", [](ConfigForm& f) { f.FTP_Porta = u"22.5"_s; }, 13},
+        {"port with a decimal comma", [](ConfigForm& f) { f.FTP_Porta = u"2,5"_s; }, 13},
         {"FTP password of 126", [](ConfigForm& f) { f.FTP_Password = QString(126, u'p'); }, 8152},
         {"ZIP password of 126", [](ConfigForm& f) { f.ZIP_Password = QString(126, u'z'); }, 8152},
         {"server of 129", [](ConfigForm& f) { f.FTP_Servidor = QString(129, u's'); }, 8152},
@@ -306,7 +308,8 @@ TEST(ConfigTexts, PortAndLastExport)
 {
     const std::pair<QString, QString> ports[] = {
         {u"21a"_s, u"21"_s}, {u"abc"_s, u"abc"_s}, {u"021"_s, u"21"_s}, {u" 8 0"_s, u"80"_s},
-        {u""_s, u""_s},      {u"  "_s, u"  "_s}, {u"-3"_s, u"-3"_s},  {u"22.50"_s, u"22.5"_s},
+        {u""_s, u""_s},      {u"  "_s, u"  "_s}, {u"-3"_s, u"-3"_s},  {u"22.50"_s, u"22.50"_s},
+        {u"22.00"_s, u"22"_s}, {u"2,121"_s, u"2121"_s}, {u"2,5"_s, u"2,5"_s},
     };
     for (const auto& [typed, text] : ports) {
         SCOPED_TRACE(typed.toStdString());

@@ -37,7 +37,11 @@ TEST(MovementBoxes, RewriteWhatWasTypedAsTheyLoseTheFocus)
         {lv::criteria::normalisedDecimals, u"abc"_s, u"0"_s},
         {lv::criteria::normalisedDecimals, u"3abc"_s, u"3"_s},
         {lv::criteria::normalisedDecimals, u" 0 3"_s, u"3"_s},
-        {lv::criteria::normalisedDecimals, u"2.50"_s, u"2.5"_s},
+        // A fraction stays for the save to refuse; a comma groups thousands.
+        {lv::criteria::normalisedDecimals, u"2.50"_s, u"2.50"_s},
+        {lv::criteria::normalisedDecimals, u"2,5"_s, u"2,5"_s},
+        {lv::criteria::normalisedDecimals, u"2.00"_s, u"2"_s},
+        {lv::criteria::normalisedDecimals, u"1,000"_s, u"4"_s},
         {lv::criteria::normalisedDecimals, u""_s, u"0"_s},
     };
     for (const auto& c : cases) {

@@ -168,8 +168,20 @@ TEST_F(ClassificationWindow, AStoredPercentageTheUserDidNotChangeIsSavedWhole)
     EXPECT_EQ(storedRows(), (QList<QStringList>{{u"000001"_s, u"Farmácia"_s, u""_s, u"4.25"_s},
                                                 {u"000002"_s, u"Farmácia"_s, u""_s, u"12.3456"_s}}));
 
-    // Applied again by the user, the row takes the value its box shows.
+    // Applied again without an edit of its box, even one the focus passed
+    // through, the row keeps its value whole.
     select(window, u"000002"_s);
+    auto* txtPerc = control<QLineEdit>(window, u"txtPerc"_s);
+    txtPerc->setFocus();
+    control<QWidget>(window, u"lvwClientes"_s)->setFocus();
+    actualizar(window);
+    EXPECT_TRUE(sink.empty()) << sink.last().text.toStdString();
+    EXPECT_EQ(rowTexts(window, u"000002"_s).value(2), u"12.35"_s);
+    ASSERT_EQ(save(window, 1), 1);
+    EXPECT_EQ(storedRows().value(1), (QStringList{u"000002"_s, u"Farmácia"_s, u""_s, u"12.3456"_s}));
+
+    // Typed, even as the box showed it, the value is the one typed.
+    typePercentage(window, u"12.35"_s);
     actualizar(window);
     ASSERT_EQ(save(window, 1), 1);
     EXPECT_EQ(storedRows().value(1), (QStringList{u"000002"_s, u"Farmácia"_s, u""_s, u"12.35"_s}));

@@ -2,6 +2,7 @@
 
 #include "BoxText.h"
 #include "CriteriaWindowTestSupport.h"
+#include "toolkit/Decimal.h"
 #include "toolkit/ui/ControlArray.h"
 
 #include <QLabel>
@@ -197,29 +198,69 @@ TEST_F(MovementEditor, StoredPercentagesShowWholeAndSaveUnchanged)
     }
 }
 
-// A box is rewritten when the user leaves it, never by a save that did not
-// show it.
+// A box is checked and rewritten when the user leaves it, never by a save
+// that did not show it: stored texts its rules would refuse or rewrite are
+// saved as they were.
 TEST_F(MovementEditor, StoredValuesTheUserDidNotVisitAreSavedAsTheyWere)
 {
-    store(kTable, {row(u"Tipo"_s, u"FT"_s, u"1"_s), row(u"Percentagem"_s, u"12.3456"_s), row(u"CasasDec"_s, u"02"_s),
-                   row(u"Arredonda"_s, u"Normal"_s)});
-    const QList<CriterionRow> before = stored(kTable);
-    auto* window = openOnPage(0);
-    ASSERT_EQ(save(window, 1), 1);
-    EXPECT_EQ(stored(kTable), before);
-    window->parentWidget()->close();
-    area.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    const QList<CriterionRow> hoursAndPercentage = {
+        row(u"Tipo"_s, u"FT"_s, u"1"_s),     row(u"Hora>="_s, u"8:00"_s),  row(u"Hora<="_s, u"9:5"_s),
+        row(u"Percentagem"_s, u"12.3456"_s), row(u"CasasDec"_s, u"02"_s), row(u"Arredonda"_s, u"Normal"_s)};
+    const QList<CriterionRow> commaAndFraction = {row(u"Tipo"_s, u"FT"_s, u"1"_s), row(u"Percentagem"_s, u"7,5"_s),
+                                                  row(u"CasasDec"_s, u"3.7"_s), row(u"Arredonda"_s, u"Defeito"_s)};
+    const auto reopen = [this](const QList<CriterionRow>& rows, int page) {
+        run(u"Delete from LUMIVART_MovProduto"_s);
+        store(kTable, rows);
+        EXPECT_EQ(stored(kTable), rows);
+        sink.clear();
+        return openOnPage(page);
+    };
+    const auto close = [this](QWidget* window) {
+        window->parentWidget()->close();
+        // The boxes of the save leave the area inactive.
+        area.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    };
+    for (const QList<CriterionRow>& rows : {hoursAndPercentage, commaAndFraction}) {
+        SCOPED_TRACE(rows.value(1).conteudo.toStdString());
+        for (int page = 0; page < 3; ++page) {
+            auto* window = reopen(rows, page);
+            EXPECT_EQ(save(window, 1), 1);
+            EXPECT_TRUE(sink.empty()) << sink.last().text.toStdString();
+            EXPECT_EQ(stored(kTable), rows);
+            close(window);
+        }
+    }
 
-    // Left by the user, the percentage takes its two decimals.
-    window = openOnPage(2);
+    // Left by the user, a box takes its form: the hour its seconds, the
+    // percentage its two decimals.
+    auto* window = reopen(hoursAndPercentage, 1);
+    QLineEdit* txtHoraIni = box(window, u"txtHoraIni"_s);
+    txtHoraIni->setFocus();
+    control<QWidget>(window, u"lvwTiposTransaccoes"_s)->setFocus();
+    EXPECT_EQ(txtHoraIni->text(), u"08:00:00"_s);
+    control<QTabWidget>(window, u"tabPagina"_s)->setCurrentIndex(2);
     QLineEdit* txtPercentagem = box(window, u"txtPercentagem"_s);
     txtPercentagem->setFocus();
     control<QWidget>(window, u"lvwTiposTransaccoes"_s)->setFocus();
     EXPECT_EQ(txtPercentagem->text(), u"12.35"_s);
     ASSERT_EQ(save(window, 1), 1);
-    EXPECT_TRUE(stored(kTable).contains(row(u"Percentagem"_s, u"12.35"_s)));
-    EXPECT_TRUE(stored(kTable).contains(row(u"CasasDec"_s, u"02"_s)));
+    EXPECT_EQ(stored(kTable),
+              (QList<CriterionRow>{row(u"Tipo"_s, u"FT"_s, u"1"_s), row(u"Hora>="_s, u"08:00:00"_s),
+                                   row(u"Hora<="_s, u"9:5"_s), row(u"Percentagem"_s, u"12.35"_s),
+                                   row(u"CasasDec"_s, u"02"_s), row(u"Arredonda"_s, u"Normal"_s)}));
+    close(window);
+
+    // Left by the user, a stored text its rules refuse is refused.
+    window = reopen(commaAndFraction, 2);
+    txtPercentagem = box(window, u"txtPercentagem"_s);
+    txtPercentagem->setFocus();
+    control<QWidget>(window, u"lvwTiposTransaccoes"_s)->setFocus();
+    EXPECT_EQ(save(window, 1), 0) << "refused before the question";
+    EXPECT_EQ(sink.texts(), std::vector<QString>{u"A percentagem 7,5 não é válida. "_s
+                                                 + lv::decimal::decimalCommaText()});
+    EXPECT_EQ(QApplication::focusWidget(), txtPercentagem);
+    EXPECT_EQ(stored(kTable), commaAndFraction);
 }
 
 TEST_F(MovementEditor, ATypedPercentageKeepsItsValueAndACommaMeantAsThePointIsRefused)

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 using namespace lv::cheque;
 
@@ -203,7 +205,7 @@ TEST(ChequePrinter, QDivRefusesWordsThatTheChequeCannotHoldBeforeThePrinterOpens
     }
 }
 
-TEST(ChequePrinter, QDivRefusesFiguresPlaceOrDateOffThePageOrAtNoNumberBeforeThePrinterOpens)
+TEST(ChequePrinter, QDivRefusesAPageOfNoSizeOrFiguresPlaceOrDateOffThePageOrAtNoNumberBeforeThePrinterOpens)
 {
     lv::test::TempDir dir;
     const QString path = dir.file(u"cheque.pdf"_s);
@@ -212,9 +214,13 @@ TEST(ChequePrinter, QDivRefusesFiguresPlaceOrDateOffThePageOrAtNoNumberBeforeThe
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("old");
     }
-    // A cheque 17.5 cm wide and 8 cm high.
+    // A cheque 17.5 cm wide and 8 cm high, unless a case says otherwise.
     const QString cut = u" não cabe no cheque: "_s;
     const QString unread = lv::RaisedError::typeMismatch().description();
+    const QString height = u"A altura do cheque ("_s;
+    const QString width = u"A largura do cheque ("_s;
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
     const struct {
         const char* what;
         qint32 xValor;
@@ -222,6 +228,8 @@ TEST(ChequePrinter, QDivRefusesFiguresPlaceOrDateOffThePageOrAtNoNumberBeforeThe
         QString xData, yData;
         int number;
         QString refusal; // how the description starts
+        float altCm = 8.0f;
+        float compCm = 17.5f;
     } cases[] = {
         {"figures past the right edge", 160, 95, u"130"_s, u"40"_s, 5, u"O valor em algarismos"_s + cut},
         {"place past the right edge", 130, 172, u"130"_s, u"40"_s, 5, u"O local de emissão"_s + cut},
@@ -234,11 +242,22 @@ TEST(ChequePrinter, QDivRefusesFiguresPlaceOrDateOffThePageOrAtNoNumberBeforeThe
         {"date at x -inf", 130, 95, u"-inf"_s, u"40"_s, 13, unread},
         {"date at y nan", 130, 95, u"130"_s, u"nan"_s, 13, unread},
         {"date at y NaN", 130, 95, u"130"_s, u"NaN"_s, 13, unread},
+        // A page of no size would come out on the printer's own paper.
+        {"height nan", 130, 95, u"130"_s, u"40"_s, 5, height + u"nan cm)"_s, nan},
+        {"height inf", 130, 95, u"130"_s, u"40"_s, 5, height + u"inf cm)"_s, inf},
+        {"height -inf", 130, 95, u"130"_s, u"40"_s, 5, height + u"-inf cm)"_s, -inf},
+        {"height 0", 130, 95, u"130"_s, u"40"_s, 5, height + u"0 cm)"_s, 0.0f},
+        {"height -8", 130, 95, u"130"_s, u"40"_s, 5, height + u"-8 cm)"_s, -8.0f},
+        {"width nan", 130, 95, u"130"_s, u"40"_s, 5, width + u"nan cm)"_s, 8.0f, nan},
+        {"width inf", 130, 95, u"130"_s, u"40"_s, 5, width + u"inf cm)"_s, 8.0f, inf},
+        {"width -inf", 130, 95, u"130"_s, u"40"_s, 5, width + u"-inf cm)"_s, 8.0f, -inf},
+        {"width 0", 130, 95, u"130"_s, u"40"_s, 5, width + u"0 cm)"_s, 8.0f, 0.0f},
+        {"width -17.5", 130, 95, u"130"_s, u"40"_s, 5, width + u"-17.5 cm)"_s, 8.0f, -17.5f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         try {
-            gQDiv().ImpCheques(8.0f, 17.5f, *lv::Money::parse(u"1234.56"), c.xValor, 8, u"Porto"_s, c.xLocEmi, 40,
+            gQDiv().ImpCheques(c.altCm, c.compCm, *lv::Money::parse(u"1234.56"), c.xValor, 8, u"Porto"_s, c.xLocEmi, 40,
                                u"05-03-2024"_s, c.xData, c.yData, 20, 18, QString(), 0, 0, 1, QString(), false, 10,
                                path);
             ADD_FAILURE() << "printed";
@@ -249,6 +268,29 @@ TEST(ChequePrinter, QDivRefusesFiguresPlaceOrDateOffThePageOrAtNoNumberBeforeThe
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("old"));
+    }
+
+    // Nor does a printer start a page of no size.
+    Cheque cheque;
+    cheque.date = u"05-03-2024"_s;
+    cheque.dateX = u"130"_s;
+    cheque.dateY = u"40"_s;
+    for (const auto& c : cases) {
+        if (c.altCm == 8.0f && c.compCm == 17.5f)
+            continue;
+        SCOPED_TRACE(c.what);
+        const QString printed = dir.file(u"impressora.pdf"_s);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        try {
+            printCheques(printer, c.altCm, c.compCm, cheque, u"Dez Euros"_s, 1);
+            ADD_FAILURE() << "printed";
+        } catch (const lv::RaisedError& e) {
+            EXPECT_EQ(e.number(), 5);
+            EXPECT_TRUE(e.description().startsWith(c.refusal)) << e.description().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(printed));
     }
 }
 

@@ -75,6 +75,7 @@ frmClientes::frmClientes(QWidget* parent)
     Label1->setGeometry(lv::ui::pixelRect(kRightColumn, 1440, std::min(3135, percLeft - 120 - kRightColumn), 285));
     lv::ui::selectTextOnFocus(*txtPerc);
     txtPerc->installEventFilter(this);
+    connect(txtPerc, &QLineEdit::textEdited, this, [this] { m_percentageEdited = true; });
 
     lvwTipos = addList(u"lvwTipos"_s, kRightColumn, 1920, kRightWidth, 2775);
 
@@ -177,6 +178,7 @@ void frmClientes::showRow(int row)
         break;
     }
     txtPerc->setText(clients.text(row, classification::kPercentageColumn));
+    m_percentageEdited = false;
 
     // Whole codes: a type "1" is not checked by a saved "11/".
     const QStringList saved = classification::splitTypes(clients.text(row, classification::kTypesColumn));
@@ -226,6 +228,10 @@ void frmClientes::cmdActualizar_Click()
     const int row = clients.selectedRow();
     if (clients.itemCount() == 0 || row < 0)
         return;
+    // Not edited, the row's percentage stays its own, whatever the box's
+    // rules made of it.
+    const bool edited = m_percentageEdited;
+    const QString percentage = edited ? txtPerc->text() : clients.text(row, classification::kPercentageColumn);
     classification::Kind kind = classification::Kind::None;
     if (optArmazenista->isChecked()) {
         kind = classification::Kind::Wholesaler;
@@ -233,9 +239,9 @@ void frmClientes::cmdActualizar_Click()
         txtPerc->clear();
         lvwTipos->setEnabled(true);
     } else if (optFamacia->isChecked()) {
-        if (!classification::storedPercentage(txtPerc->text())) {
+        if (!classification::storedPercentage(percentage)) {
             // Read as 0 it would silently become "no percentage".
-            refusePercentage(txtPerc->text(), clients.text(row, classification::kCodeColumn));
+            refusePercentage(percentage, clients.text(row, classification::kCodeColumn));
             txtPerc->setFocus();
             return;
         }
@@ -244,7 +250,7 @@ void frmClientes::cmdActualizar_Click()
         lvwTipos->list().setAllChecked(false);
         lvwTipos->setEnabled(false);
     }
-    classification::applyToRow(clients, row, classification::classify(kind, txtPerc->text(), checkedTypes()));
+    classification::applyToRow(clients, row, classification::classify(kind, percentage, checkedTypes()), edited);
     // A percentage the row did not take (0 or less) leaves the box too.
     showRow(row);
 }

@@ -55,4 +55,6 @@ private:
     QLineEdit* txtPerc = nullptr;
     lv::ListView* lvwTipos = nullptr;
     QPushButton* cmdActualizar = nullptr;
+    // The user changed the percentage box since it showed the selected row.
+    bool m_percentageEdited = false;
 };

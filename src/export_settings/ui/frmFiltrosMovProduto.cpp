@@ -267,6 +267,7 @@ lv::criteria::MovementValues frmFiltrosMovProduto::currentValues() const
 
 void frmFiltrosMovProduto::showValues(const lv::criteria::MovementValues& values)
 {
+    m_visited.clear();
     TypingLimit::put(*txtHoraIni, values.horaIni);
     TypingLimit::put(*txtHoraFim, values.horaFim);
     TypingLimit::put(*txtPercentagem, values.percentagem);
@@ -290,6 +291,7 @@ void frmFiltrosMovProduto::normaliseBox(QLineEdit& box)
     if (m_normalising)
         return;
     const QScopedValueRollback normalising(m_normalising, true);
+    m_visited.insert(&box);
     lv::ui::runAction(QString(), [&] {
         if (&box == txtHoraIni || &box == txtHoraFim)
             TypingLimit::put(box, lv::criteria::normalisedHour(box.text()));
@@ -323,23 +325,23 @@ bool frmFiltrosMovProduto::checkBeforeSaving()
         lv::msgBox(u"Não definiu qualquer Tipo de Movimento!"_s, lv::MsgIcon::Exclamation);
         return false;
     }
-    // The percentage is saved as its text stands.
-    if (const std::optional<QString> refusal = lv::criteria::percentageRefusal(txtPercentagem->text())) {
+    // A stored text the user did not touch is saved as it was.
+    const auto refused = [this](QLineEdit* box, int page, const std::optional<QString>& refusal) {
+        if (!m_visited.contains(box) || !refusal)
+            return false;
         lv::msgBox(*refusal, lv::MsgIcon::Information);
-        tabPagina->setCurrentIndex(2);
-        txtPercentagem->setFocus();
-        txtPercentagem->selectAll();
-        return false;
-    }
-    // The service would match no movement in a window past the end of the day.
-    for (QLineEdit* box : {txtHoraIni, txtHoraFim}) {
-        if (lv::text::trimBlanks(box->text()).isEmpty() || lv::criteria::isTimeOfDay(box->text()))
-            continue;
-        lv::msgBox(u"A hora "_s + box->text() + u" não é válida: indique uma hora entre 00:00:00 e 23:59:59."_s,
-                   lv::MsgIcon::Information);
-        tabPagina->setCurrentIndex(1);
+        tabPagina->setCurrentIndex(page);
         box->setFocus();
+        box->selectAll();
+        return true;
+    };
+    // The percentage is saved as its text stands.
+    if (refused(txtPercentagem, 2, lv::criteria::percentageRefusal(txtPercentagem->text()))
+        || refused(txtCasasDec, 2, lv::criteria::decimalsRefusal(txtCasasDec->text())))
         return false;
+    for (QLineEdit* box : {txtHoraIni, txtHoraFim}) {
+        if (refused(box, 1, lv::criteria::hourRefusal(box->text())))
+            return false;
     }
     return true;
 }

@@ -3,6 +3,8 @@
 #include "export_settings/CriteriaMovement.h"
 #include "export_settings/ui/frmFiltrosBase.h"
 
+#include <QSet>
+
 class QLabel;
 class QLineEdit;
 class QModelIndex;
@@ -58,5 +60,8 @@ private:
     QRadioButton* optArrDefeito = nullptr;
     QRadioButton* optArrNormal = nullptr;
     QRadioButton* optArrExcesso = nullptr;
+    // The boxes the user typed in or left since the values were shown: only
+    // their texts pass the checks of the save.
+    QSet<const QLineEdit*> m_visited;
     bool m_normalising = false;
 };

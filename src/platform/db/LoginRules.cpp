@@ -300,8 +300,44 @@ qint64 declaredLength(const char* type)
     return match.hasMatch() ? match.captured(1).toLongLong() : -1;
 }
 
-// A value's length as a server measures it against its column: the
-// characters of a text or of a number written out, the bytes of a binary.
+// The bytes of the UTF-8 character a byte starts; 1 for a byte that starts none.
+int sequenceLength(unsigned char lead)
+{
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 1;
+}
+
+// The UTF-16 code units of a UTF-8 text: the bytes a varchar of the
+// server's single-byte code page takes for it (a character outside the code
+// page is kept as "?", one beyond U+FFFF as "??"), and the byte pairs of an
+// nvarchar. A byte that starts no whole character counts as one, as the
+// code page keeps one for it: a text of stray bytes is as long as it is.
+qint64 utf16Length(const unsigned char* text, qint64 bytes)
+{
+    qint64 units = 0;
+    for (qint64 i = 0; i < bytes;) {
+        const int length = sequenceLength(text[i]);
+        int whole = 1;
+        while (whole < length && i + whole < bytes && (text[i + whole] & 0xC0) == 0x80)
+            ++whole;
+        if (whole == length) {
+            units += length == 4 ? 2 : 1;
+            i += length;
+        } else {
+            ++units;
+            ++i;
+        }
+    }
+    return units;
+}
+
+// A value's length as a server measures it against its column: the code
+// units of a text or of a number written out, the bytes of a binary.
 qint64 valueLength(sqlite3_value* value)
 {
     switch (sqlite3_value_type(value)) {
@@ -310,12 +346,8 @@ qint64 valueLength(sqlite3_value* value)
     case SQLITE_BLOB:
         return sqlite3_value_bytes(value);
     case SQLITE_TEXT: {
-        const auto* text = sqlite3_value_text(value);
-        const int bytes = sqlite3_value_bytes(value);
-        qint64 characters = 0;
-        for (int i = 0; i < bytes; ++i)
-            characters += (text[i] & 0xC0) != 0x80;
-        return characters;
+        const unsigned char* text = sqlite3_value_text(value);
+        return text ? utf16Length(text, sqlite3_value_bytes(value)) : 0;
     }
     default: {
         // Written out on a copy: the value itself is bound as it came.

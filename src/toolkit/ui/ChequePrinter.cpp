@@ -38,8 +38,21 @@ double widthTwips(double widthCm) { return std::round(widthCm * kTwipsPerCm); }
 
 double heightTwips(double heightCm) { return std::round(heightCm * kTwipsPerCm); }
 
+// A side of no size (0, below it, or no number at all) would leave the
+// device on a page of its own, and the cheque would print on it.
+void checkSide(const QString& side, double cm, double twips)
+{
+    if (!std::isfinite(twips) || twips <= 0)
+        throw RaisedError(RaisedError::invalidArgument().number(),
+                          u"A %1 do cheque (%2 cm) não é válida: indique um número de centímetros maior que 0."_s
+                              .arg(side, QString::number(cm)));
+}
+
+// Raises lv::RaisedError (5) for a side of no size, before the page is set.
 void setChequePage(QPagedPaintDevice& device, double heightCm, double widthCm)
 {
+    checkSide(u"altura"_s, heightCm, heightTwips(heightCm));
+    checkSide(u"largura"_s, widthCm, widthTwips(widthCm));
     device.setPageLayout(
         QPageLayout(QPageSize(QSizeF(widthTwips(widthCm) / kTwipsPerPoint, heightTwips(heightCm) / kTwipsPerPoint),
                               QPageSize::Point, QString(), QPageSize::ExactMatch),

@@ -42,8 +42,10 @@ Room roomOn(const QPaintDevice& device, double heightCm, double widthCm, const Q
 // Prints the copies on the printer, on a page of the given size
 // (centimetres, rounded to whole twips as the page always was), and ends the
 // document. The texts are laid out before the printer starts, so a text
-// that does not fit (see copyTexts) prints nothing. Raises lv::RaisedError (482)
-// when the printer does not start or does not end the document.
+// that does not fit (see copyTexts) prints nothing; nor does a height or
+// width that is no number above 0 (lv::RaisedError 5). Raises
+// lv::RaisedError (482) when the printer does not start or does not end the
+// document.
 void printCheques(QPrinter& printer, double heightCm, double widthCm, const Cheque& cheque, const QString& words,
                   int copies);
 

@@ -439,6 +439,15 @@ TEST_F(EmbeddedServerTest, ALoginCannotReachTheLoginsWriteToMasterOrAttachFiles)
         {"update VendedoresZQV set Login = ?", {QByteArray(51, 'x')}},
         {"update VendedoresZQV set ZQV = ?", {u"abcde"_s}},
         {"update VendedoresZQV set ZQV = 12345", {}},
+        // Bytes that are no character: each one counts, as the server keeps
+        // a byte of its code page for each.
+        {"update VendedoresZQV set Password = cast(? as text)", {QByteArray(100000, '\x80')}},
+        {"insert into VendedoresZQV (CodigoEmpresa, Login) values ('0002', cast(? as text))",
+         {QByteArray(51, '\xBF')}},
+        {"update VendedoresZQV set Login = ?", {QByteArray(51, '\x80')}},
+        // Outside the code page a character is kept as "?", one beyond
+        // U+FFFF as "??".
+        {"update VendedoresZQV set ZQV = ?", {u"a\U0001F600\U0001F600"_s}},
     };
     for (const auto& c : truncated) {
         SCOPED_TRACE(c.change);
@@ -451,9 +460,12 @@ TEST_F(EmbeddedServerTest, ALoginCannotReachTheLoginsWriteToMasterOrAttachFiles)
     EXPECT_EQ(anaMaster.lastError().number, 8152);
     EXPECT_EQ(sizes(), tooLong) << "master was written";
     EXPECT_EQ(savedSettings(anaMaster), QStringList{u"0001/ana's"_s});
-    // Up to the column's size, counted in characters, a value is kept.
+    // Up to the column's size, counted as the server counts it, a value is kept.
     ASSERT_TRUE(anaMaster.updateRows(u"VendedoresZQV"_s, {{u"ZQV"_s, u"çãéõ"_s}, {u"Password"_s, QString(50, u'ã')}},
                                      u"CodigoEmpresa = ?"_s, {u"0001"_s}))
+        << anaMaster.lastError().description.toStdString();
+    ASSERT_TRUE(anaMaster.execute(Sql(u"update VendedoresZQV set Login = cast(? as text), ZQV = ?"_s),
+                                  {QByteArray(50, '\x80'), u"\U0001F600\U0001F600"_s}))
         << anaMaster.lastError().description.toStdString();
     ASSERT_TRUE(anaMaster.updateRows(u"VendedoresZQV"_s, {{u"Password"_s, u"ana's"_s}}, u"CodigoEmpresa = ?"_s,
                                      {u"0001"_s}));
