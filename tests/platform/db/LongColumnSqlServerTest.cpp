@@ -18,6 +18,7 @@ using namespace lv::db;
 
 namespace {
 
+using lv::test::TdsColumn;
 using lv::test::TdsListener;
 using lv::test::TdsRequest;
 using lv::test::TdsResult;
@@ -550,14 +551,20 @@ public:
         if (asksForKey(r))
             return keyAnswer({{"Id", "2", "0"}});
         const QList<int> named = matching(s);
-        if (s.startsWith(u"select top (1) [Id]"_s))
-            return named.isEmpty() ? std::nullopt : std::optional(TdsResult{u"Id"_s, "1"});
+        const auto one = [](const QString& name, TdsColumn::Type type, const QVariant& value) {
+            TdsResult result;
+            result.columns = {{name, type}};
+            result.rows = {{value}};
+            return result;
+        };
+        if (s.startsWith(u"select top (1) [Id]"_s) && !named.isEmpty())
+            return one(u"Id"_s, TdsColumn::Type::Int, 1);
         if (s.startsWith(u"select count(*)"_s))
-            return TdsResult{u"n"_s, QByteArray::number(std::min<qsizetype>(2, named.size()))};
+            return one(QString(), TdsColumn::Type::Int, std::min<qsizetype>(2, named.size()));
         if (s.startsWith(u"select datalength"_s) && !named.isEmpty())
-            return TdsResult{u"n"_s, QByteArray::number(rows.at(named.first()).value.size())};
+            return one(QString(), TdsColumn::Type::BigInt, rows.at(named.first()).value.size());
         if (s.contains(u"substring("_s) && !named.isEmpty())  // short values: one piece
-            return TdsResult{u"x"_s, rows.at(named.first()).value, TdsResult::Kind::VarbinaryMax};
+            return one(QString(), TdsColumn::Type::VarbinaryMax, rows.at(named.first()).value);
         if (s.startsWith(u"update"_s)) {
             for (const int at : named) {
                 const QByteArray piece = lv::codepage::toBytes(r.values.value(0));
