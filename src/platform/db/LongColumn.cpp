@@ -929,8 +929,9 @@ DbResult<void> Connection::storeEmbeddedInChunks(QFile& file, const RowColumn& f
             return undo(changedWhileStored(file));
     }
     if (isText(kind)
-        && !execute(updateRow(pinned, column + Sql(u"=CAST("_s, u"=CAST("_s) + column + Sql(u" AS TEXT)"_s, u" AS TEXT)"_s)),
-                    pinned.conditionParams))
+        && !execute(
+            updateRow(pinned, column + Sql(u"=CAST("_s, u"=CAST("_s) + column + Sql(u" AS TEXT)"_s, u" AS TEXT)"_s)),
+            pinned.conditionParams))
         return undo(m_lastError);
     if (!pieces.commit())
         return m_lastError;
