@@ -204,17 +204,20 @@ public:
     DbResult<QStringList> rowKeyColumns(const QString& table);
     // The first row the condition gives, pinned by its key so that a store
     // and the read after it take the same row: the same column with the
-    // condition "k1=? and k2=?...". The key is the rowid on the embedded
-    // server; on SQL Server every column of the table's primary key, else of
-    // a unique index without Null, else its identity column, and the first
-    // row is the one with the lowest key. A table with none serves a
-    // condition that gives one row only. None when no row matches.
+    // condition "k1=? and k2=?...". The key is SQLite's row id on the
+    // embedded server, under a name the table's own columns leave free (a
+    // table with none is refused); on SQL Server every column of the table's
+    // primary key, else of a unique index without Null, else its identity
+    // column, and the first row is the one with the lowest key. An identity
+    // value that other rows share pins by "(condition) and k=?" (the key's
+    // value bound after the condition's), so never another row, and is
+    // refused when the condition's rows share it too. A table with no key
+    // serves a condition that gives one row only. None when no row matches.
     DbResult<std::optional<RowColumn>> firstRowOf(const RowColumn& field);
 
 private:
     friend class Statement;
     friend class JobTransaction;
-    friend class BoundedCacheSpill;
     bool fail(DbError error);
     bool failFrom(const class QSqlError& error);
     bool failFromStatement(const QSqlQuery& query);
@@ -253,9 +256,14 @@ private:
     const DbError& lossError() const;
     void leaveTransaction();
     bool backInAutocommit();
-    // Writes one value into the column of a row pinned by firstRowOf.
+    // firstRowOf, and whether the pin holds the caller's condition (an
+    // identity value other rows share), which a write may make false.
+    DbResult<std::optional<RowColumn>> pinFirstRow(const RowColumn& field, bool& byCondition);
+    // Writes one value into the column of a row pinned by firstRowOf in the
+    // caller's job.
     DbResult<void> storeInRow(const RowColumn& pinned, const QVariant& value);
     DbResult<void> storeEmbeddedInChunks(QFile& file, const RowColumn& field, LongKind kind);
+    // field: a row pinned by firstRowOf.
     DbResult<void> readEmbeddedInChunks(const RowColumn& field, LongKind kind, qint32 fieldSize,
                                         const QString& fileName);
 

@@ -372,12 +372,27 @@ QString joinedNames(const QStringList& columns, const QString& each, const QStri
 
 } // namespace
 
+const QStringList& rowIdNames()
+{
+    static const QStringList names{u"rowid"_s, u"oid"_s, u"_rowid_"_s};
+    return names;
+}
+
+Sql rowIdTakers()
+{
+    // SQLite finds a name in temp before main, as a statement does.
+    return {QString(),
+            u"select t.wr, c.name from (select wr from pragma_table_list(?) order by schema='temp' desc limit 1) t "
+            u"left join pragma_table_info(?) c on lower(c.name) in ('rowid','oid','_rowid_')"_s};
+}
+
 Sql firstRowKey(const QString& table, const QStringList& keyColumns, const QString& where)
 {
     const Sql t = quoteName(table);
     const QString keys = joinedNames(keyColumns, u"%1"_s, u","_s);
+    const QString rowId = keyColumns.value(0);
     return {u"select top (1) "_s + keys + u" from "_s + t.sqlServer + where + u" order by "_s + keys,
-            u"select rowid from "_s + t.embedded + where + u" order by rowid limit 1"_s};
+            u"select "_s + rowId + u" from "_s + t.embedded + where + u" order by "_s + rowId + u" limit 1"_s};
 }
 
 Sql rowKeys(const QString& table, const QStringList& keyColumns)
@@ -396,7 +411,7 @@ Sql rowsUpToTwo(const QString& table, const QString& where)
 
 Sql rowKeyCondition(const QStringList& keyColumns)
 {
-    return {joinedNames(keyColumns, u"%1=?"_s, u" and "_s), u"rowid=?"_s};
+    return {joinedNames(keyColumns, u"%1=?"_s, u" and "_s), keyColumns.value(0) + u"=?"_s};
 }
 
 Sql rowBatchKey(const QString& rowNumberColumn)

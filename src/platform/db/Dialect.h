@@ -125,11 +125,21 @@ Sql firstRowOnly(const QString& rest);
 // SQL Server: the columns of the table's unique indexes and its identity
 // column, one row each: name, kind (0 primary key, 1 other unique index, 2
 // identity), index id, nullable, in the order kind, index, key column (the
-// table's name bound to both "?"). The embedded server pins by rowid and asks
-// nothing.
+// table's name bound to both "?"). The embedded server pins by SQLite's row
+// id and asks rowIdTakers instead.
 Sql rowKeyCandidates();
+// The names SQLite's row id goes by, in the order they are tried. A table's
+// own column of one of these names hides the row id under that name.
+const QStringList& rowIdNames();
+// The embedded server: whether the table the name gives is WITHOUT ROWID
+// (1) or not (0), once with each of its own columns named as the row id
+// (Null when none); no row when there is no such table. The table's name is
+// bound to both "?".
+Sql rowIdTakers();
 // The key of the first row a condition (" where ..." or empty) gives, in key
-// order: the named key columns on SQL Server, the rowid on the embedded server.
+// order: the named key columns on SQL Server; on the embedded server the row
+// id under the one name given, which is never quoted (SQLite reads a quoted
+// name that no column has as a text).
 Sql firstRowKey(const QString& table, const QStringList& keyColumns, const QString& where);
 // "select <key> from T", the keys of the rows a condition appended to it
 // gives: the named key columns on SQL Server, the rowid on the embedded server.
@@ -137,8 +147,9 @@ Sql rowKeys(const QString& table, const QStringList& keyColumns);
 // How many rows a condition gives, counted up to two: whether it picks one
 // row only.
 Sql rowsUpToTwo(const QString& table, const QString& where);
-// The condition that names one row by its key, a value bound to each "?" in
-// the key's order.
+// The condition that names one row by its key (the row id's name on the
+// embedded server, as for firstRowKey), a value bound to each "?" in the
+// key's order.
 Sql rowKeyCondition(const QStringList& keyColumns);
 // The key a job over many rows goes by in batches: the table's row number on
 // SQL Server (empty when it has none); the rowid on the embedded server, which

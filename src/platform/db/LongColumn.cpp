@@ -27,8 +27,6 @@ namespace {
 
 // The numbers these failures have always been reported with.
 constexpr int kErrNoCurrentRow = 3021;
-using fileerrors::kDiskFull;
-using fileerrors::kFileAccess;
 using fileerrors::kFileNotFound;
 using fileerrors::kPastEndOfFile;
 constexpr int kErrWrongKind = 3421;
@@ -38,29 +36,34 @@ DbError noRow()
     return {kErrNoCurrentRow, u"Either BOF or EOF is True, or the current record has been deleted."_s};
 }
 
+// The row firstRowOf pinned, or no current row.
+DbResult<RowColumn> pinnedRow(const DbResult<std::optional<RowColumn>>& row)
+{
+    if (!row.ok())
+        return row.error();
+    if (!*row)
+        return noRow();
+    return **row;
+}
+
 DbError wrongKind(const RowColumn& field)
 {
     return {kErrWrongKind, u"A coluna %1.%2 não é de texto longo nem binária."_s.arg(field.table, field.column)};
 }
 
-DbError openError(const QFile& file)
-{
-    const int number = !QFile::exists(file.fileName()) ? kFileNotFound : kFileAccess;
-    return {number, file.fileName() + u": "_s + file.errorString()};
-}
-
-// A failed write or read by its cause: the system's own words when Qt has
-// none, and a full disk by its own number.
+// A failed write, read or open by its cause, as every file of the program
+// reports it.
 DbError fileError(const QFileDevice& file, int savedErrno)
 {
-    QString cause = file.errorString();
-    if (file.error() == QFileDevice::NoError || cause.isEmpty() || cause == u"Unknown error"_s)
-        cause = savedErrno != 0 ? qt_error_string(savedErrno) : u"Unknown error"_s;
-    const bool full = savedErrno == ENOSPC || savedErrno == EDQUOT || cause == qt_error_string(ENOSPC)
-                      || cause == qt_error_string(EDQUOT);
-    if (full)
-        return {kDiskFull, u"%1: disco cheio (%2)."_s.arg(file.fileName(), cause)};
-    return {kFileAccess, file.fileName() + u": "_s + cause};
+    const fileerrors::FileFailure why = fileerrors::writeFailure(file, savedErrno);
+    return {why.number, file.fileName() + u": "_s + why.cause + u"."_s};
+}
+
+DbError openError(const QFile& file, int savedErrno)
+{
+    if (!QFile::exists(file.fileName()))
+        return {kFileNotFound, file.fileName() + u": "_s + file.errorString()};
+    return fileError(file, savedErrno);
 }
 
 // Exactly so many bytes of the file, or why not: a file that comes to its
@@ -175,18 +178,24 @@ DbResult<LongType> describe(Connection& connection, const QString& table, const 
     return type;
 }
 
-} // namespace
+// The columns that pin a row, and whether their values may repeat.
+struct RowKey {
+    QStringList columns;
+    bool mayRepeat = false;
+};
 
-// An index with a column that may be Null does not pin the row whose key is
-// Null; an identity may repeat (a reseed, an explicit insert).
-DbResult<QStringList> Connection::rowKeyColumns(const QString& table)
+constexpr int kIdentityKey = 2;  // the kind rowKeyCandidates gives an identity column
+
+// The columns that pin a row of a SQL Server table: its primary key, else
+// its first unique index, else its identity column, which may repeat (a
+// reseed, an explicit insert). An index with a column that may be Null does
+// not pin the row whose key is Null. Empty when the table has none.
+DbResult<RowKey> rowKey(Connection& connection, const QString& table)
 {
-    if (m_backend != Backend::SqlServer)
-        return QStringList();
-    Recordset rs = select(dialect::rowKeyCandidates(), {table, table});
+    Recordset rs = connection.select(dialect::rowKeyCandidates(), {table, table});
     if (rs.failed() || !rs.isOpen())
-        return rs.error().isError() ? rs.error() : m_lastError;
-    QStringList chosen;
+        return rs.error().isError() ? rs.error() : connection.lastError();
+    RowKey chosen;
     std::optional<std::pair<int, int>> candidate;  // kind and index of the columns read
     bool usable = false;
     for (; !rs.eof(); rs.moveNext()) {
@@ -195,21 +204,58 @@ DbResult<QStringList> Connection::rowKeyColumns(const QString& table)
             if (usable)
                 break;
             candidate = index;
-            chosen.clear();
+            chosen = {{}, index.first == kIdentityKey};
             usable = true;
         }
-        chosen << rs.value(0).toString();
-        usable = usable && dialect::isPlainIdentifier(chosen.last()) && !rs.value(3).toBool();
+        chosen.columns << rs.value(0).toString();
+        usable = usable && dialect::isPlainIdentifier(chosen.columns.last()) && !rs.value(3).toBool();
     }
     if (rs.failed())
         return rs.error();
     rs.close();
     if (!usable)
-        chosen.clear();
+        chosen = {};
     return chosen;
 }
 
-namespace {
+// The name SQLite's row id answers to in a table: the first of its names
+// that the table's own columns leave free. A WITHOUT ROWID table has none,
+// and neither has a table whose columns take all three.
+DbResult<QString> rowIdName(Connection& connection, const QString& table)
+{
+    Recordset rs = connection.select(dialect::rowIdTakers(), {table, table});
+    if (rs.failed() || !rs.isOpen())
+        return rs.error().isError() ? rs.error() : connection.lastError();
+    if (rs.eof())
+        return DbError{-1, u"A tabela %1 não existe."_s.arg(table)};
+    const bool withoutRowId = rs.value(0).toInt() != 0;
+    QStringList taken;
+    for (; !rs.eof(); rs.moveNext()) {
+        if (!rs.value(1).isNull())
+            taken << rs.value(1).toString().toLower();
+    }
+    if (rs.failed())
+        return rs.error();
+    rs.close();
+    if (withoutRowId)
+        return DbError{-1, u"A tabela %1 não tem número de registo (WITHOUT ROWID): nenhum registo se pode "
+                           u"fixar."_s.arg(table)};
+    for (const QString& name : dialect::rowIdNames()) {
+        if (!taken.contains(name))
+            return name;
+    }
+    return DbError{-1, u"A tabela %1 tem colunas chamadas rowid, oid e _rowid_, que escondem o número de registo: "
+                       u"nenhum registo se pode fixar."_s.arg(table)};
+}
+
+// The caller's condition and the key's together: a key that other rows
+// share names the caller's row only.
+QString pinnedCondition(const QString& condition, const QString& keyCondition)
+{
+    if (condition.trimmed().isEmpty())
+        return keyCondition;
+    return u"("_s + condition + u") and "_s + keyCondition;
+}
 
 bool isText(LongKind kind)
 {
@@ -282,6 +328,38 @@ Sql updateRow(const RowColumn& pinned, const Sql& assignment)
            + assignment + whereClause(pinned);
 }
 
+// How many rows a condition gives, counted up to two.
+DbResult<qint64> rowsUpToTwo(Connection& connection, const RowColumn& field)
+{
+    Recordset rows = connection.select(dialect::rowsUpToTwo(field.table, whereClause(field).sqlServer),
+                                       field.conditionParams);
+    if (rows.failed() || !rows.isOpen())
+        return rows.error().isError() ? rows.error() : connection.lastError();
+    if (rows.eof() || !rows.value(0).isValid())
+        return DbError{-1, u"Não foi possível contar os registos de %1."_s.arg(field.table)};
+    const qint64 count = rows.value(0).toLongLong();
+    rows.close();
+    return count;
+}
+
+// The row a condition gives when it gives one only; none when it gives none,
+// and many when it gives more.
+DbResult<std::optional<RowColumn>> onlyRow(Connection& connection, const RowColumn& field, const DbError& many)
+{
+    const DbResult<qint64> count = rowsUpToTwo(connection, field);
+    if (!count.ok())
+        return count.error();
+    if (*count > 1)
+        return many;
+    return *count == 0 ? std::optional<RowColumn>() : std::optional<RowColumn>(field);
+}
+
+// On the embedded server the pin's last value is the row's row id.
+qint64 pinnedRowId(const RowColumn& pinned)
+{
+    return pinned.conditionParams.last().toLongLong();
+}
+
 // A value as the bytes of its file.
 QByteArray fileBytes(const QVariant& value, LongKind kind)
 {
@@ -351,7 +429,7 @@ constexpr qint64 kStoreCacheBytes = qint64{32} << 20;
 // of one page defers to the cache size). What was set cannot be read back:
 // SQLite answers the larger of the cache and spill sizes, and reads a number
 // as on or off by its lowest byte. The bound is given in KiB, as a negative
-// number. The job's failure stays the connection's error.
+// number.
 class BoundedCacheSpill {
 public:
     BoundedCacheSpill(Connection& connection, qint64 bytes) : m_connection(connection)
@@ -359,12 +437,15 @@ public:
         const QString bound = u"PRAGMA cache_spill=-%1"_s.arg(std::max<qint64>(1, bytes >> 10));
         m_bounded = m_connection.execute(Sql(bound, bound));
     }
+    // A setting of the connection, not part of the transaction: set back on
+    // the handle itself, also after SQLite ended the job's transaction and the
+    // connection takes no statement until its caller ends it.
     ~BoundedCacheSpill()
     {
         if (!m_bounded)
             return;
-        static const QString programValue = u"PRAGMA cache_spill=1"_s;
-        m_connection.keepingError([&] { (void)m_connection.execute(Sql(programValue, programValue)); });
+        QSqlQuery programValue(m_connection.database());
+        (void)programValue.exec(u"PRAGMA cache_spill=1"_s);
     }
     BoundedCacheSpill(const BoundedCacheSpill&) = delete;
     BoundedCacheSpill& operator=(const BoundedCacheSpill&) = delete;
@@ -455,90 +536,103 @@ Recordset Connection::selectTable(const QString& table, const Sql& rest, const Q
     return rs;
 }
 
+DbResult<QStringList> Connection::rowKeyColumns(const QString& table)
+{
+    if (m_backend != Backend::SqlServer)
+        return QStringList();
+    DbResult<RowKey> key = rowKey(*this, table);
+    if (!key.ok())
+        return key.error();
+    return key->columns;
+}
+
 DbResult<std::optional<RowColumn>> Connection::firstRowOf(const RowColumn& field)
+{
+    bool byCondition = false;
+    return pinFirstRow(field, byCondition);
+}
+
+DbResult<std::optional<RowColumn>> Connection::pinFirstRow(const RowColumn& field, bool& byCondition)
 {
     if (!dialect::isPlainIdentifier(field.table) || !dialect::isPlainIdentifier(field.column))
         return DbError{-1, u"Um nome de tabela ou de coluna não é um identificador simples."_s};
     const QString where = whereClause(field).sqlServer;
-    QStringList key;
+    RowKey key;
     if (m_backend == Backend::SqlServer) {
-        const DbResult<QStringList> chosen = rowKeyColumns(field.table);
+        DbResult<RowKey> chosen = rowKey(*this, field.table);
         if (!chosen.ok())
             return chosen.error();
-        key = *chosen;
-        if (key.isEmpty()) {
-            // No key: the condition itself, when it picks one row only.
-            Recordset rows = select(dialect::rowsUpToTwo(field.table, where), field.conditionParams);
-            if (rows.failed() || !rows.isOpen())
-                return rows.error().isError() ? rows.error() : m_lastError;
-            if (rows.eof() || !rows.value(0).isValid())
-                return unreadable(field);
-            const qint64 count = rows.value(0).toLongLong();
-            rows.close();
-            if (count == 0)
-                return std::optional<RowColumn>();
-            if (count > 1)
-                return DbError{-1, u"A tabela %1 não tem chave primária, índice único nem coluna de identidade, e a "
-                                   u"condição dá mais de um registo."_s.arg(field.table)};
-            return std::optional<RowColumn>(field);
-        }
+        key = *std::move(chosen);
+        // No key: the condition itself, when it picks one row only.
+        if (key.columns.isEmpty())
+            return onlyRow(*this, field,
+                           {-1, u"A tabela %1 não tem chave primária, índice único nem coluna de identidade, e a "
+                                u"condição dá mais de um registo."_s.arg(field.table)});
+    } else {
+        const DbResult<QString> rowId = rowIdName(*this, field.table);
+        if (!rowId.ok())
+            return rowId.error();
+        key.columns = QStringList{*rowId};
     }
-    Recordset rs = select(dialect::firstRowKey(field.table, key, where), field.conditionParams);
+    Recordset rs = select(dialect::firstRowKey(field.table, key.columns, where), field.conditionParams);
     if (rs.failed() || !rs.isOpen())
         return rs.error().isError() ? rs.error() : m_lastError;
     if (rs.eof())
         return std::optional<RowColumn>();
     QVariantList values;
-    for (qsizetype i = 0; i < std::max<qsizetype>(1, key.size()); ++i) {
+    for (qsizetype i = 0; i < key.columns.size(); ++i) {
         values << rs.value(int(i));
         if (!values.last().isValid() || values.last().isNull())
-            return unreadable({field.table, key.value(i, u"rowid"_s), {}, {}});
+            return unreadable({field.table, key.columns.at(i), {}, {}});
     }
     rs.close();
-    const Sql condition = dialect::rowKeyCondition(key);
-    return std::optional<RowColumn>(RowColumn{field.table, field.column,
-                                              m_backend == Backend::SqlServer ? condition.sqlServer
-                                                                              : condition.embedded,
-                                              values});
+    const Sql keyText = dialect::rowKeyCondition(key.columns);
+    const QString keyCondition = m_backend == Backend::SqlServer ? keyText.sqlServer : keyText.embedded;
+    const RowColumn byKey{field.table, field.column, keyCondition, values};
+    if (!key.mayRepeat)
+        return std::optional<RowColumn>(byKey);
+    // An identity value that other rows share: the caller's condition tells
+    // its row from theirs, or none when its rows share it too.
+    const DbResult<qint64> sharing = rowsUpToTwo(*this, byKey);
+    if (!sharing.ok())
+        return sharing.error();
+    if (*sharing <= 1)
+        return std::optional<RowColumn>(byKey);
+    byCondition = true;
+    return onlyRow(*this,
+                   {field.table, field.column, pinnedCondition(field.condition, keyCondition),
+                    field.conditionParams + values},
+                   {-1, u"A coluna de identidade %1 da tabela %2 repete-se nos registos que a condição dá: nenhum "
+                        u"deles foi lido nem alterado."_s.arg(key.columns.first(), field.table)});
 }
 
 DbResult<void> Connection::storeInFirstRow(const RowColumn& field, const QVariant& value)
 {
-    const DbResult<std::optional<RowColumn>> row = firstRowOf(field);
+    // Pinned inside the store's transaction, with the write lock on the
+    // embedded server, so the row counted is the row written; the driver's
+    // row count of the update may be a trigger's.
+    JobTransaction one(*this, true);
+    if (!one.begun())
+        return m_lastError;
+    const auto undo = [&](DbError error) -> DbResult<void> {
+        one.rollback();
+        return error;
+    };
+    const DbResult<RowColumn> row = pinnedRow(firstRowOf(field));
     if (!row.ok())
-        return row.error();
-    if (!*row)
-        return noRow();
-    return storeInRow(**row, value);
+        return undo(row.error());
+    if (DbResult<void> set = storeInRow(*row, value); !set.ok())
+        return undo(set.error());
+    if (!one.commit())
+        return m_lastError;
+    return {};
 }
 
 DbResult<void> Connection::storeInRow(const RowColumn& pinned, const QVariant& value)
 {
-    // A SQL Server key may repeat (an identity column reseeded or written
-    // explicitly): a store that changed more rows than the one is undone.
-    std::optional<JobTransaction> one;
-    if (m_backend == Backend::SqlServer) {
-        one.emplace(*this);
-        if (!one->begun())
-            return m_lastError;
-    }
-    const auto undo = [&](DbError error) -> DbResult<void> {
-        if (one)
-            one->rollback();
-        return error;
-    };
     QVariantList params{value};
     params += pinned.conditionParams;
-    int rows = 0;
-    if (!execute(updateRow(pinned, dialect::quoteName(pinned.column) + Sql(u"=?"_s, u"=?"_s)), params, &rows))
-        return undo(m_lastError);
-    if (rows == 0)
-        return undo(noRow());
-    if (rows > 1)
-        return undo({-1, u"A gravação em %1.%2 alteraria %3 registos em vez de um; nada foi gravado."_s
-                             .arg(pinned.table, pinned.column)
-                             .arg(rows)});
-    if (one && !one->commit())
+    if (!execute(updateRow(pinned, dialect::quoteName(pinned.column) + Sql(u"=?"_s, u"=?"_s)), params))
         return m_lastError;
     return {};
 }
@@ -551,12 +645,10 @@ DbResult<void> Connection::blobToFile(const RowColumn& field, const QString& fil
         return kind.error();
     if (*kind == LongKind::Other)
         return wrongKind(field);
-    const DbResult<std::optional<RowColumn>> row = firstRowOf(field);
+    const DbResult<RowColumn> row = pinnedRow(firstRowOf(field));
     if (!row.ok())
         return row.error();
-    if (!*row)
-        return noRow();
-    const RowColumn& pinned = **row;
+    const RowColumn& pinned = *row;
 
     if (m_backend == Backend::Embedded && (fieldSize == -1 || fieldSize > threshold))
         return readEmbeddedInChunks(pinned, *kind, fieldSize, fileName);
@@ -684,8 +776,9 @@ DbResult<void> Connection::fileToBlob(const QString& fileName, const RowColumn& 
         return wrongKind(field);
 
     QFile file(fileName);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        return openError(file);
+        return openError(file, errno);
     const qint64 length = file.size();
 
     // Whole, in one bound statement: up to the threshold, and on SQL Server
@@ -711,12 +804,11 @@ DbResult<void> Connection::fileToBlob(const QString& fileName, const RowColumn& 
         return error;
     };
     // Every piece goes to the one row pinned here.
-    const DbResult<std::optional<RowColumn>> row = firstRowOf(field);
+    bool byCondition = false;
+    const DbResult<RowColumn> row = pinnedRow(pinFirstRow(field, byCondition));
     if (!row.ok())
         return undo(row.error());
-    if (!*row)
-        return undo(noRow());
-    const RowColumn& pinned = **row;
+    const RowColumn& pinned = *row;
     const Sql append = updateRow(pinned, dialect::quoteName(pinned.column) + Sql(u".WRITE(?,NULL,NULL)"_s, QString()));
     for (qint64 offset = 0; offset < length;) {
         const DbResult<QByteArray> bytes = readPiece(file, std::min<qint64>(kBlobChunk, length - offset));
@@ -736,6 +828,17 @@ DbResult<void> Connection::fileToBlob(const QString& fileName, const RowColumn& 
     // A file grown since its size was taken would be stored in part.
     if (!file.read(1).isEmpty())
         return undo(changedWhileStored(file));
+    // A pin that holds the caller's condition names no row once a piece made
+    // the condition false: the pieces after it were written nowhere.
+    if (byCondition) {
+        const DbError lostRow{-1, u"O registo de %1 deixou de satisfazer a condição durante a gravação de %2; nada "
+                                  u"foi gravado."_s.arg(pinned.table, pinned.column)};
+        const DbResult<std::optional<RowColumn>> still = onlyRow(*this, pinned, lostRow);
+        if (!still.ok())
+            return undo(still.error());
+        if (!*still)
+            return undo(lostRow);
+    }
     if (!pieces.commit())
         return m_lastError;
     return {};
@@ -747,22 +850,21 @@ DbResult<void> Connection::readEmbeddedInChunks(const RowColumn& field, LongKind
     // SQLite would load the whole value for every chunk taken from it: the
     // bytes are read in place instead. Text is held as UTF-8 and decoded as it
     // comes, a character split between two pieces included.
-    qint64 rowid = 0;
+    const qint64 rowid = pinnedRowId(field);
     bool null = false;
     qint64 storedLength = 0;  // bytes of a blob, characters of a text
     {
-        Recordset rs = select(Sql(u"select rowid, typeof("_s, u"select rowid, typeof("_s)
-                                  + dialect::quoteName(field.column) + Sql(u"), length("_s, u"), length("_s)
-                                  + dialect::quoteName(field.column) + Sql(u") from "_s, u") from "_s)
-                                  + dialect::quoteName(field.table) + whereClause(field),
+        Recordset rs = select(Sql(u"select typeof("_s, u"select typeof("_s) + dialect::quoteName(field.column)
+                                  + Sql(u"), length("_s, u"), length("_s) + dialect::quoteName(field.column)
+                                  + Sql(u") from "_s, u") from "_s) + dialect::quoteName(field.table)
+                                  + whereClause(field),
                               field.conditionParams);
         if (rs.failed() || !rs.isOpen())
             return rs.error().isError() ? rs.error() : m_lastError;
         if (rs.eof())
             return noRow();
-        rowid = rs.value(0).toLongLong();
-        null = rs.value(1).toString() == u"null"_s;
-        storedLength = rs.value(2).toLongLong();
+        null = rs.value(0).toString() == u"null"_s;
+        storedLength = rs.value(1).toLongLong();
     }
     const DbError tooShort{-1, u"A coluna %1.%2 tem menos de %3 unidades."_s.arg(field.table, field.column)
                                    .arg(fieldSize)};
@@ -819,28 +921,26 @@ DbResult<void> Connection::storeEmbeddedInChunks(QFile& file, const RowColumn& f
         }
     }
 
-    const Sql table = dialect::quoteName(field.table);
     const Sql column = dialect::quoteName(field.column);
-    const DbResult<std::optional<RowColumn>> row = firstRowOf(field);
-    if (!row.ok())
-        return row.error();
-    if (!*row)
-        return noRow();
-    const qint64 rowid = (*row)->conditionParams.value(0).toLongLong();
-
     // Declared first, so that the memory goes back once the pages are freed.
     const memory::LargeJob job(static_cast<std::size_t>(total));
     const BoundedCacheSpill cacheBound(*this, kStoreCacheBytes);
-    JobTransaction pieces(*this);
+    // The row is pinned under the write lock: the value made and written in
+    // place is the pinned row's.
+    JobTransaction pieces(*this, true);
     if (!pieces.begun())
         return m_lastError;
     const auto undo = [&](DbError error) -> DbResult<void> {
         pieces.rollback();
         return error;
     };
-    const Sql update = Sql(u"update "_s, u"update "_s) + table + Sql(u" set "_s, u" set "_s) + column;
-    const Sql byRowid(u" where rowid=?"_s, u" where rowid=?"_s);
-    if (!execute(update + Sql(u"=zeroblob(?)"_s, u"=zeroblob(?)"_s) + byRowid, {total, rowid}))
+    const DbResult<RowColumn> row = pinnedRow(firstRowOf(field));
+    if (!row.ok())
+        return undo(row.error());
+    const RowColumn& pinned = *row;
+    const qint64 rowid = pinnedRowId(pinned);
+    if (!execute(updateRow(pinned, column + Sql(u"=zeroblob(?)"_s, u"=zeroblob(?)"_s)),
+                 QVariantList{total} + pinned.conditionParams))
         return undo(m_lastError);
     {
         SqliteBlob blob(database(), field.table, field.column, rowid, true);
@@ -867,8 +967,9 @@ DbResult<void> Connection::storeEmbeddedInChunks(QFile& file, const RowColumn& f
             return undo(changedWhileStored(file));
     }
     if (isText(kind)
-        && !execute(update + Sql(u"=CAST("_s, u"=CAST("_s) + column + Sql(u" AS TEXT)"_s, u" AS TEXT)"_s) + byRowid,
-                    {rowid}))
+        && !execute(
+            updateRow(pinned, column + Sql(u"=CAST("_s, u"=CAST("_s) + column + Sql(u" AS TEXT)"_s, u" AS TEXT)"_s)),
+            pinned.conditionParams))
         return undo(m_lastError);
     if (!pieces.commit())
         return m_lastError;

@@ -18,6 +18,7 @@ using namespace lv::db;
 
 namespace {
 
+using lv::test::TdsColumn;
 using lv::test::TdsListener;
 using lv::test::TdsRequest;
 using lv::test::TdsResult;
@@ -502,6 +503,8 @@ TEST_F(LongColumnSqlServer, AStorePinsItsRowByEveryColumnOfTheTablesKey)
                 return keyAnswer(c.catalogue);
             if (r.statement == c.pin)
                 return TdsResult{u"k1"_s, "E1", TdsResult::Kind::Varchar, {{u"k2"_s, "C9"}}};
+            if (r.statement.startsWith(u"select count(*)"_s))  // no other row shares the identity value
+                return TdsResult{u"n"_s, "1"};
             if (r.statement.startsWith(u"update"_s))
                 return TdsResult{};  // one row
             return std::nullopt;
@@ -523,37 +526,170 @@ TEST_F(LongColumnSqlServer, AStorePinsItsRowByEveryColumnOfTheTablesKey)
     }
 }
 
-// A key that repeats (an identity column reseeded, or written explicitly)
-// picks more than one row: a store that changed more than one is undone.
-TEST_F(LongColumnSqlServer, AStoreThatChangedMoreThanOneRowIsUndone)
-{
-    TdsListener listener([](const TdsRequest& r) -> std::optional<TdsResult> {
+// A table whose only key is an identity column Id, whose values repeat (a
+// reseed, an explicit insert). Each statement reads and writes the rows its
+// condition names, in the order stored: the caller's condition (Grp=1, or
+// Texto is null) and the identity value pinned, 1. An update reports its
+// rows, then a trigger's count of 1. What a transaction wrote is kept by its
+// commit only.
+class RepeatedIdentity {
+public:
+    struct Row {
+        int id;
+        int grp;
+        QByteArray value;
+    };
+
+    explicit RepeatedIdentity(QList<Row> stored) : rows(std::move(stored)) {}
+
+    std::optional<TdsResult> answer(const TdsRequest& r)
+    {
+        const QString& s = r.statement;
+        if (s.contains(u"INFORMATION_SCHEMA.COLUMNS"_s))
+            return TdsResult{u"DATA_TYPE"_s, "varchar", TdsResult::Kind::Varchar,
+                             {{u"CHARACTER_MAXIMUM_LENGTH"_s, "-1"}}};
         if (asksForKey(r))
-            return keyAnswer({{"NumRegisto", "2", "0"}});
-        if (r.statement.startsWith(u"select top (1) [NumRegisto]"_s))
-            return TdsResult{u"NumRegisto"_s, "1"};
+            return keyAnswer({{"Id", "2", "0"}});
+        const QList<int> named = matching(s);
+        const auto one = [](const QString& name, TdsColumn::Type type, const QVariant& value) {
+            TdsResult result;
+            result.columns = {{name, type}};
+            result.rows = {{value}};
+            return result;
+        };
+        if (s.startsWith(u"select top (1) [Id]"_s) && !named.isEmpty())
+            return one(u"Id"_s, TdsColumn::Type::Int, 1);
+        if (s.startsWith(u"select count(*)"_s))
+            return one(QString(), TdsColumn::Type::Int, std::min<qsizetype>(2, named.size()));
+        if (s.startsWith(u"select datalength"_s) && !named.isEmpty())
+            return one(QString(), TdsColumn::Type::BigInt, rows.at(named.first()).value.size());
+        if (s.contains(u"substring("_s) && !named.isEmpty())  // short values: one piece
+            return one(QString(), TdsColumn::Type::VarbinaryMax, rows.at(named.first()).value);
+        if (s.startsWith(u"update"_s)) {
+            for (const int at : named) {
+                const QByteArray piece = lv::codepage::toBytes(r.values.value(0));
+                rows[at].value = s.contains(u".WRITE("_s) ? rows.at(at).value + piece : piece;
+            }
+        }
         return std::nullopt;
-    });
-    listener.setRowCounts([](const TdsRequest& r) {
-        return r.statement.startsWith(u"update"_s) ? QList<quint64>{2} : QList<quint64>{};
+    }
+
+    QList<quint64> counts(const TdsRequest& r) const
+    {
+        if (!r.statement.startsWith(u"update"_s))
+            return {};
+        return {quint64(matching(r.statement).size()), 1};
+    }
+
+    void follow(const TdsRequest& r)
+    {
+        if (r.statement == u"TM_BEGIN_XACT"_s)
+            m_before = rows;
+        else if (r.statement == u"TM_ROLLBACK_XACT"_s && m_before)
+            rows = *m_before;
+        if (r.statement == u"TM_COMMIT_XACT"_s || r.statement == u"TM_ROLLBACK_XACT"_s)
+            m_before.reset();
+    }
+
+    QList<Row> rows;
+
+private:
+    QList<int> matching(const QString& statement) const
+    {
+        QList<int> named;
+        for (int i = 0; i < rows.size(); ++i) {
+            if ((!statement.contains(u"Grp="_s) || rows.at(i).grp == 1)
+                && (!statement.contains(u"Texto is null"_s) || rows.at(i).value.isNull())
+                && (!statement.contains(u"[Id]="_s) || rows.at(i).id == 1))
+                named << i;
+        }
+        return named;
+    }
+
+    std::optional<QList<Row>> m_before;
+};
+
+// The caller's row, or none: never a row of another group that shares the
+// identity value, whatever row count the driver read last.
+TEST_F(LongColumnSqlServer, AnIdentityValueThatRepeatsPinsTheCallersRowOrNone)
+{
+    using Row = RepeatedIdentity::Row;
+    const QByteArray big(kBlobChunk + 100, 'b');  // stored in two pieces
+    const QString smallFile = writeFile(u"small.txt"_s, "novo");
+    const QString bigFile = writeFile(u"big.txt"_s, big);
+    const RowColumn callers{u"Ficheiros"_s, u"Texto"_s, u"Grp=?"_s, {1}};
+    const struct {
+        const char* what;
+        QList<Row> rows;
+        bool served;
+    } cases[] = {
+        {"another group repeats the value", {{1, 2, "outro"}, {1, 1, "meu"}}, true},
+        {"the caller's group repeats it", {{1, 1, "meu"}, {1, 1, "outro"}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RepeatedIdentity server(c.rows);
+        TdsListener listener([&](const TdsRequest& r) { return server.answer(r); });
+        listener.setRowCounts([&](const TdsRequest& r) { return server.counts(r); });
+        listener.setRefusal([&](const TdsRequest& r) {
+            server.follow(r);
+            return std::optional<lv::test::TdsRefusal>();
+        });
+        ASSERT_TRUE(open(listener));
+        const auto read = [&](const QByteArray& expected) {
+            const QString out = writeFile(u"out.txt"_s, "earlier content");
+            const DbResult<void> r = conn.blobToFile(callers, out);
+            EXPECT_EQ(r.ok(), c.served) << (r.ok() ? "" : r.error().description.toStdString());
+            EXPECT_TRUE(readFile(out) == (c.served ? expected : QByteArray("earlier content")))
+                << readFile(out).left(20).toStdString();
+        };
+        const auto store = [&](const QString& file, qint32 threshold) {
+            const DbResult<void> r = conn.fileToBlob(file, callers, threshold);
+            EXPECT_EQ(r.ok(), c.served) << (r.ok() ? "" : r.error().description.toStdString());
+            if (!r.ok()) {
+                EXPECT_TRUE(r.error().description.contains(u"repete-se"_s)) << r.error().description.toStdString();
+            }
+        };
+        read("meu");
+        store(smallFile, kBlobThreshold);
+        read("novo");
+        store(bigFile, 0);
+        read(big);
+        conn.close();
+        listener.stop();
+        QList<Row> expected = c.rows;
+        if (c.served)
+            expected[1].value = big;
+        ASSERT_EQ(server.rows.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            EXPECT_TRUE(server.rows.at(i).value == expected.at(i).value) << "row " << i;
+        const bool committed = std::any_of(listener.requests().begin(), listener.requests().end(),
+                                           [](const TdsRequest& r) { return r.statement == u"TM_COMMIT_XACT"_s; });
+        EXPECT_EQ(committed, c.served);
+    }
+}
+
+// A pin that holds the caller's condition names no row once the first piece
+// made the condition false: the store keeps nothing.
+TEST_F(LongColumnSqlServer, AStoreInPiecesThatEndsTheCallersConditionKeepsNothing)
+{
+    const QList<RepeatedIdentity::Row> rows{{1, 2, "outro"}, {1, 1, QByteArray()}};
+    RepeatedIdentity server(rows);
+    TdsListener listener([&](const TdsRequest& r) { return server.answer(r); });
+    listener.setRefusal([&](const TdsRequest& r) {
+        server.follow(r);
+        return std::optional<lv::test::TdsRefusal>();
     });
     ASSERT_TRUE(open(listener));
-    const DbResult<void> r = conn.storeInFirstRow(field(u"Texto"_s), QVariant(u"novo"_s));
+    const DbResult<void> r = conn.fileToBlob(writeFile(u"big.txt"_s, QByteArray(kBlobChunk + 100, 'b')),
+                                             {u"Ficheiros"_s, u"Texto"_s, u"Texto is null"_s, {}}, 0);
     ASSERT_FALSE(r.ok());
-    EXPECT_TRUE(r.error().description.contains(u"2 registos"_s)) << r.error().description.toStdString();
-    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_TRUE(r.error().description.contains(u"deixou de satisfazer a condição"_s))
+        << r.error().description.toStdString();
     conn.close();
     listener.stop();
-    QStringList sent;
-    for (const TdsRequest& request : listener.requests()) {
-        if (request.statement.startsWith(u"TM_"_s) || request.statement.startsWith(u"update"_s))
-            sent << request.statement;
-    }
-    // The driver sends one more rollback on its way back to autocommit.
-    EXPECT_EQ(sent.mid(0, 3), (QStringList{u"TM_BEGIN_XACT"_s,
-                                           u"update [Ficheiros] set [Texto]=@P1 where [NumRegisto]=@P2"_s,
-                                           u"TM_ROLLBACK_XACT"_s}));
-    EXPECT_FALSE(sent.contains(u"TM_COMMIT_XACT"_s)) << sent.join(u' ').toStdString();
+    EXPECT_EQ(server.rows.value(0).value, QByteArray("outro"));
+    EXPECT_TRUE(server.rows.value(1).value.isNull()) << "nothing was kept";
 }
 
 } // namespace

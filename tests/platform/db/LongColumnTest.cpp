@@ -2,9 +2,11 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
+#include "FileSizeLimit.h"
 #include "FixtureServer.h"
 #include "TempDir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -12,7 +14,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using namespace lv::db;
@@ -274,6 +278,88 @@ TEST_F(LongColumnTest, StoresAndTheReadAfterThemTakeOneRowOfAnIndexedTable)
     }
 }
 
+// A table's own column named as SQLite's row id hides it under that name.
+// Three rows, the caller's (Grp 1) last: its own "rowid" value repeats in the
+// row before it and is the row id of the first.
+TEST_F(LongColumnTest, ATableThatHidesTheRowIdHasOnlyTheCallersRowTouchedOrNone)
+{
+    const struct {
+        const char* what;
+        QStringList hiding;  // its own columns named as the row id
+        bool withoutRowId;
+        bool served;
+    } tables[] = {
+        {"its own rowid column", {u"rowid"_s}, false, true},
+        {"rowid, oid and _rowid_ all its own", {u"rowid"_s, u"oid"_s, u"_rowid_"_s}, false, false},
+        {"WITHOUT ROWID", {u"rowid"_s}, true, false},
+    };
+    const QByteArray big = pattern(40000);
+    const QString smallFile = writeFile(u"small.bin"_s, "novo");
+    const QString bigFile = writeFile(u"big.bin"_s, big);
+    const struct {
+        const char* what;
+        QString column;
+        QString file;  // stored; none for a read
+        qint32 size;   // read; -1 reads in chunks
+        qint32 threshold;
+    } jobs[] = {
+        {"whole store", u"Conteudo"_s, smallFile, 0, kBlobThreshold},
+        {"store in pieces", u"Conteudo"_s, bigFile, 0, 0},
+        {"store of text in pieces", u"Texto"_s, bigFile, 0, 0},
+        {"whole read", u"Conteudo"_s, {}, 1, kBlobThreshold},
+        {"read in chunks", u"Conteudo"_s, {}, -1, kBlobThreshold},
+        {"text read in chunks", u"Texto"_s, {}, -1, kBlobThreshold},
+    };
+    // Each row's group and value, as SQLite holds it.
+    const auto rows = [&](const QString& column) {
+        QStringList all;
+        Recordset rs = conn.select(u"select Grp, hex("_s + column + u") from Partilhados order by Grp"_s);
+        for (; !rs.eof(); rs.moveNext())
+            all << rs.value(0).toString() + u"="_s + rs.value(1).toString();
+        return all;
+    };
+    for (const auto& t : tables) {
+        const QString key = t.withoutRowId ? u"Id integer primary key, "_s : QString();
+        ASSERT_TRUE(conn.execute(Sql(u"create table Partilhados ("_s + key + u"Grp integer, "_s
+                                     + t.hiding.join(u" integer, "_s) + u" integer, Conteudo blob, Texto text)"_s
+                                     + (t.withoutRowId ? u" without rowid"_s : QString()))));
+        QStringList columns{u"Id"_s, u"Grp"_s};
+        columns += t.hiding;
+        columns << u"Conteudo"_s << u"Texto"_s;
+        const Sql insert = dialect::insertRow(u"Partilhados"_s, columns);
+        for (const auto& j : jobs) {
+            SCOPED_TRACE(std::string(t.what) + ", " + j.what);
+            ASSERT_TRUE(conn.execute(u"delete from Partilhados"_s));
+            // Row ids 1, 2, 3; the own "rowid" (oid, _rowid_) 2, 1, 1.
+            for (const auto& [id, grp, own, value] :
+                 {std::tuple{1, 2, 2, "a"}, std::tuple{2, 3, 1, "c"}, std::tuple{3, 1, 1, "b"}}) {
+                QVariantList params{id, grp};
+                for (qsizetype i = 0; i < t.hiding.size(); ++i)
+                    params << own;
+                params << QByteArray(value) << QString::fromLatin1(value);
+                ASSERT_TRUE(conn.execute(t.withoutRowId ? insert : dialect::insertRow(u"Partilhados"_s, columns.mid(1)),
+                                         t.withoutRowId ? params : params.mid(1)))
+                    << conn.lastError().description.toStdString();
+            }
+            const QStringList before = rows(j.column);
+            const RowColumn callers{u"Partilhados"_s, j.column, u"Grp=?"_s, {1}};
+            const QString out = writeFile(u"out.bin"_s, "earlier content");
+            const DbResult<void> r = !j.file.isEmpty() ? conn.fileToBlob(j.file, callers, j.threshold)
+                                                       : conn.blobToFile(callers, out, j.size, j.threshold);
+            EXPECT_EQ(r.ok(), t.served) << (r.ok() ? "" : r.error().description.toStdString());
+            QStringList expected = before;
+            if (r.ok() && !j.file.isEmpty()) {
+                const QByteArray file = readFile(j.file);
+                const QByteArray held = j.column == u"Texto"_s ? lv::codepage::toText(file).toUtf8() : file;
+                expected[0] = u"1="_s + QString::fromLatin1(held.toHex().toUpper());
+            }
+            EXPECT_EQ(rows(j.column), expected) << "only the caller's row changed, or none";
+            EXPECT_EQ(readFile(out), r.ok() && j.file.isEmpty() ? QByteArray("b") : QByteArray("earlier content"));
+        }
+        ASSERT_TRUE(conn.execute(u"drop table Partilhados"_s));
+    }
+}
+
 // Rewrites a file from inside the store: a trigger on the table calls it
 // between the pass that counts the file and the one that writes it.
 struct Rewrite {
@@ -389,6 +475,93 @@ TEST_F(LongColumnTest, AStoreInPiecesLeavesTheSpillAtTheCachesSize)
         Recordset rs = conn.select(u"PRAGMA cache_spill"_s);
         ASSERT_FALSE(rs.eof());
         EXPECT_EQ(rs.value(0).toLongLong(), 10);
+    }
+}
+
+// The spill bound is a setting of the connection, not of the transaction:
+// set back also when SQLite ended the store's transaction part way (a full
+// disk), on its own and inside a caller's, which then refuses statements
+// until it is ended.
+TEST_F(LongColumnTest, AStoreInPiecesWhoseTransactionSqliteEndedLeavesTheSpillAtTheCachesSize)
+{
+    // Past the store's bound of dirty pages, which then go to the log.
+    constexpr qint64 size = qint64{40} << 20;
+    const QString path = dir.file(u"large.bin"_s);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray piece = pattern(1 << 20);
+        for (qint64 written = 0; written < size; written += piece.size())
+            ASSERT_EQ(f.write(piece), piece.size());
+    }
+    qint64 largest = 0;
+    for (const QFileInfo& f : QDir(server.folder()).entryInfoList(QDir::Files | QDir::Hidden))
+        largest = std::max(largest, f.size());
+    for (const bool inCallersTransaction : {false, true}) {
+        SCOPED_TRACE(inCallersTransaction ? "inside a caller's transaction" : "on its own");
+        const std::optional<QString> answer = lv::test::inChildWithFileLimit(largest + (4 << 20), [&]() -> QString {
+            Connection store;
+            if (!store.open({server.server(), u"Mestrano0001"_s, server.login(), Authentication::Sql, 30, 5},
+                            server.password()))
+                return store.lastError().description;
+            QStringList seen;
+            if (inCallersTransaction && !store.beginTransaction())
+                return store.lastError().description;
+            seen << u"stored=%1"_s.arg(store.fileToBlob(path, field(u"Conteudo"_s), 0).ok());
+            if (inCallersTransaction)
+                seen << u"rollback=%1"_s.arg(store.rollback());
+            if (!store.execute(u"PRAGMA cache_size=10"_s))
+                return store.lastError().description;
+            Recordset rs = store.select(u"PRAGMA cache_spill"_s);
+            seen << u"spill=%1"_s.arg(rs.eof() ? QString() : rs.value(0).toString());
+            return seen.join(u' ');
+        });
+        EXPECT_EQ(answer, inCallersTransaction ? u"stored=0 rollback=1 spill=10"_s : u"stored=0 spill=10"_s);
+        EXPECT_EQ(stored(u"Conteudo"_s).toByteArray(), QByteArray("old"));
+    }
+}
+
+// A file the value cannot be written to, or read from, says why as every
+// file of the program does.
+TEST_F(LongColumnTest, AFileThatCannotBeWrittenOrReadSaysWhyInTheProgramsWords)
+{
+    const QByteArray bytes = pattern(40000);
+    ASSERT_TRUE(conn.fileToBlob(writeFile(u"in.bin"_s, bytes), field(u"Conteudo"_s)).ok());
+    const QString in = dir.file(u"in.bin"_s);
+    const QString out = dir.file(u"out.bin"_s);
+    const auto attempt = [&](bool toFile, qint32 threshold, const QString& file) -> QString {
+        const DbResult<void> r = toFile ? conn.blobToFile(field(u"Conteudo"_s), file, 40000, threshold)
+                                        : conn.fileToBlob(file, field(u"Conteudo"_s), threshold);
+        return r.ok() ? u"ok"_s : QString::number(r.error().number) + u" "_s + r.error().description;
+    };
+    // A sanitized build checks a class the first time it meets it through a
+    // pipe of its own, which the limit on open files would refuse: the same
+    // calls run here first, failing another way.
+    attempt(true, 0, u"/proc/out.bin"_s);
+    attempt(false, 0, dir.path());
+
+    const struct {
+        const char* what;
+        int resource;
+        rlim_t limit;
+        bool toFile;
+        QString expected;
+    } cases[] = {
+        {"a file past the size limit", RLIMIT_FSIZE, 4096, true, u"61 "_s + out + u": disco cheio (File too large)."_s},
+        {"no file may be opened, to write", RLIMIT_NOFILE, 0, true,
+         u"75 "_s + out + u": demasiados ficheiros abertos pelo programa (Too many open files)."_s},
+        {"no file may be opened, to read", RLIMIT_NOFILE, 0, false,
+         u"75 "_s + in + u": demasiados ficheiros abertos pelo programa (Too many open files)."_s},
+    };
+    for (const auto& c : cases) {
+        for (const qint32 threshold : {kBlobThreshold, 0}) {
+            SCOPED_TRACE(std::string(c.what) + (threshold == 0 ? ", in chunks" : ", whole"));
+            const std::optional<QString> answer = lv::test::inChildWithLimit(
+                c.resource, c.limit, [&] { return attempt(c.toFile, threshold, c.toFile ? out : in); });
+            EXPECT_EQ(answer, c.expected);
+            EXPECT_FALSE(QFile::exists(out)) << "no file is left behind";
+            EXPECT_TRUE(stored(u"Conteudo"_s).toByteArray() == bytes);
+        }
     }
 }
 
