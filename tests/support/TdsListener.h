@@ -69,6 +69,10 @@ struct TdsResult {
     // The further columns of the rows after the first, a list a row, when
     // they differ from the first row's.
     QList<QList<QByteArray>> laterMore{};
+    // After the rows nothing more, until the client gives up waiting (its
+    // query time-out sends an attention, which is acknowledged): a server
+    // that stalls part way through a result.
+    bool stallsAfterRows = false;
 };
 
 // A server on a loopback port that speaks just enough of the wire protocol to
