@@ -13,6 +13,10 @@ class QSqlQuery;
 
 namespace lv::db {
 
+namespace detail {
+struct ResultLink;
+}
+
 // A forward-only, read-only result, positioned on its first row when it opens.
 // Reading it to the end, or closing it, frees the connection for the next
 // statement (SQL Server through FreeTDS allows one active result).
@@ -20,7 +24,9 @@ class Recordset {
 public:
     Recordset();
     explicit Recordset(DbError error);
-    explicit Recordset(std::unique_ptr<QSqlQuery> query);
+    // A fetch that fails is also a failure of the connection the link leads
+    // to, while the session that ran the query lasts.
+    Recordset(std::unique_ptr<QSqlQuery> query, std::weak_ptr<detail::ResultLink> connection);
     ~Recordset();
     Recordset(Recordset&&) noexcept;
     Recordset& operator=(Recordset&&) noexcept;
@@ -72,6 +78,7 @@ private:
     bool driverSaysNull(int index) const;
 
     std::unique_ptr<QSqlQuery> m_query;
+    std::weak_ptr<detail::ResultLink> m_connection;
     QSqlRecord m_record;
     // Also set by a const accessor that met an unreadable value.
     mutable DbError m_error;
