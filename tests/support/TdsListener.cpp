@@ -2,11 +2,13 @@
 
 #include "platform/CodePage.h"
 
+#include <QDateTime>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtEndian>
 
+#include <cstring>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -220,6 +222,207 @@ void resultSet(QByteArray& out, const TdsResult& result)
     row(result.cp1252, result.null, {});
     for (qsizetype i = 0; i < result.laterRows.size(); ++i)
         row(result.laterRows.at(i), false, result.laterMore.value(i));
+    if (result.failsAfterRows)
+        errorMessage(out, *result.failsAfterRows);
+}
+
+// The bytes of a numeric's value: its sign, then the value times ten to the
+// scale, little-endian, in as many bytes as the precision takes.
+QByteArray numericBytes(const QVariant& value, const TdsColumn& column, quint8 length)
+{
+    QString text = value.typeId() == QMetaType::QString ? value.toString().trimmed()
+                                                          : QString::number(value.toDouble(), 'f', column.scale);
+    const bool negative = text.startsWith(u'-');
+    if (negative || text.startsWith(u'+'))
+        text.remove(0, 1);
+    const qsizetype point = text.indexOf(u'.');
+    const QString whole = point < 0 ? text : text.left(point);
+    const QString fraction = (point < 0 ? QString() : text.mid(point + 1)).leftJustified(column.scale, u'0', true);
+    const quint64 magnitude = (whole + fraction).toULongLong();
+    QByteArray out;
+    u8(out, negative ? 0 : 1);
+    u64(out, magnitude);
+    out.append(QByteArray(length - 1 - 8 > 0 ? length - 1 - 8 : 0, '\0'));
+    out.truncate(length);
+    return out;
+}
+
+quint8 numericLength(quint8 precision)
+{
+    return precision <= 9 ? 5 : precision <= 19 ? 9 : precision <= 28 ? 13 : 17;
+}
+
+quint8 fixedLength(TdsColumn::Type type)
+{
+    switch (type) {
+    case TdsColumn::Type::Int:
+        return 4;
+    case TdsColumn::Type::SmallInt:
+        return 2;
+    case TdsColumn::Type::Bit:
+        return 1;
+    default:
+        return 8;  // bigint, float, datetime
+    }
+}
+
+QByteArray textBytes(const QVariant& value, bool wide)
+{
+    if (value.typeId() == QMetaType::QByteArray)
+        return value.toByteArray();
+    return wide ? utf16(value.toString()) : codepage::toBytes(value.toString());
+}
+
+void typedColumn(QByteArray& out, const TdsColumn& column)
+{
+    using Type = TdsColumn::Type;
+    u32(out, 0);       // user type
+    u16(out, 0x0001);  // nullable
+    switch (column.type) {
+    case Type::Varchar: case Type::NVarchar: case Type::Varbinary:
+    case Type::VarcharMax: case Type::NVarcharMax: case Type::VarbinaryMax: {
+        const bool max = column.type == Type::VarcharMax || column.type == Type::NVarcharMax
+                         || column.type == Type::VarbinaryMax;
+        const bool binary = column.type == Type::Varbinary || column.type == Type::VarbinaryMax;
+        const bool wide = column.type == Type::NVarchar || column.type == Type::NVarcharMax;
+        u8(out, binary ? 0xA5 : wide ? 0xE7 : 0xA7);
+        u16(out, max ? 0xFFFF : 8000);
+        if (!binary)
+            out += kCollation;
+        break;
+    }
+    case Type::Text: case Type::NText: case Type::Image:
+        u8(out, column.type == Type::Text ? 0x23 : column.type == Type::NText ? 0x63 : 0x22);
+        u32(out, 0x7FFFFFFF);
+        if (column.type != Type::Image)
+            out += kCollation;
+        // The table the value lives in: one part, its name.
+        u8(out, 1);
+        u16(out, quint16(4));
+        out += utf16(u"TabX"_s);
+        break;
+    case Type::Int: case Type::SmallInt: case Type::BigInt:
+        u8(out, 0x26);
+        u8(out, fixedLength(column.type));
+        break;
+    case Type::Bit:
+        u8(out, 0x68);
+        u8(out, 1);
+        break;
+    case Type::Float:
+        u8(out, 0x6D);
+        u8(out, 8);
+        break;
+    case Type::DateTime:
+        u8(out, 0x6F);
+        u8(out, 8);
+        break;
+    case Type::Numeric:
+        u8(out, 0x6C);
+        u8(out, numericLength(column.precision));
+        u8(out, column.precision);
+        u8(out, column.scale);
+        break;
+    }
+    bVarchar(out, column.name);
+}
+
+void typedValue(QByteArray& out, const TdsColumn& column, const QVariant& value)
+{
+    using Type = TdsColumn::Type;
+    const bool null = !value.isValid();
+    switch (column.type) {
+    case Type::Varchar: case Type::NVarchar: case Type::Varbinary: {
+        const QByteArray bytes = textBytes(value, column.type == Type::NVarchar);
+        u16(out, null ? 0xFFFF : quint16(bytes.size()));
+        if (!null)
+            out += bytes;
+        break;
+    }
+    case Type::VarcharMax: case Type::NVarcharMax: case Type::VarbinaryMax: {
+        if (null) {
+            u64(out, ~quint64(0));
+            break;
+        }
+        const QByteArray bytes = textBytes(value, column.type == Type::NVarcharMax);
+        u64(out, quint64(bytes.size()));
+        for (qsizetype at = 0; at < bytes.size(); at += 1000) {
+            const QByteArray piece = bytes.mid(at, 1000);
+            u32(out, quint32(piece.size()));
+            out += piece;
+        }
+        u32(out, 0);
+        break;
+    }
+    case Type::Text: case Type::NText: case Type::Image: {
+        if (null) {
+            u8(out, 0);  // no text pointer: Null
+            break;
+        }
+        const QByteArray bytes = textBytes(value, column.type == Type::NText);
+        u8(out, 16);
+        out += QByteArray(16, '\x01');  // text pointer
+        out += QByteArray(8, '\0');     // timestamp
+        u32(out, quint32(bytes.size()));
+        out += bytes;
+        break;
+    }
+    case Type::Int: case Type::SmallInt: case Type::BigInt: case Type::Bit: {
+        const quint8 length = fixedLength(column.type);
+        u8(out, null ? 0 : length);
+        if (!null) {
+            const quint64 v = quint64(value.toLongLong());
+            for (quint8 i = 0; i < length; ++i)
+                u8(out, quint8(v >> (8 * i)));
+        }
+        break;
+    }
+    case Type::Float: {
+        u8(out, null ? 0 : 8);
+        if (!null) {
+            const double d = value.toDouble();
+            quint64 bits = 0;
+            std::memcpy(&bits, &d, sizeof bits);
+            u64(out, bits);
+        }
+        break;
+    }
+    case Type::DateTime: {
+        u8(out, null ? 0 : 8);
+        if (!null) {
+            // Days since 1900-01-01, then three-hundredths of a second since midnight.
+            const QDateTime at = value.toDateTime();
+            const qint64 days = QDate(1900, 1, 1).daysTo(at.date());
+            const qint64 ticks = (qint64(at.time().msecsSinceStartOfDay()) * 300 + 500) / 1000;
+            u32(out, quint32(qint32(days)));
+            u32(out, quint32(ticks));
+        }
+        break;
+    }
+    case Type::Numeric: {
+        if (null) {
+            u8(out, 0);
+            break;
+        }
+        const quint8 length = numericLength(column.precision);
+        u8(out, length);
+        out += numericBytes(value, column, length);
+        break;
+    }
+    }
+}
+
+void typedResultSet(QByteArray& out, const TdsResult& result)
+{
+    u8(out, 0x81);
+    u16(out, quint16(result.columns.size()));
+    for (const TdsColumn& column : result.columns)
+        typedColumn(out, column);
+    for (const TdsRow& row : result.rows) {
+        u8(out, 0xD1);
+        for (qsizetype i = 0; i < result.columns.size(); ++i)
+            typedValue(out, result.columns.at(i), row.value(i));
+    }
     if (result.failsAfterRows)
         errorMessage(out, *result.failsAfterRows);
 }
@@ -635,7 +838,10 @@ void TdsListener::serve(QTcpSocket& socket)
             last = counts.takeLast();
         for (const quint64 c : counts)
             done(tokens, inner, 0x0001 | counted, noCount ? 0 : c);
-        if (result && !result->column.isEmpty())
+        const bool typed = result && !result->columns.isEmpty();
+        if (typed)
+            typedResultSet(tokens, *result);
+        else if (result && !result->column.isEmpty())
             resultSet(tokens, *result);
         if (result && result->stallsAfterRows) {
             // The attention that ends the wait is answered at the top of the loop.
@@ -643,7 +849,8 @@ void TdsListener::serve(QTcpSocket& socket)
             socket.waitForBytesWritten(5000);
             continue;
         }
-        const quint64 rows = noCount ? 0 : last.value_or(result ? 1 + quint64(result->laterRows.size()) : 0);
+        const quint64 resultRows = typed ? quint64(result->rows.size()) : 1 + quint64(result->laterRows.size());
+        const quint64 rows = noCount ? 0 : last.value_or(result ? resultRows : 0);
         if (type != kRpc) {
             done(tokens, 0xFD, quint16((type == kBatch ? counted : 0) | failed), rows);
         } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QVariant>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -46,6 +47,28 @@ struct TdsRefusal {
     bool neverAnswers = false;
 };
 
+// A column of a result as a real table's column travels: its type, with the
+// precision and scale of a numeric. Text, NText and Image travel as the old
+// long types do (text pointer, timestamp, length), as a server sends a text
+// column: the driver reads such a text whole up to 64 KiB only. The max kinds
+// come in pieces: the driver reads a varchar(max) over 255 bytes not at all.
+struct TdsColumn {
+    enum class Type {
+        Varchar, NVarchar, Varbinary, VarcharMax, NVarcharMax, VarbinaryMax, Text, NText, Image,
+        Int, SmallInt, BigInt, Bit, Numeric, Float, DateTime
+    };
+    QString name;
+    Type type = Type::Varchar;
+    quint8 precision = 18;
+    quint8 scale = 0;
+};
+
+// A row of such a result: one value per column, an invalid QVariant for Null.
+// Texts are QStrings (sent in code page 1252, or UTF-16 for the N types),
+// binaries QByteArrays, whole numbers and bits numbers or bools, a numeric a
+// number or a text such as "-12.50", a float a double, a datetime a QDateTime.
+using TdsRow = QList<QVariant>;
+
 // A result of one row (more when told) whose first column is a varchar of
 // code page 1252 (the usual collation of company databases). Without a column
 // name it is no result set, only "one row affected" (an update that found its
@@ -69,6 +92,11 @@ struct TdsResult {
     // The further columns of the rows after the first, a list a row, when
     // they differ from the first row's.
     QList<QList<QByteArray>> laterMore{};
+    // A result of any shape instead: when there are columns, the result is
+    // exactly these columns and rows, and the fields above but failsAfterRows
+    // are not used.
+    QList<TdsColumn> columns{};
+    QList<TdsRow> rows{};
     // After the rows nothing more, until the client gives up waiting (its
     // query time-out sends an attention, which is acknowledged): a server
     // that stalls part way through a result.

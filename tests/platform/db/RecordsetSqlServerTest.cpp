@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -15,6 +17,7 @@ using namespace lv::db;
 
 namespace {
 
+using lv::test::TdsColumn;
 using lv::test::TdsListener;
 using lv::test::TdsRequest;
 using lv::test::TdsResult;
@@ -85,6 +88,73 @@ TEST(RecordsetOnSqlServer, EveryAccessorTellsAValueANullAndAnUnreadableValueApar
         conn.close();
         listener.stop();
     }
+}
+
+// The listener serves the column types real tables have; the driver reads
+// each as its type and a Null of each as Null. A long text comes whole up to
+// 64 KiB as text (the type a server sends for a text column) but beyond 255
+// bytes not at all as varchar(max), and not beyond 64 KiB as text.
+TEST(RecordsetOnSqlServer, TheListenerServesEachColumnTypeAsARealTableDoes)
+{
+    using Type = TdsColumn::Type;
+    const QDateTime at(QDate(2024, 3, 1), QTime(10, 30, 15));
+    const QByteArray picture(70000, '\x7f');
+    const struct {
+        TdsColumn column;
+        QVariant sent;
+        QString read;  // as text; none for a value the driver cannot read
+        bool readable = true;
+    } cases[] = {
+        {{u"Inteiro"_s, Type::Int}, 12, u"12"_s},
+        {{u"Pequeno"_s, Type::SmallInt}, -7, u"-7"_s},
+        {{u"Grande"_s, Type::BigInt}, Q_INT64_C(9000000000), u"9000000000"_s},
+        {{u"Sim"_s, Type::Bit}, true, u"1"_s},
+        {{u"NumRegisto"_s, Type::Numeric, 18, 0}, u"123"_s, u"123"_s},
+        {{u"Preco"_s, Type::Numeric, 9, 2}, u"-12.50"_s, u"-12.5"_s},
+        {{u"Taxa"_s, Type::Float}, 2.25, u"2.25"_s},
+        {{u"Data"_s, Type::DateTime}, at, at.toString(u"yyyy-MM-ddTHH:mm:ss.zzz"_s)},
+        {{u"Nome"_s, Type::Varchar}, u"Bloqueado £"_s, u"Bloqueado £"_s},
+        {{u"Largo"_s, Type::NVarchar}, u"Ω ç"_s, u"Ω ç"_s},
+        {{u"Nota"_s, Type::Text}, QString(300, u'e'), QString(300, u'e')},
+        {{u"NotaN"_s, Type::NText}, QString(20000, u'Ω'), QString(20000, u'Ω')},
+        {{u"Imagem"_s, Type::Image}, picture, QString::fromLatin1(picture)},
+        {{u"Maximo"_s, Type::VarcharMax}, QString(300, u'e'), {}, false},
+        {{u"Enorme"_s, Type::Text}, QString(70000, u'e'), {}, false},
+    };
+    TdsResult answer;
+    lv::test::TdsRow values;
+    for (const auto& c : cases) {
+        answer.columns << c.column;
+        values << c.sent;
+    }
+    answer.rows = {values, lv::test::TdsRow(values.size())};
+    TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
+        if (r.statement.contains(u"TabX"_s))
+            return answer;
+        return std::nullopt;
+    });
+    Connection conn;
+    ASSERT_TRUE(conn.open({lv::test::listenerServer(listener), u"Mestrano0001"_s, u"sa"_s, Authentication::Sql, 5, 5},
+                          u"pw"_s))
+        << conn.lastError().description.toStdString();
+    Recordset rs = conn.select(Sql(u"select * from TabX"_s));
+    ASSERT_FALSE(rs.eof()) << rs.error().description.toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column.name.toStdString());
+        const QVariant v = rs.value(c.column.name);
+        EXPECT_EQ(v.isValid(), c.readable);
+        if (c.readable) {
+            EXPECT_FALSE(rs.isNull(c.column.name));
+            EXPECT_EQ(v.toString(), c.read);
+        }
+    }
+    ASSERT_TRUE(rs.moveNext()) << rs.error().description.toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column.name.toStdString());
+        EXPECT_TRUE(rs.isNull(c.column.name));
+        EXPECT_EQ(rs.text(c.column.name), QString());
+    }
+    EXPECT_FALSE(rs.moveNext());
 }
 
 } // namespace
