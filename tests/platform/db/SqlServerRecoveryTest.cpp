@@ -66,17 +66,18 @@ TEST(SqlServerRecovery, ATransactionTheServerEndedIsNeverHalfKept)
         QString refused;
         TdsRefusal refusal;
         bool commit;
-        // Set: the refused statement is a select whose result ends with the
+        // Given: the refused statement is a select whose result ends with the
         // refusal after these rows.
-        QList<QByteArray> rowsBefore{};
+        QStringList rowsBefore{};
     } cases[] = {
         {"DDL error, commit", u"create table"_s,
          {2714, u"There is already an object named 'Lv_Config' in the database."_s, true}, true},
         {"DDL error, rollback", u"create table"_s,
          {2714, u"There is already an object named 'Lv_Config' in the database."_s, true}, false},
         {"deadlock victim, commit", u"update armazens"_s, deadlock, true},
-        {"deadlock victim part way through a result, commit", u"select Artigo"_s, deadlock, true, {"A1", "A2"}},
-        {"deadlock victim part way through a result, rollback", u"select Artigo"_s, deadlock, false, {"A1", "A2"}},
+        {"deadlock victim part way through a result, commit", u"select Artigo"_s, deadlock, true, {u"A1"_s, u"A2"_s}},
+        {"deadlock victim part way through a result, rollback", u"select Artigo"_s, deadlock, false,
+         {u"A1"_s, u"A2"_s}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,8 +85,12 @@ TEST(SqlServerRecovery, ATransactionTheServerEndedIsNeverHalfKept)
         TdsListener listener([&c, partWay](const TdsRequest& r) -> std::optional<lv::test::TdsResult> {
             if (!partWay || !r.statement.startsWith(c.refused))
                 return std::nullopt;
-            return lv::test::TdsResult{u"Artigo"_s, c.rowsBefore.first(), lv::test::TdsResult::Kind::Varchar, {},
-                                       false, c.rowsBefore.mid(1), c.refusal};
+            lv::test::TdsResult result;
+            result.columns = {{u"Artigo"_s}};
+            for (const QString& row : c.rowsBefore)
+                result.rows << lv::test::TdsRow{row};
+            result.failsAfterRows = c.refusal;
+            return result;
         });
         listener.setRefusal([&c, partWay](const TdsRequest& r) -> std::optional<TdsRefusal> {
             if (!partWay && r.statement.startsWith(c.refused))
@@ -98,9 +103,9 @@ TEST(SqlServerRecovery, ATransactionTheServerEndedIsNeverHalfKept)
         ASSERT_TRUE(conn.execute(Sql(u"insert into LogGeral (Evento) values (?)"_s), {u"11"_s}));
         if (partWay) {
             Recordset rs = conn.select(Sql(u"select Artigo from Artigos"_s));
-            QList<QByteArray> read;
+            QStringList read;
             for (; !rs.eof(); rs.moveNext())
-                read << rs.text(u"Artigo"_s).toLatin1();
+                read << rs.text(u"Artigo"_s);
             EXPECT_EQ(read, c.rowsBefore);
             EXPECT_EQ(rs.error().number, c.refusal.number) << rs.error().description.toStdString();
         } else if (c.refused.startsWith(u"create"_s)) {
