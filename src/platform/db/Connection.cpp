@@ -498,10 +498,14 @@ Recordset Connection::selectAfterWrites(const Sql& sql, const QVariantList& para
         return Recordset(m_lastError);
     while (!query->isSelect()) {
         if (!query->nextResult()) {
-            if (!query->lastError().isValid())
+            if (query->lastError().isValid()) {
+                // A statement of the batch failed: the server may have ended the transaction.
+                failFromStatement(*query);
+                query.reset();
+                afterFailure();
+            } else {
                 fail({-1, u"A instrução não devolveu nenhum resultado."_s});
-            else
-                fetchFailed(*query);
+            }
             return Recordset(m_lastError);
         }
     }
