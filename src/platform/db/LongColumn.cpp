@@ -743,8 +743,9 @@ DbResult<void> Connection::readEmbeddedInChunks(const RowColumn& field, LongKind
     QStringDecoder utf8(QStringConverter::Utf8);
     qint64 units = 0;  // written so far: bytes, or characters of a text
     // The reads are a statement of this connection. SQLite ends the
-    // transaction at hand for a read error when it closes the value, which
-    // it does before the connection asks whether the transaction is there.
+    // transaction at hand for a read error when the value is closed: it is
+    // closed inside the call, before the connection asks whether the
+    // transaction is still there.
     const DbError read = null ? DbError{} : callOnHandle([&] {
         SqliteBlob blob(database(), field.table, field.column, rowid, false);
         for (qint64 offset = 0;
