@@ -4,11 +4,13 @@
 #include "DbUtilitiesTestSupport.h"
 #include "pelk/Pelk.h"
 
+#include "FailingDiskReads.h"
 #include "FileSizeLimit.h"
 #include "RecordingBar.h"
 #include "TdsListener.h"
 #include "TempDir.h"
 #include "erp_rules/PelkErp.h"
+#include "platform/db/EmbeddedServer.h"
 #include "toolkit/RaisedError.h"
 #include "toolkit/SessionState.h"
 
@@ -231,6 +233,76 @@ TEST_F(CallersTransaction, ATransactionTheEmbeddedServerEndedIsNeverHalfKept)
             EXPECT_EQ(written(), start) << "a member's work was kept";
             run(u"delete from Registo"_s);
         }
+    }
+}
+
+// A read error met while a select's rows are stepped, or while a long value
+// is read in place, ends SQLite's transaction as a failed write does: the
+// caller's next write is refused, a member's save answers False, the commit
+// fails, and nothing of the transaction is kept.
+TEST_F(CallersTransaction, AReadErrorPartWayThroughAResultEndsTheCallersTransactionOnTheEmbeddedServer)
+{
+    // Many pages, written by another connection: the caller reads them from the disk.
+    run(QStringList{
+        u"create table Registo (V text)"_s,
+        u"create table Grande (V text)"_s,
+        u"insert into Grande (V) with recursive c(x) as (select 1 union all select x + 1 from c where x < 2000) "
+        u"select printf('%0500d', x) from c"_s,
+        u"create table Anexos (NumRegisto integer primary key autoincrement, Dados blob)"_s,
+        u"insert into Anexos (Dados) values (randomblob(1572864))"_s,
+    });
+    const QString out = dir.file(u"anexo.bin"_s);
+    const struct {
+        const char* what;
+        // Meets the read error (armed on the way) and answers whether it failed.
+        std::function<bool(db::Connection&, FailingDiskReads&)> read;
+    } reads[] = {
+        {"a select's rows",
+         [](db::Connection& caller, FailingDiskReads& disk) {
+             db::Recordset rs = caller.select(db::Sql(u"select V from Grande"_s, u"select V from Grande"_s));
+             EXPECT_FALSE(rs.eof()) << rs.error().description.toStdString();
+             disk.failAfter(2);
+             int rows = 1;
+             while (rs.moveNext())
+                 ++rows;
+             EXPECT_LT(rows, 2000) << "the read error came part way";
+             return rs.failed();
+         }},
+        {"a long value read in place",
+         [&out](db::Connection&, FailingDiskReads& disk) {
+             disk.failAfter(20);
+             try {
+                 return !gPelk().FicheiroSqlToDisk({}, out, u"Anexos"_s, u"Dados"_s, 0);
+             } catch (const RaisedError&) {
+                 return true;
+             }
+         }},
+    };
+    const db::Sql insert(u"insert into Registo (V) values (?)"_s, u"insert into Registo (V) values (?)"_s);
+    for (const auto& r : reads) {
+        SCOPED_TRACE(r.what);
+        const QStringList start = written();
+        FailingDiskReads disk(db::embedded::databaseFile(fixture.folder(), u"Mestrano0001"_s));
+        db::Connection& caller = gConnLocal();
+        ASSERT_TRUE(open(caller)) << caller.lastError().description.toStdString();
+        ASSERT_TRUE(caller.beginTransaction());
+        ASSERT_TRUE(caller.execute(insert, {u"A"_s}));
+
+        EXPECT_TRUE(r.read(caller, disk));
+        EXPECT_TRUE(disk.failed()) << "the read error was met";
+        EXPECT_FALSE(caller.execute(insert, {u"B"_s}));
+        EXPECT_FALSE(gPelk().UtilConfig_Div_Guarda_bln(u"U1"_s, u"frmX"_s, u"Largura"_s, QVariant(qint32(10))));
+        EXPECT_TRUE(caller.inTransaction()) << "the caller's transaction is still the caller's to end";
+        EXPECT_FALSE(caller.commit());
+        EXPECT_TRUE(caller.lastError().description.contains(u"servidor terminou"_s))
+            << caller.lastError().description.toStdString();
+
+        EXPECT_EQ(column(u"select V from Registo"_s), QVariantList{});
+        EXPECT_EQ(written(), start);
+        EXPECT_FALSE(QFile::exists(out));
+        EXPECT_TRUE(caller.execute(insert, {u"depois"_s})) << caller.lastError().description.toStdString();
+        EXPECT_EQ(column(u"select V from Registo"_s), QVariantList{u"depois"_s});
+        run(u"delete from Registo"_s);
     }
 }
 

@@ -98,4 +98,38 @@ TEST_F(ReadCutShort, AReadThatFailsPartWayIsAnErrorNotTheEndOfTheRows)
     }
 }
 
+// A time-out met while a copy's source rows come raises the time-out's
+// number, never 0, which callers read as no error; the rows before it stay.
+TEST_F(ReadCutShort, ACopyWhoseSourceStopsSendingRowsRaisesTimeoutExpired)
+{
+    run(u"create table Amostra (NumRegisto integer primary key autoincrement, Codigo varchar (10), "
+        u"Nome varchar (20))"_s);
+    TdsListener listener([](const TdsRequest& r) -> std::optional<TdsResult> {
+        if (r.statement.contains(u"TotReg"_s))
+            return TdsResult{u"TotReg"_s, "3"};
+        if (r.statement.contains(u"sys.columns"_s))
+            return TdsResult{u"name"_s, "Codigo", TdsResult::Kind::Varchar,
+                             {{u"type"_s, "varchar"}, {u"max_length"_s, "10"}}, false, {"Nome"}};
+        if (!r.statement.contains(u"from [Amostra]"_s))
+            return std::nullopt;
+        TdsResult rows{u"Codigo"_s, "C1", TdsResult::Kind::Varchar, {{u"Nome"_s, "um"}}, false, {"C2"}, {},
+                       {{"dois"}}};
+        rows.stallsAfterRows = true;
+        return rows;
+    });
+    lv::db::Connection source;
+    ASSERT_TRUE(source.open({lv::test::listenerServer(listener), u"Mestrano0001"_s, u"lumivart"_s,
+                             lv::db::Authentication::Sql, 1, 15},
+                            u"demo"_s))
+        << source.lastError().description.toStdString();
+    lv::test::RecordingBar bar;
+    try {
+        lv::PelkErp().Transfere_Tabelas(u"Amostra"_s, {}, source, gConnLocal(), bar);
+        ADD_FAILURE() << "the copy did not raise";
+    } catch (const lv::RaisedError& e) {
+        EXPECT_EQ(e.number(), lv::db::kErrTimeout) << e.description().toStdString();
+    }
+    EXPECT_EQ(lv::test::cellOf(u"select group_concat(Nome) from Amostra"_s), u"um,dois"_s);
+}
+
 } // namespace

@@ -427,8 +427,9 @@ void typedResultSet(QByteArray& out, const TdsResult& result)
         errorMessage(out, *result.failsAfterRows);
 }
 
-// Splits a token stream into reply packets.
-QByteArray packets(const QByteArray& tokens)
+// Splits a token stream into reply packets; the last one ends the reply
+// unless told otherwise.
+QByteArray packets(const QByteArray& tokens, bool ends = true)
 {
     constexpr int kBody = 4096 - 8;
     QByteArray out;
@@ -437,7 +438,7 @@ QByteArray packets(const QByteArray& tokens)
         const QByteArray body = tokens.mid(at, kBody);
         at += body.size();
         u8(out, 0x04);
-        u8(out, at >= tokens.size() ? 0x01 : 0x00);
+        u8(out, ends && at >= tokens.size() ? 0x01 : 0x00);
         const quint16 length = quint16(body.size() + 8);
         u8(out, length >> 8);  // the header's length is big-endian
         u8(out, length & 0xFF);
@@ -819,6 +820,8 @@ void TdsListener::serve(QTcpSocket& socket)
                     transactionChange(tokens, 8, ++descriptor);
             }
         }
+        if (result && result->failsAfterRows && result->failsAfterRows->endsTransaction)
+            inTransaction = false;
         if (refusal) {
             if (refusal->endsTransaction)
                 inTransaction = false;
@@ -841,6 +844,12 @@ void TdsListener::serve(QTcpSocket& socket)
             typedResultSet(tokens, *result);
         else if (result && !result->column.isEmpty())
             resultSet(tokens, *result);
+        if (result && result->stallsAfterRows) {
+            // The attention that ends the wait is answered at the top of the loop.
+            socket.write(packets(tokens, false));
+            socket.waitForBytesWritten(5000);
+            continue;
+        }
         const quint64 resultRows = typed ? quint64(result->rows.size()) : 1 + quint64(result->laterRows.size());
         const quint64 rows = noCount ? 0 : last.value_or(result ? resultRows : 0);
         if (type != kRpc) {

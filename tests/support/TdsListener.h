@@ -99,6 +99,10 @@ struct TdsResult {
     // are not used.
     QList<TdsColumn> columns{};
     QList<TdsRow> rows{};
+    // After the rows nothing more, until the client gives up waiting (its
+    // query time-out sends an attention, which is acknowledged): a server
+    // that stalls part way through a result.
+    bool stallsAfterRows = false;
 };
 
 // A result of these columns and rows.

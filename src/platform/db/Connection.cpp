@@ -106,6 +106,11 @@ bool driverTimedOut(const QSqlQuery& query)
 
 } // namespace
 
+DbError detail::queryFailure(const QSqlQuery& query)
+{
+    return driverTimedOut(query) ? kTimeout : fromSqlError(query.lastError());
+}
+
 Backend backendOf(const QString& server)
 {
     const QString s = server.trimmed();
@@ -133,6 +138,7 @@ bool Connection::open(const ConnectionSpec& target, const QString& password)
 {
     close();
     m_database = {};
+    m_results = std::make_shared<detail::ResultLink>(*this);
     // A new open starts from a new driver object, as a new connection would.
     if (QSqlDatabase::contains(m_name))
         QSqlDatabase::removeDatabase(m_name);
@@ -302,6 +308,7 @@ void Connection::close()
     m_transactionLoss = TransactionLoss::None;
     m_jobLevels = 0;
     m_password.clear();
+    m_results.reset();
 }
 
 bool Connection::isOpen() const
@@ -327,6 +334,16 @@ bool Connection::failFromStatement(const QSqlQuery& query)
     if (m_backend == Backend::SqlServer && driverTimedOut(query))
         return fail(kTimeout);
     return failFrom(query.lastError());
+}
+
+DbError Connection::fetchFailed(QSqlQuery& query)
+{
+    failFromStatement(query);
+    const DbError failure = m_lastError;
+    // The connection is free for the question afterFailure may ask.
+    query.finish();
+    afterFailure();
+    return failure;
 }
 
 bool Connection::failFrom(const QSqlError& error)
@@ -471,7 +488,7 @@ Recordset Connection::select(const Sql& sql, const QVariantList& params)
     if (!query)
         return Recordset(m_lastError);
     m_lastError = {};
-    return Recordset(std::move(query));
+    return Recordset(std::move(query), m_results);
 }
 
 Recordset Connection::selectAfterWrites(const Sql& sql, const QVariantList& params)
@@ -481,15 +498,19 @@ Recordset Connection::selectAfterWrites(const Sql& sql, const QVariantList& para
         return Recordset(m_lastError);
     while (!query->isSelect()) {
         if (!query->nextResult()) {
-            if (query->lastError().isValid())
+            if (query->lastError().isValid()) {
+                // A statement of the batch failed: the server may have ended the transaction.
                 failFromStatement(*query);
-            else
+                query.reset();
+                afterFailure();
+            } else {
                 fail({-1, u"A instrução não devolveu nenhum resultado."_s});
+            }
             return Recordset(m_lastError);
         }
     }
     m_lastError = {};
-    return Recordset(std::move(query));
+    return Recordset(std::move(query), m_results);
 }
 
 bool Connection::insertRow(const QString& table, const ColumnValues& values)

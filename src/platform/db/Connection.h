@@ -26,6 +26,9 @@ class Recordset;
 class Connection;
 class SqliteCommandTimeout;
 class SqliteKeyedCopies;
+namespace detail {
+struct ResultLink;
+}
 
 // A statement prepared once and run again with new values: jobs that write
 // many rows pay the preparation once. Values bind in order to "?".
@@ -218,6 +221,7 @@ public:
 private:
     friend class Statement;
     friend class JobTransaction;
+    friend class Recordset;
     bool fail(DbError error);
     bool failFrom(const class QSqlError& error);
     bool failFromStatement(const QSqlQuery& query);
@@ -236,6 +240,10 @@ private:
     // are still there (see reopenWhenUnusable, endedByServer).
     void afterFailure();
     void reopenWhenUnusable();
+    // A fetch of a result this session gave failed: it is the connection's
+    // failure, handled as a failed statement's (the server may have ended the
+    // transaction with it). Answers the failure; the query is finished.
+    DbError fetchFailed(QSqlQuery& query);
     void startHandleCall();
     DbError endHandleCall(DbError error);
     bool plainNames(const QString& table, const ColumnValues& values);
@@ -291,6 +299,8 @@ private:
     embedded::MasterStamp m_masterStamp;
     // The command time-out of the embedded server; null when there is none.
     std::unique_ptr<SqliteCommandTimeout> m_commandTimeout;
+    // The results of this session link to it through this (see ResultLink).
+    std::shared_ptr<detail::ResultLink> m_results;
 };
 
 } // namespace lv::db

@@ -5,12 +5,32 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqliteFile.h"
 
+class QSqlQuery;
+
+namespace lv::db {
+class Connection;
+}
+
 namespace lv::db::detail {
 
 inline DbError closedError()
 {
     return {3704, QStringLiteral("Operation is not allowed when the object is closed.")};
 }
+
+// What a result keeps of the connection that gave it: made when the
+// connection opens and dropped when it closes (a reopen too), so a result
+// that outlives the session that ran its statement holds an expired link.
+struct ResultLink {
+    explicit ResultLink(Connection& owner) : connection(owner) {}
+    Connection& connection;
+};
+
+// A failed statement or fetch as the program numbers it: the driver's time-out
+// as the command time-out's, no number of the server's as -1 (never 0). The
+// connection adds what only it knows (the embedded server's own refusals,
+// its command time-out).
+DbError queryFailure(const QSqlQuery& query);
 
 // Bounds one call into the embedded server by the command time-out.
 class TimedCall {

@@ -871,29 +871,36 @@ DbResult<void> Connection::readEmbeddedInChunks(const RowColumn& field, LongKind
     if (null && fieldSize > 0)
         return tooShort;
 
-    std::optional<SqliteBlob> blob;
-    if (!null) {
-        blob.emplace(database(), field.table, field.column, rowid, false);
-        if (!blob->error().isEmpty())
-            return DbError{-1, blob->error()};
-    }
     FileOut file(fileName);
     if (!file.open())
         return file.error();
     QStringDecoder utf8(QStringConverter::Utf8);
     qint64 units = 0;  // written so far: bytes, or characters of a text
-    for (qint64 offset = 0; blob && offset < blob->size() && (fieldSize == -1 || units < fieldSize);) {
-        const QByteArray piece = blob->read(offset, kBlobChunk);
-        if (piece.isEmpty())
-            return DbError{-1, blob->error()};
-        offset += piece.size();
-        QByteArray bytes = isText(kind) ? codepage::toBytes(utf8.decode(piece)) : piece;
-        if (fieldSize != -1)
-            bytes.truncate(std::min<qint64>(bytes.size(), fieldSize - units));
-        units += bytes.size();
-        if (!file.write(bytes))
-            return file.error();
-    }
+    // The reads are a statement of this connection. SQLite ends the
+    // transaction at hand for a read error when the value is closed: it is
+    // closed inside the call, before the connection asks whether the
+    // transaction is still there.
+    const DbError read = null ? DbError{} : callOnHandle([&] {
+        SqliteBlob blob(database(), field.table, field.column, rowid, false);
+        for (qint64 offset = 0;
+             blob.error().isEmpty() && offset < blob.size() && (fieldSize == -1 || units < fieldSize);) {
+            const QByteArray piece = blob.read(offset, kBlobChunk);
+            if (piece.isEmpty())
+                break;
+            offset += piece.size();
+            QByteArray bytes = isText(kind) ? codepage::toBytes(utf8.decode(piece)) : piece;
+            if (fieldSize != -1)
+                bytes.truncate(std::min<qint64>(bytes.size(), fieldSize - units));
+            units += bytes.size();
+            if (!file.write(bytes))
+                break;
+        }
+        return blob.failure();
+    });
+    if (read.isError())
+        return read;
+    if (file.error().isError())
+        return file.error();
     if (fieldSize != -1 && units < fieldSize)
         return tooShort;
     if (units != storedLength)

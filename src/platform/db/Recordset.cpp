@@ -1,5 +1,8 @@
 #include "platform/db/Recordset.h"
 
+#include "platform/db/Connection.h"
+#include "platform/db/ConnectionInternals.h"
+
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -16,7 +19,8 @@ Recordset::Recordset() = default;
 
 Recordset::Recordset(DbError error) : m_error(std::move(error)) {}
 
-Recordset::Recordset(std::unique_ptr<QSqlQuery> query) : m_query(std::move(query))
+Recordset::Recordset(std::unique_ptr<QSqlQuery> query, std::weak_ptr<detail::ResultLink> connection)
+    : m_query(std::move(query)), m_connection(std::move(connection))
 {
     m_record = m_query->record();
     m_eof = !m_query->next();
@@ -27,13 +31,18 @@ Recordset::Recordset(std::unique_ptr<QSqlQuery> query) : m_query(std::move(query
 
 // next() answers false both past the last row and when the fetch failed: only
 // the query's error tells them apart, and a failed fetch must never read as
-// the end of the data.
+// the end of the data. It is numbered as a failed statement is, and the
+// connection handles it as one: the server may have ended its transaction.
 void Recordset::keepFetchError()
 {
     const QSqlError error = m_query->lastError();
-    // An unreadable value met before keeps its place as the first failure.
-    if (error.isValid() && error.type() != QSqlError::NoError && !m_error.isError())
-        m_error = {error.nativeErrorCode().toInt(), error.text()};
+    if (error.isValid() && error.type() != QSqlError::NoError) {
+        const std::shared_ptr<detail::ResultLink> link = m_connection.lock();
+        const DbError failure = link ? link->connection.fetchFailed(*m_query) : detail::queryFailure(*m_query);
+        // An unreadable value met before keeps its place as the first failure.
+        if (!m_error.isError())
+            m_error = failure;
+    }
     m_query->finish();
 }
 

@@ -15,6 +15,10 @@ class QSqlQuery;
 
 namespace lv::db {
 
+namespace detail {
+struct ResultLink;
+}
+
 // A forward-only, read-only result, positioned on its first row when it opens.
 // Reading it to the end, or closing it, frees the connection for the next
 // statement (SQL Server through FreeTDS allows one active result).
@@ -22,7 +26,9 @@ class Recordset {
 public:
     Recordset();
     explicit Recordset(DbError error);
-    explicit Recordset(std::unique_ptr<QSqlQuery> query);
+    // A fetch that fails is also a failure of the connection the link leads
+    // to, while the session that ran the query lasts.
+    Recordset(std::unique_ptr<QSqlQuery> query, std::weak_ptr<detail::ResultLink> connection);
     ~Recordset();
     Recordset(Recordset&&) noexcept;
     Recordset& operator=(Recordset&&) noexcept;
@@ -85,6 +91,7 @@ private:
     bool driverSaysNull(int index) const;
 
     std::unique_ptr<QSqlQuery> m_query;
+    std::weak_ptr<detail::ResultLink> m_connection;
     QSqlRecord m_record;
     // The table and columns of readWhole; empty for any other select.
     QString m_table;

@@ -392,15 +392,26 @@ SqliteBlob::SqliteBlob(const QSqlDatabase& db, const QString& table, const QStri
     : m_db(sqliteHandleOf(db))
 {
     if (!m_db) {
-        m_error = u"A ligação não é do servidor embutido."_s;
+        keepError(-1, u"A ligação não é do servidor embutido."_s);
         return;
     }
     if (sqlite3_blob_open(m_db, "main", table.toUtf8().constData(), column.toUtf8().constData(), rowid,
                           writable ? 1 : 0, &m_blob)
         != SQLITE_OK) {
-        m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        keepError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
         m_blob = nullptr;
     }
+}
+
+void SqliteBlob::keepError(int code, QString text)
+{
+    m_errorCode = code;
+    m_error = std::move(text);
+}
+
+DbError SqliteBlob::failure() const
+{
+    return m_error.isEmpty() ? DbError{} : DbError{m_errorCode, m_error};
 }
 
 SqliteBlob::~SqliteBlob()
@@ -416,9 +427,10 @@ bool SqliteBlob::write(qint64 offset, const QByteArray& bytes)
     if (offset < 0 || offset + bytes.size() > sqlite3_blob_bytes(m_blob)
         || sqlite3_blob_write(m_blob, bytes.constData(), static_cast<int>(bytes.size()), static_cast<int>(offset))
                != SQLITE_OK) {
-        m_error = offset + bytes.size() > sqlite3_blob_bytes(m_blob)
-                      ? u"O valor binário é mais curto do que o que se quer escrever."_s
-                      : QString::fromUtf8(sqlite3_errmsg(m_db));
+        if (offset + bytes.size() > sqlite3_blob_bytes(m_blob))
+            keepError(-1, u"O valor binário é mais curto do que o que se quer escrever."_s);
+        else
+            keepError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
         return false;
     }
     return true;
@@ -436,7 +448,7 @@ QByteArray SqliteBlob::read(qint64 offset, qint64 count)
     QByteArray bytes(std::min(count, size() - offset), Qt::Uninitialized);
     if (sqlite3_blob_read(m_blob, bytes.data(), static_cast<int>(bytes.size()), static_cast<int>(offset))
         != SQLITE_OK) {
-        m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        keepError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
         return {};
     }
     return bytes;

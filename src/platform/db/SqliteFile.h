@@ -184,15 +184,21 @@ public:
 
     // Empty on success, else SQLite's error text.
     QString error() const { return m_error; }
+    // The failure as the connection reports it: SQLite's result code (-1 for
+    // one of this object's own) and text; none on success.
+    DbError failure() const;
     bool write(qint64 offset, const QByteArray& bytes);
     qint64 size() const;
     // Up to count bytes from offset; empty past the end or on failure.
     QByteArray read(qint64 offset, qint64 count);
 
 private:
+    void keepError(int code, QString text);
+
     ::sqlite3* m_db = nullptr;
     ::sqlite3_blob* m_blob = nullptr;
     QString m_error;
+    int m_errorCode = 0;
 };
 
 // Interrupts a call into an open SQLite connection that runs past a limit,

@@ -962,6 +962,42 @@ TEST_F(EmbeddedServerTest, AThousandRowJobInATransactionReadsTheGrantAFewTimesNo
     }
 }
 
+// A result that outlives the session that ran it (its connection reopened or
+// gone) fails alone, with a number (never 0): the session the connection has
+// now goes on, its transaction too.
+TEST_F(EmbeddedServerTest, AResultThatOutlivesItsSessionFailsAloneWithANumber)
+{
+    const Sql insert(u"insert into T (V) values (?)"_s);
+    for (const bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "connection gone" : "connection reopened");
+        auto conn = std::make_unique<Connection>();
+        ASSERT_TRUE(openAna(*conn)) << conn->lastError().description.toStdString();
+        ASSERT_TRUE(conn->execute(u"drop table if exists T"_s));
+        ASSERT_TRUE(conn->execute(u"create table T (V int)"_s));
+        for (const int v : {1, 2, 3})
+            ASSERT_TRUE(conn->execute(insert, {v}));
+        Recordset rs = conn->select(u"select V from T"_s);
+        ASSERT_FALSE(rs.eof());
+        if (gone) {
+            conn.reset();
+        } else {
+            ASSERT_TRUE(openAna(*conn));
+            ASSERT_TRUE(conn->beginTransaction());
+            ASSERT_TRUE(conn->execute(insert, {4}));
+        }
+        EXPECT_FALSE(rs.moveNext());
+        EXPECT_TRUE(rs.failed());
+        EXPECT_EQ(rs.error().number, -1) << rs.error().description.toStdString();
+        if (!gone) {
+            EXPECT_FALSE(conn->lastError().isError()) << conn->lastError().description.toStdString();
+            EXPECT_TRUE(conn->execute(insert, {5})) << conn->lastError().description.toStdString();
+            EXPECT_TRUE(conn->commit()) << conn->lastError().description.toStdString();
+            Recordset kept = conn->select(u"select count(*) from T"_s);
+            EXPECT_EQ(kept.value(0).toInt(), 5);
+        }
+    }
+}
+
 TEST(EmbeddedServerHash, Pbkdf2Sha256GivesThePublishedValues)
 {
     const struct {

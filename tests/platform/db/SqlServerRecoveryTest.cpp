@@ -52,32 +52,48 @@ void hangUpOnFirst(TdsListener& listener, const QString& statement)
 }
 
 // The server ends the open transaction itself (a DDL error, a deadlock
-// victim): what the caller sends after it must not run in autocommit and be
-// kept. The rest of the transaction is refused before it is sent, the commit
-// fails, the rollback succeeds, and the connection goes on in autocommit.
+// victim, also one chosen part way through a result): what the caller sends
+// after it must not run in autocommit and be kept. The rest of the
+// transaction is refused before it is sent, the commit fails, the rollback
+// succeeds, and the connection goes on in autocommit.
 TEST(SqlServerRecovery, ATransactionTheServerEndedIsNeverHalfKept)
 {
+    const TdsRefusal deadlock{1205, u"Transaction (Process ID 52) was deadlocked on lock resources with another "
+                                    u"process and has been chosen as the deadlock victim. Rerun the transaction."_s,
+                              true};
     const struct {
         const char* what;
         QString refused;
         TdsRefusal refusal;
         bool commit;
+        // Given: the refused statement is a select whose result ends with the
+        // refusal after these rows.
+        QStringList rowsBefore{};
     } cases[] = {
         {"DDL error, commit", u"create table"_s,
          {2714, u"There is already an object named 'Lv_Config' in the database."_s, true}, true},
         {"DDL error, rollback", u"create table"_s,
          {2714, u"There is already an object named 'Lv_Config' in the database."_s, true}, false},
-        {"deadlock victim, commit", u"update armazens"_s,
-         {1205, u"Transaction (Process ID 52) was deadlocked on lock resources with another process and has been "
-                u"chosen as the deadlock victim. Rerun the transaction."_s,
-          true},
-         true},
+        {"deadlock victim, commit", u"update armazens"_s, deadlock, true},
+        {"deadlock victim part way through a result, commit", u"select Artigo"_s, deadlock, true, {u"A1"_s, u"A2"_s}},
+        {"deadlock victim part way through a result, rollback", u"select Artigo"_s, deadlock, false,
+         {u"A1"_s, u"A2"_s}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TdsListener listener(noRows());
-        listener.setRefusal([&c](const TdsRequest& r) -> std::optional<TdsRefusal> {
-            if (r.statement.startsWith(c.refused))
+        const bool partWay = !c.rowsBefore.isEmpty();
+        TdsListener listener([&c, partWay](const TdsRequest& r) -> std::optional<lv::test::TdsResult> {
+            if (!partWay || !r.statement.startsWith(c.refused))
+                return std::nullopt;
+            lv::test::TdsResult result;
+            result.columns = {{u"Artigo"_s}};
+            for (const QString& row : c.rowsBefore)
+                result.rows << lv::test::TdsRow{row};
+            result.failsAfterRows = c.refusal;
+            return result;
+        });
+        listener.setRefusal([&c, partWay](const TdsRequest& r) -> std::optional<TdsRefusal> {
+            if (!partWay && r.statement.startsWith(c.refused))
                 return c.refusal;
             return std::nullopt;
         });
@@ -85,10 +101,18 @@ TEST(SqlServerRecovery, ATransactionTheServerEndedIsNeverHalfKept)
         ASSERT_TRUE(conn.open(onListener(listener), u"pw;1"_s)) << conn.lastError().description.toStdString();
         ASSERT_TRUE(conn.beginTransaction()) << conn.lastError().description.toStdString();
         ASSERT_TRUE(conn.execute(Sql(u"insert into LogGeral (Evento) values (?)"_s), {u"11"_s}));
-        if (c.refused.startsWith(u"create"_s))
+        if (partWay) {
+            Recordset rs = conn.select(Sql(u"select Artigo from Artigos"_s));
+            QStringList read;
+            for (; !rs.eof(); rs.moveNext())
+                read << rs.text(u"Artigo"_s);
+            EXPECT_EQ(read, c.rowsBefore);
+            EXPECT_EQ(rs.error().number, c.refusal.number) << rs.error().description.toStdString();
+        } else if (c.refused.startsWith(u"create"_s)) {
             EXPECT_FALSE(conn.execute(Sql(u"create table Lv_Config (N int)"_s)));
-        else
+        } else {
             EXPECT_FALSE(conn.execute(Sql(u"update armazens set Descricao=? where armazem=?"_s), {u"x"_s, u"1"_s}));
+        }
         EXPECT_EQ(conn.lastError().number, c.refusal.number) << "the caller hears the server's own error";
         EXPECT_FALSE(conn.execute(Sql(u"insert into LogGeral (Evento) values (?)"_s), {u"12"_s}));
         EXPECT_EQ(conn.lastError().description.left(40), u"O servidor terminou a transação em curso"_s);
@@ -221,7 +245,8 @@ TEST(SqlServerRecovery, TheLocalMachineIsReachedUnderItsUsualNames)
 }
 
 // A statement the server does not answer within the command time-out fails as
-// on the embedded server, whichever way it was sent, and the next one runs.
+// on the embedded server, whichever way it was sent or when its rows stop
+// coming, and the next one runs.
 TEST(SqlServerRecovery, AStatementPastTheCommandTimeOutReportsTimeoutExpired)
 {
     const struct {
@@ -241,10 +266,27 @@ TEST(SqlServerRecovery, AStatementPastTheCommandTimeOutReportsTimeoutExpired)
              EXPECT_EQ(s.error().number, kErrTimeout);
              return ran;
          }},
+        {"rows, then nothing",
+         [](Connection& c) {
+             Recordset rs = c.select(Sql(u"select Artigo from Artigos"_s));
+             int rows = 0;
+             for (; !rs.eof(); rs.moveNext())
+                 ++rows;
+             EXPECT_EQ(rows, 2);
+             EXPECT_EQ(rs.error().number, kErrTimeout) << rs.error().description.toStdString();
+             return !rs.failed();
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TdsListener listener(noRows());
+        TdsListener listener([](const TdsRequest& r) -> std::optional<lv::test::TdsResult> {
+            if (!r.statement.startsWith(u"select Artigo"_s))
+                return std::nullopt;
+            lv::test::TdsResult stalls{u"Artigo"_s, "A1"};
+            stalls.laterRows = {"A2"};
+            stalls.stallsAfterRows = true;
+            return stalls;
+        });
         listener.setRefusal([](const TdsRequest& r) -> std::optional<TdsRefusal> {
             if (r.statement.startsWith(u"waitfor"_s))
                 return TdsRefusal{0, {}, false, false, true};
