@@ -135,8 +135,10 @@ QVariant PelkErp::LimpaCamposNulos(db::Connection& Coneccao, const QString& strT
         return {};
     }
     QString keyColumn;
+    QStringList names;
     QList<Cleanable> cleanable;
     for (const catalogue::Column& c : listed) {
+        names << c.name;
         const QString upper = c.name.toUpper();
         if (rownumbers::isRowNumberName(upper)) {
             if (keyColumn.isEmpty() || upper == u"NUMREGISTO"_s)
@@ -150,7 +152,9 @@ QVariant PelkErp::LimpaCamposNulos(db::Connection& Coneccao, const QString& strT
 
     // The selected rows' numbers (read whole first: a server connection holds
     // one open result). A table without a row number is cleaned in one go.
-    const db::Sql key = db::dialect::rowBatchKey(keyColumn);
+    // SQLite's row id numbers every row, under a name the table's own columns
+    // leave free: one of them named rowid would number the rows by its values.
+    const db::Sql key = db::dialect::rowBatchKey(keyColumn, db::dialect::freeRowIdName(names));
     const bool keyed =
         !(Coneccao.backend() == db::Backend::Embedded ? key.embedded : key.sqlServer).isEmpty();
     std::vector<qint64> keys;
@@ -200,15 +204,15 @@ QVariant PelkErp::LimpaCamposNulos(db::Connection& Coneccao, const QString& strT
         return true;
     };
     // The rows without a number one at a time, pinned by the table's key
-    // (the rowid on the embedded server). A SQL Server table without a key
-    // cannot pin a row: those rows keep their Nulls in the refused column.
+    // (the row id on the embedded server). A table without a key cannot pin
+    // a row: those rows keep their Nulls in the refused column.
     std::optional<QStringList> pin;
     const auto eachPinned = [&](const Cleanable& c, const db::Sql& range, const QVariantList& rangeValues) {
         if (!pin) {
             const db::DbResult<QStringList> columns = Coneccao.rowKeyColumns(strTabela);
             pin = columns.ok() ? *columns : QStringList();
         }
-        if (pin->isEmpty() && Coneccao.backend() == db::Backend::SqlServer)
+        if (pin->isEmpty())
             return true;
         QList<QVariantList> pinned;  // read whole first, as the numbers are
         {

@@ -362,6 +362,23 @@ TEST_F(NullCleaner, ARowTheDatabaseRefusesCostsOnlyItself)
     }
 }
 
+// A table whose own column is named rowid hides SQLite's row id under that
+// name, and its values (Null, texts) number no row: the rows go by the row id
+// under a name the table leaves free. A row the database refuses costs only
+// itself.
+TEST_F(NullCleaner, ATableThatHidesTheRowIdIsCleanedByTheRowIdAroundARefusedRow)
+{
+    run(QStringList{
+        u"create table Sombra (rowid varchar (10), Nome varchar (10), Qtd int not null)"_s,
+        u"insert into Sombra (rowid, Qtd) values (null, 1), (null, 2), ('x', 3), ('7', 4)"_s,
+        u"create trigger RecusaSombra before update on Sombra when old.Qtd = 2 begin select raise(ABORT, "
+        u"'recusado'); end"_s,
+    });
+    (void)gPelk().LimpaCamposNulos(company, u"Sombra"_s, 0);
+    EXPECT_EQ(rows(u"select Qtd, Nome from Sombra order by Qtd"_s),
+              (QStringList{u"1|"_s, u"2|<null>"_s, u"3|"_s, u"4|"_s}));
+}
+
 // A failure the next row would meet too (the command time-out, another
 // connection's write lock) stops the cleaning at its batch and stays the
 // connection's error: the batches before it are kept as far as the

@@ -202,8 +202,9 @@ public:
     // The columns that pin one row of a table: on SQL Server every column of
     // its primary key, else of its first unique index without a column that
     // may be Null, else its identity column (which may repeat); none for a
-    // table without any. None on the embedded server, whose rowid pins a row
-    // (dialect::rowKeys, dialect::rowKeyCondition).
+    // table without any. On the embedded server SQLite's row id under a name
+    // the table's own columns leave free (a table with none is refused), as
+    // firstRowOf pins it (dialect::rowKeys, dialect::rowKeyCondition).
     DbResult<QStringList> rowKeyColumns(const QString& table);
     // The first row the condition gives, pinned by its key so that a store
     // and the read after it take the same row: the same column with the

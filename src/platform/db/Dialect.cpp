@@ -372,10 +372,13 @@ QString joinedNames(const QStringList& columns, const QString& each, const QStri
 
 } // namespace
 
-const QStringList& rowIdNames()
+QString freeRowIdName(const QStringList& columns)
 {
-    static const QStringList names{u"rowid"_s, u"oid"_s, u"_rowid_"_s};
-    return names;
+    for (const QString& name : {u"rowid"_s, u"oid"_s, u"_rowid_"_s}) {
+        if (!columns.contains(name, Qt::CaseInsensitive))
+            return name;
+    }
+    return {};
 }
 
 Sql rowIdTakers()
@@ -399,7 +402,7 @@ Sql rowKeys(const QString& table, const QStringList& keyColumns)
 {
     const Sql t = quoteName(table);
     return {u"select "_s + joinedNames(keyColumns, u"%1"_s, u","_s) + u" from "_s + t.sqlServer,
-            u"select rowid from "_s + t.embedded};
+            u"select "_s + keyColumns.value(0) + u" from "_s + t.embedded};
 }
 
 Sql rowsUpToTwo(const QString& table, const QString& where)
@@ -414,9 +417,9 @@ Sql rowKeyCondition(const QStringList& keyColumns)
     return {joinedNames(keyColumns, u"%1=?"_s, u" and "_s), keyColumns.value(0) + u"=?"_s};
 }
 
-Sql rowBatchKey(const QString& rowNumberColumn)
+Sql rowBatchKey(const QString& rowNumberColumn, const QString& rowIdName)
 {
-    return {rowNumberColumn.isEmpty() ? QString() : quoteName(rowNumberColumn).sqlServer, u"rowid"_s};
+    return {rowNumberColumn.isEmpty() ? QString() : quoteName(rowNumberColumn).sqlServer, rowIdName};
 }
 
 } // namespace dialect

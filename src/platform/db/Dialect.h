@@ -128,9 +128,11 @@ Sql firstRowOnly(const QString& rest);
 // table's name bound to both "?"). The embedded server pins by SQLite's row
 // id and asks rowIdTakers instead.
 Sql rowKeyCandidates();
-// The names SQLite's row id goes by, in the order they are tried. A table's
-// own column of one of these names hides the row id under that name.
-const QStringList& rowIdNames();
+// The name SQLite's row id answers to in a table of these columns: the first
+// of rowid, oid and _rowid_ that none of them takes (a table's own column of
+// one of these names hides the row id under it); empty when they take all
+// three.
+QString freeRowIdName(const QStringList& columns);
 // The embedded server: whether the table the name gives is WITHOUT ROWID
 // (1) or not (0), once with each of its own columns named as the row id
 // (Null when none); no row when there is no such table. The table's name is
@@ -142,7 +144,8 @@ Sql rowIdTakers();
 // name that no column has as a text).
 Sql firstRowKey(const QString& table, const QStringList& keyColumns, const QString& where);
 // "select <key> from T", the keys of the rows a condition appended to it
-// gives: the named key columns on SQL Server, the rowid on the embedded server.
+// gives: the named key columns on SQL Server; on the embedded server the row
+// id under the one name given, as for firstRowKey.
 Sql rowKeys(const QString& table, const QStringList& keyColumns);
 // How many rows a condition gives, counted up to two: whether it picks one
 // row only.
@@ -152,10 +155,11 @@ Sql rowsUpToTwo(const QString& table, const QString& where);
 // key's order.
 Sql rowKeyCondition(const QStringList& keyColumns);
 // The key a job over many rows goes by in batches: the table's row number on
-// SQL Server (empty when it has none); the rowid on the embedded server, which
-// every table has and which needs no index of its own, so a batch is a range
-// of the table, not a scan of it.
-Sql rowBatchKey(const QString& rowNumberColumn);
+// SQL Server (empty when it has none); on the embedded server SQLite's row id
+// under the name given (see freeRowIdName; empty when it has none), which
+// every row has and which needs no index of its own, so a batch is a range of
+// the table, not a scan of it.
+Sql rowBatchKey(const QString& rowNumberColumn, const QString& rowIdName);
 
 } // namespace dialect
 } // namespace lv::db

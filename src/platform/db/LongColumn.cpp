@@ -232,7 +232,7 @@ DbResult<QString> rowIdName(Connection& connection, const QString& table)
     QStringList taken;
     for (; !rs.eof(); rs.moveNext()) {
         if (!rs.value(1).isNull())
-            taken << rs.value(1).toString().toLower();
+            taken << rs.value(1).toString();
     }
     if (rs.failed())
         return rs.error();
@@ -240,10 +240,8 @@ DbResult<QString> rowIdName(Connection& connection, const QString& table)
     if (withoutRowId)
         return DbError{-1, u"A tabela %1 não tem número de registo (WITHOUT ROWID): nenhum registo se pode "
                            u"fixar."_s.arg(table)};
-    for (const QString& name : dialect::rowIdNames()) {
-        if (!taken.contains(name))
-            return name;
-    }
+    if (const QString name = dialect::freeRowIdName(taken); !name.isEmpty())
+        return name;
     return DbError{-1, u"A tabela %1 tem colunas chamadas rowid, oid e _rowid_, que escondem o número de registo: "
                        u"nenhum registo se pode fixar."_s.arg(table)};
 }
@@ -538,8 +536,12 @@ Recordset Connection::selectTable(const QString& table, const Sql& rest, const Q
 
 DbResult<QStringList> Connection::rowKeyColumns(const QString& table)
 {
-    if (m_backend != Backend::SqlServer)
-        return QStringList();
+    if (m_backend != Backend::SqlServer) {
+        const DbResult<QString> rowId = rowIdName(*this, table);
+        if (!rowId.ok())
+            return rowId.error();
+        return QStringList{*rowId};
+    }
     DbResult<RowKey> key = rowKey(*this, table);
     if (!key.ok())
         return key.error();
