@@ -59,6 +59,11 @@ bool Recordset::moveNext()
 {
     if (m_eof || !m_query)
         return false;
+    // Each fetch is bounded by the command time-out as a statement is (the
+    // embedded server works out a row as it is fetched); the rows still come
+    // at the caller's pace.
+    const std::shared_ptr<detail::ResultLink> link = m_connection.lock();
+    const detail::TimedCall timed(link ? link->connection.m_commandTimeout.get() : nullptr);
     m_eof = !m_query->next();
     if (m_eof)
         keepFetchError();

@@ -42,7 +42,8 @@ public:
     // failed also ends the rows but keeps its error: a reader checks failed()
     // after its loop before it takes what it read for the whole result. A
     // value the driver could not read fails the result the same way, from
-    // whichever accessor met it.
+    // whichever accessor met it. A fetch that runs past the command time-out
+    // fails with the time-out's error.
     bool moveNext();
     void close();
 

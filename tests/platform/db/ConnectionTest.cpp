@@ -633,6 +633,26 @@ TEST_F(EmbeddedServerTest, TheCommandTimeOutEndsAStatementThatRunsPastIt)
     }
     EXPECT_FALSE(rows.failed()) << rows.error().description.toStdString();
     EXPECT_EQ(read, (QList<int>{1, 2, 3}));
+    rows.close();
+
+    // A row that takes longer than the time-out to work out, after rows that
+    // came at once, ends the result with the time-out's error; the caller's
+    // transaction and its write go on.
+    ASSERT_TRUE(conn.beginTransaction());
+    ASSERT_TRUE(conn.insertRow(u"T"_s, {{u"x"_s, 9}}));
+    Recordset slowThird = conn.select(Sql(longRun + u"select v.x from (select 1 as x union all select 2 union all "
+                                                    u"select 3) as v where v.x < 3 or (select count(*) from c where "
+                                                    u"c.x > v.x) >= 0"_s));
+    read.clear();
+    for (; !slowThird.eof(); slowThird.moveNext())
+        read << slowThird.value(0).toInt();
+    EXPECT_EQ(read, (QList<int>{1, 2}));
+    EXPECT_EQ(slowThird.error().number, -2147217871);
+    EXPECT_EQ(slowThird.error().description, u"Timeout expired"_s);
+    ASSERT_TRUE(conn.insertRow(u"T"_s, {{u"x"_s, 10}})) << conn.lastError().description.toStdString();
+    ASSERT_TRUE(conn.commit()) << conn.lastError().description.toStdString();
+    Recordset kept = conn.select(Sql(u"select count(*) from T where x in (9, 10)"_s));
+    EXPECT_EQ(kept.value(0).toInt(), 2);
 }
 
 TEST_F(EmbeddedServerTest, ADatabaseFileThatIsNotAPlainFileOfItsOwnInTheFolderIsRefused)
