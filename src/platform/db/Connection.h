@@ -266,8 +266,9 @@ private:
     void leaveTransaction();
     bool backInAutocommit();
     // firstRowOf, and whether the pin holds the caller's condition (an
-    // identity value other rows share), which a write may make false.
-    DbResult<std::optional<RowColumn>> pinFirstRow(const RowColumn& field, bool& byCondition);
+    // identity value other rows share), which a write may make false. Held:
+    // for a store, the rows read stay locked until its transaction ends.
+    DbResult<std::optional<RowColumn>> pinFirstRow(const RowColumn& field, bool& byCondition, bool held);
     // Writes one value into the column of a row pinned by firstRowOf in the
     // caller's job.
     DbResult<void> storeInRow(const RowColumn& pinned, const QVariant& value);

@@ -389,12 +389,23 @@ Sql rowIdTakers()
             u"left join pragma_table_info(?) c on lower(c.name) in ('rowid','oid','_rowid_')"_s};
 }
 
-Sql firstRowKey(const QString& table, const QStringList& keyColumns, const QString& where)
+namespace {
+
+// SQL Server's table hint that keeps the rows a read gives locked for update
+// until the transaction ends.
+QString heldRows(bool held)
+{
+    return held ? u" with (updlock, holdlock)"_s : QString();
+}
+
+} // namespace
+
+Sql firstRowKey(const QString& table, const QStringList& keyColumns, const QString& where, bool held)
 {
     const Sql t = quoteName(table);
     const QString keys = joinedNames(keyColumns, u"%1"_s, u","_s);
     const QString rowId = keyColumns.value(0);
-    return {u"select top (1) "_s + keys + u" from "_s + t.sqlServer + where + u" order by "_s + keys,
+    return {u"select top (1) "_s + keys + u" from "_s + t.sqlServer + heldRows(held) + where + u" order by "_s + keys,
             u"select "_s + rowId + u" from "_s + t.embedded + where + u" order by "_s + rowId + u" limit 1"_s};
 }
 
@@ -405,10 +416,11 @@ Sql rowKeys(const QString& table, const QStringList& keyColumns)
             u"select "_s + keyColumns.value(0) + u" from "_s + t.embedded};
 }
 
-Sql rowsUpToTwo(const QString& table, const QString& where)
+Sql rowsUpToTwo(const QString& table, const QString& where, bool held)
 {
     const Sql t = quoteName(table);
-    return {u"select count(*) from (select top (2) 1 as Um from "_s + t.sqlServer + where + u") as Primeiros"_s,
+    return {u"select count(*) from (select top (2) 1 as Um from "_s + t.sqlServer + heldRows(held) + where
+                + u") as Primeiros"_s,
             u"select count(*) from (select 1 from "_s + t.embedded + where + u" limit 2)"_s};
 }
 

@@ -141,15 +141,17 @@ Sql rowIdTakers();
 // The key of the first row a condition (" where ..." or empty) gives, in key
 // order: the named key columns on SQL Server; on the embedded server the row
 // id under the one name given, which is never quoted (SQLite reads a quoted
-// name that no column has as a text).
-Sql firstRowKey(const QString& table, const QStringList& keyColumns, const QString& where);
+// name that no column has as a text). Held: on SQL Server the rows read stay
+// locked for update until the transaction ends, so a store writes the row it
+// pinned (the embedded server's write transaction holds the whole file).
+Sql firstRowKey(const QString& table, const QStringList& keyColumns, const QString& where, bool held = false);
 // "select <key> from T", the keys of the rows a condition appended to it
 // gives: the named key columns on SQL Server; on the embedded server the row
 // id under the one name given, as for firstRowKey.
 Sql rowKeys(const QString& table, const QStringList& keyColumns);
 // How many rows a condition gives, counted up to two: whether it picks one
-// row only.
-Sql rowsUpToTwo(const QString& table, const QString& where);
+// row only; held as for firstRowKey.
+Sql rowsUpToTwo(const QString& table, const QString& where, bool held = false);
 // The condition that names one row by its key (the row id's name on the
 // embedded server, as for firstRowKey), a value bound to each "?" in the
 // key's order.

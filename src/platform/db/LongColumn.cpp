@@ -327,9 +327,9 @@ Sql updateRow(const RowColumn& pinned, const Sql& assignment)
 }
 
 // How many rows a condition gives, counted up to two.
-DbResult<qint64> rowsUpToTwo(Connection& connection, const RowColumn& field)
+DbResult<qint64> rowsUpToTwo(Connection& connection, const RowColumn& field, bool held)
 {
-    Recordset rows = connection.select(dialect::rowsUpToTwo(field.table, whereClause(field).sqlServer),
+    Recordset rows = connection.select(dialect::rowsUpToTwo(field.table, whereClause(field).sqlServer, held),
                                        field.conditionParams);
     if (rows.failed() || !rows.isOpen())
         return rows.error().isError() ? rows.error() : connection.lastError();
@@ -341,10 +341,11 @@ DbResult<qint64> rowsUpToTwo(Connection& connection, const RowColumn& field)
 }
 
 // The row a condition gives when it gives one only; none when it gives none,
-// and many when it gives more.
-DbResult<std::optional<RowColumn>> onlyRow(Connection& connection, const RowColumn& field, const DbError& many)
+// and many when it gives more; held as for dialect::firstRowKey.
+DbResult<std::optional<RowColumn>> onlyRow(Connection& connection, const RowColumn& field, const DbError& many,
+                                           bool held)
 {
-    const DbResult<qint64> count = rowsUpToTwo(connection, field);
+    const DbResult<qint64> count = rowsUpToTwo(connection, field, held);
     if (!count.ok())
         return count.error();
     if (*count > 1)
@@ -551,10 +552,10 @@ DbResult<QStringList> Connection::rowKeyColumns(const QString& table)
 DbResult<std::optional<RowColumn>> Connection::firstRowOf(const RowColumn& field)
 {
     bool byCondition = false;
-    return pinFirstRow(field, byCondition);
+    return pinFirstRow(field, byCondition, false);
 }
 
-DbResult<std::optional<RowColumn>> Connection::pinFirstRow(const RowColumn& field, bool& byCondition)
+DbResult<std::optional<RowColumn>> Connection::pinFirstRow(const RowColumn& field, bool& byCondition, bool held)
 {
     if (!dialect::isPlainIdentifier(field.table) || !dialect::isPlainIdentifier(field.column))
         return DbError{-1, u"Um nome de tabela ou de coluna não é um identificador simples."_s};
@@ -569,14 +570,15 @@ DbResult<std::optional<RowColumn>> Connection::pinFirstRow(const RowColumn& fiel
         if (key.columns.isEmpty())
             return onlyRow(*this, field,
                            {-1, u"A tabela %1 não tem chave primária, índice único nem coluna de identidade, e a "
-                                u"condição dá mais de um registo."_s.arg(field.table)});
+                                u"condição dá mais de um registo."_s.arg(field.table)},
+                           held);
     } else {
         const DbResult<QString> rowId = rowIdName(*this, field.table);
         if (!rowId.ok())
             return rowId.error();
         key.columns = QStringList{*rowId};
     }
-    Recordset rs = select(dialect::firstRowKey(field.table, key.columns, where), field.conditionParams);
+    Recordset rs = select(dialect::firstRowKey(field.table, key.columns, where, held), field.conditionParams);
     if (rs.failed() || !rs.isOpen())
         return rs.error().isError() ? rs.error() : m_lastError;
     if (rs.eof())
@@ -595,7 +597,7 @@ DbResult<std::optional<RowColumn>> Connection::pinFirstRow(const RowColumn& fiel
         return std::optional<RowColumn>(byKey);
     // An identity value that other rows share: the caller's condition tells
     // its row from theirs, or none when its rows share it too.
-    const DbResult<qint64> sharing = rowsUpToTwo(*this, byKey);
+    const DbResult<qint64> sharing = rowsUpToTwo(*this, byKey, held);
     if (!sharing.ok())
         return sharing.error();
     if (*sharing <= 1)
@@ -605,7 +607,8 @@ DbResult<std::optional<RowColumn>> Connection::pinFirstRow(const RowColumn& fiel
                    {field.table, field.column, pinnedCondition(field.condition, keyCondition),
                     field.conditionParams + values},
                    {-1, u"A coluna de identidade %1 da tabela %2 repete-se nos registos que a condição dá: nenhum "
-                        u"deles foi lido nem alterado."_s.arg(key.columns.first(), field.table)});
+                        u"deles foi lido nem alterado."_s.arg(key.columns.first(), field.table)},
+                   held);
 }
 
 DbResult<void> Connection::storeInFirstRow(const RowColumn& field, const QVariant& value)
@@ -620,7 +623,9 @@ DbResult<void> Connection::storeInFirstRow(const RowColumn& field, const QVarian
         one.rollback();
         return error;
     };
-    const DbResult<RowColumn> row = pinnedRow(firstRowOf(field));
+    // Held, so that no other session deletes or changes the row before it is written.
+    bool byCondition = false;
+    const DbResult<RowColumn> row = pinnedRow(pinFirstRow(field, byCondition, true));
     if (!row.ok())
         return undo(row.error());
     if (DbResult<void> set = storeInRow(*row, value); !set.ok())
@@ -805,9 +810,9 @@ DbResult<void> Connection::fileToBlob(const QString& fileName, const RowColumn& 
         pieces.rollback();
         return error;
     };
-    // Every piece goes to the one row pinned here.
+    // Every piece goes to the one row pinned and held here.
     bool byCondition = false;
-    const DbResult<RowColumn> row = pinnedRow(pinFirstRow(field, byCondition));
+    const DbResult<RowColumn> row = pinnedRow(pinFirstRow(field, byCondition, true));
     if (!row.ok())
         return undo(row.error());
     const RowColumn& pinned = *row;
@@ -835,7 +840,7 @@ DbResult<void> Connection::fileToBlob(const QString& fileName, const RowColumn& 
     if (byCondition) {
         const DbError lostRow{-1, u"O registo de %1 deixou de satisfazer a condição durante a gravação de %2; nada "
                                   u"foi gravado."_s.arg(pinned.table, pinned.column)};
-        const DbResult<std::optional<RowColumn>> still = onlyRow(*this, pinned, lostRow);
+        const DbResult<std::optional<RowColumn>> still = onlyRow(*this, pinned, lostRow, false);
         if (!still.ok())
             return undo(still.error());
         if (!*still)

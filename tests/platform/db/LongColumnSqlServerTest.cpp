@@ -431,10 +431,17 @@ TEST_F(LongColumnSqlServer, StoresAndTheReadAfterThemTakeTheRowOfTheLowestKey)
                         u"select cast(substring(cast([Texto] as varchar(max)),@P1,@P2) as varbinary(max)) "
                         u"from [Ficheiros] where [NumRegisto]=@P3"_s,
                     }));
-    const auto pins = std::count_if(listener.requests().begin(), listener.requests().end(), [](const TdsRequest& r) {
-        return r.statement == u"select top (1) [NumRegisto] from [Ficheiros] where Nome<>@P1 order by [NumRegisto]"_s;
-    });
-    EXPECT_EQ(pins, 3) << "the row is pinned once a store and once for the read";
+    // A store holds the row it pins until it commits, so that no other
+    // session deletes or changes it first; the read holds nothing.
+    const auto pins = [&](const QString& hint) {
+        return std::count_if(listener.requests().begin(), listener.requests().end(), [&](const TdsRequest& r) {
+            return r.statement
+                   == u"select top (1) [NumRegisto] from [Ficheiros]"_s + hint
+                          + u" where Nome<>@P1 order by [NumRegisto]"_s;
+        });
+    };
+    EXPECT_EQ(pins(u" with (updlock, holdlock)"_s), 2) << "the row is pinned and held once a store";
+    EXPECT_EQ(pins(QString()), 1) << "and pinned once for the read";
 }
 
 TEST_F(LongColumnSqlServer, ATableWithoutAKeyServesAConditionOfOneRowOnly)
@@ -481,19 +488,20 @@ TEST_F(LongColumnSqlServer, AStorePinsItsRowByEveryColumnOfTheTablesKey)
     } cases[] = {
         {"a primary key of two columns, before the identity column",
          {{"Empresa"}, {"Codigo"}, {"NumRegisto", "2", "0"}},
-         u"select top (1) [Empresa],[Codigo] from [Ficheiros] where Nome<>@P1 order by [Empresa],[Codigo]"_s,
+         u"select top (1) [Empresa],[Codigo] from [Ficheiros] with (updlock, holdlock) where Nome<>@P1 order by [Empresa],[Codigo]"_s,
          u"update [Ficheiros] set [Texto]=@P1 where [Empresa]=@P2 and [Codigo]=@P3"_s, {u"E1"_s, u"C9"_s}},
         {"a unique index, before the identity column",
          {{"Codigo", "1", "3"}, {"Empresa", "1", "3"}, {"NumRegisto", "2", "0"}},
-         u"select top (1) [Codigo],[Empresa] from [Ficheiros] where Nome<>@P1 order by [Codigo],[Empresa]"_s,
+         u"select top (1) [Codigo],[Empresa] from [Ficheiros] with (updlock, holdlock) where Nome<>@P1 order by [Codigo],[Empresa]"_s,
          u"update [Ficheiros] set [Texto]=@P1 where [Codigo]=@P2 and [Empresa]=@P3"_s, {u"E1"_s, u"C9"_s}},
         {"a unique index that may hold Null, then one that may not",
          {{"Referencia", "1", "2", "1"}, {"Codigo", "1", "3"}, {"NumRegisto", "2", "0"}},
-         u"select top (1) [Codigo] from [Ficheiros] where Nome<>@P1 order by [Codigo]"_s,
+         u"select top (1) [Codigo] from [Ficheiros] with (updlock, holdlock) where Nome<>@P1 order by [Codigo]"_s,
          u"update [Ficheiros] set [Texto]=@P1 where [Codigo]=@P2"_s, {u"E1"_s}},
         {"only the identity column is left",
          {{"Referencia", "1", "2", "1"}, {"NumRegisto", "2", "0"}},
-         u"select top (1) [NumRegisto] from [Ficheiros] where Nome<>@P1 order by [NumRegisto]"_s,
+         u"select top (1) [NumRegisto] from [Ficheiros] with (updlock, holdlock) where Nome<>@P1 order by "
+         u"[NumRegisto]"_s,
          u"update [Ficheiros] set [Texto]=@P1 where [NumRegisto]=@P2"_s, {u"E1"_s}},
     };
     for (const auto& c : cases) {
