@@ -63,7 +63,9 @@ bool JobTransaction::commit()
     m_connection.m_jobLevels = m_level - 1;
     if (m_connection.backend() == Backend::Embedded)
         return m_connection.execute(release(m_level));
-    return true;
+    // SQL Server keeps the savepoint: the work stands while the caller's
+    // transaction does.
+    return m_connection.ready();
 }
 
 bool JobTransaction::rollback()

@@ -124,6 +124,32 @@ TEST(JobTransaction, OnSqlServerAJoinedJobSendsASavepointAndNoCommit)
     }
 }
 
+// A joined job whose statement the server answered by ending the caller's
+// transaction (a deadlock victim) keeps nothing: its commit says so, as the
+// embedded server's refused release does.
+TEST(JobTransaction, AJoinedJobWhoseTransactionTheServerEndedDoesNotCommit)
+{
+    lv::test::TdsListener listener([](const lv::test::TdsRequest&) { return std::optional<lv::test::TdsResult>(); });
+    listener.setRefusal([](const lv::test::TdsRequest& r) -> std::optional<lv::test::TdsRefusal> {
+        if (r.statement.startsWith(u"insert"_s))
+            return lv::test::TdsRefusal{1205, u"Transaction was deadlocked and has been chosen as the victim."_s, true};
+        return std::nullopt;
+    });
+    Connection conn;
+    ASSERT_TRUE(conn.open({lv::test::listenerServer(listener), u"Mestrano0001"_s, u"lumivart"_s, Authentication::Sql,
+                           5, 5},
+                          u"pw"_s))
+        << conn.lastError().description.toStdString();
+    ASSERT_TRUE(conn.beginTransaction());
+    {
+        JobTransaction job(conn);
+        ASSERT_TRUE(job.begun()) << conn.lastError().description.toStdString();
+        EXPECT_FALSE(conn.execute(Sql(u"insert into T (V) values (?)"_s), {u"B"_s}));
+        EXPECT_FALSE(job.commit());
+    }
+    EXPECT_FALSE(conn.commit());
+}
+
 // Caller, outer job, inner job that commits, outer job that rolls back: the
 // outer job's undo takes the inner job's work with its own, on both servers
 // (SQL Server goes back to the newest savepoint of a name).
