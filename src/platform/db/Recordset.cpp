@@ -20,7 +20,7 @@ Recordset::Recordset() = default;
 Recordset::Recordset(DbError error) : m_error(std::move(error)) {}
 
 Recordset::Recordset(std::unique_ptr<QSqlQuery> query, std::weak_ptr<detail::ResultLink> connection)
-    : m_query(std::move(query)), m_connection(std::move(connection))
+    : m_query(std::move(query)), m_connection(std::move(connection)), m_linked(!m_connection.expired())
 {
     m_record = m_query->record();
     m_eof = !m_query->next();
@@ -63,6 +63,10 @@ bool Recordset::moveNext()
     // embedded server works out a row as it is fetched); the rows still come
     // at the caller's pace.
     const std::shared_ptr<detail::ResultLink> link = m_connection.lock();
+    if (sessionGone(link)) {
+        m_eof = true;
+        return false;
+    }
     const detail::TimedCall timed(link ? link->connection.m_commandTimeout.get() : nullptr);
     m_eof = !m_query->next();
     if (m_eof)
@@ -70,9 +74,21 @@ bool Recordset::moveNext()
     return !m_eof;
 }
 
+// The session that ran the statement closed, and its statement handle with
+// it: touched, that handle could act on another session's statement. The
+// result fails there without asking the driver.
+bool Recordset::sessionGone(const std::shared_ptr<detail::ResultLink>& link) const
+{
+    if (!m_linked || link)
+        return false;
+    if (!m_error.isError())
+        m_error = detail::closedError();
+    return true;
+}
+
 void Recordset::close()
 {
-    if (m_query)
+    if (m_query && !sessionGone(m_connection.lock()))
         m_query->finish();
     m_query.reset();
     m_eof = true;
@@ -125,6 +141,8 @@ std::optional<Recordset::Cell> Recordset::cell(int index) const
 {
     if (m_eof || !m_query || index < 0 || index >= m_record.count())
         return std::nullopt;
+    if (sessionGone(m_connection.lock()))
+        return Cell{QVariant(), CellState::Unreadable};
     const QVariant v = decoded(index, m_query->value(index));
     if (v.isValid())
         return m_query->isNull(index) ? nullCell() : Cell{v, CellState::Value};

@@ -90,9 +90,11 @@ private:
     static Cell nullCell();
     void keepFetchError();
     bool driverSaysNull(int index) const;
+    bool sessionGone(const std::shared_ptr<detail::ResultLink>& link) const;
 
     std::unique_ptr<QSqlQuery> m_query;
     std::weak_ptr<detail::ResultLink> m_connection;
+    bool m_linked = false;  // given by a session, which may have closed since
     QSqlRecord m_record;
     // The table and columns of readWhole; empty for any other select.
     QString m_table;

@@ -1005,9 +1005,11 @@ TEST_F(EmbeddedServerTest, AResultThatOutlivesItsSessionFailsAloneWithANumber)
             ASSERT_TRUE(conn->beginTransaction());
             ASSERT_TRUE(conn->execute(insert, {4}));
         }
+        // Its statement went with its session: nothing of it is read again.
+        EXPECT_FALSE(rs.value(u"V"_s).isValid());
         EXPECT_FALSE(rs.moveNext());
         EXPECT_TRUE(rs.failed());
-        EXPECT_EQ(rs.error().number, -1) << rs.error().description.toStdString();
+        EXPECT_EQ(rs.error().number, 3704) << rs.error().description.toStdString();
         if (!gone) {
             EXPECT_FALSE(conn->lastError().isError()) << conn->lastError().description.toStdString();
             EXPECT_TRUE(conn->execute(insert, {5})) << conn->lastError().description.toStdString();
