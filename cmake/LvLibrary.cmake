@@ -62,21 +62,28 @@ function(lv_test name)
     # Fixtures in an anonymous namespace are fine; GCC warns about them only
     # when a batch includes the file instead of compiling it as the main one.
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-    if(LV_GROUP_TESTS)
-        lv_add_test_suites(${name})
-    else()
-        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-            PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-    endif()
+    lv_add_test_suites(${name})
 endfunction()
 
-# The tests of a GoogleTest program as CTest tests, found when the program is
-# linked (a new TEST needs no change here): one process per suite, except the
-# suites listed in LV_TESTS_APART (see cmake/LvTestSuites.cmake). Every test
-# copies the demo server the fixture step built once (tests/CMakeLists.txt).
+# lv_add_test_suites(<name> [EACH_TEST_APART]): the tests of a GoogleTest
+# program as CTest tests, found when the program is linked (a new TEST needs no
+# change here): one process per suite, except the suites listed in
+# LV_TESTS_APART (see cmake/LvTestSuites.cmake), and one per test with
+# EACH_TEST_APART or LV_GROUP_TESTS=OFF. Grouped, every test copies the demo
+# server the fixture step built once (tests/CMakeLists.txt).
 function(lv_add_test_suites name)
+    cmake_parse_arguments(ARG "EACH_TEST_APART" "" "" ${ARGN})
     set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
     string(REPLACE ";" "," apart "${LV_TESTS_APART}")
+    if(ARG_EACH_TEST_APART OR NOT LV_GROUP_TESTS)
+        set(apart "*")
+    endif()
+    set(environment "QT_QPA_PLATFORM=offscreen")
+    set(fixtures "")
+    if(LV_GROUP_TESTS)
+        string(APPEND environment ",LV_FIXTURE_SERVER=${LV_FIXTURE_SERVER}")
+        set(fixtures lv_fixture_server)
+    endif()
     add_custom_command(TARGET ${name} POST_BUILD
         BYPRODUCTS "${ctest_file}"
         COMMAND "${CMAKE_COMMAND}"
@@ -84,8 +91,9 @@ function(lv_add_test_suites name)
             -D "CTEST_FILE=${ctest_file}"
             -D "WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}"
             -D "APART=${apart}"
-            -D "ENVIRONMENT=QT_QPA_PLATFORM=offscreen,LV_FIXTURE_SERVER=${LV_FIXTURE_SERVER}"
-            -D "FIXTURES=lv_fixture_server"
+            -D "ENVIRONMENT=${environment}"
+            -D "FIXTURES=${fixtures}"
+            -D "TIMEOUT=${LV_TEST_TIMEOUT}"
             -P "${PROJECT_SOURCE_DIR}/cmake/LvTestSuites.cmake"
         VERBATIM)
     set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
@@ -139,5 +147,6 @@ function(lv_unsanitized_test name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main ${ARG_LINKS})
     lv_unity_by_default(${name})
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    # Each test measures the resident memory of a process no other test has used.
+    lv_add_test_suites(${name} EACH_TEST_APART)
 endfunction()

@@ -2,9 +2,11 @@
 # CTest file that runs them, one process per suite. A sanitized process costs
 # a few tenths of a second to start and to check its leaks at the end, more
 # than most tests take; the suites' tests do not depend on their order (they pass
-# shuffled). The suites named in APART keep one process per test.
-#   -D TEST_EXECUTABLE=... -D CTEST_FILE=... -D WORKING_DIR=...
-#   -D APART=<suite>,... -D ENVIRONMENT=<name=value>,... -D FIXTURES=<name>,...
+# shuffled). The suites named in APART keep one process per test; APART=*
+# gives every test a process of its own. Every entry is stopped after TIMEOUT
+# seconds, so that a hang names its suite.
+#   -D TEST_EXECUTABLE=... -D CTEST_FILE=... -D WORKING_DIR=... -D TIMEOUT=<seconds>
+#   -D APART=<suite>,...|* -D ENVIRONMENT=<name=value>,... -D FIXTURES=<name>,...
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -43,27 +45,27 @@ foreach(line IN LISTS lines)
 endforeach()
 
 string(REPLACE "," ";" environment "${ENVIRONMENT}")
-set(shared "WORKING_DIRECTORY [==[${WORKING_DIR}]==] ENVIRONMENT [==[${environment}]==]")
+set(shared "WORKING_DIRECTORY [==[${WORKING_DIR}]==] ENVIRONMENT [==[${environment}]==] TIMEOUT ${TIMEOUT}")
 if(FIXTURES)
     string(REPLACE "," ";" fixtures "${FIXTURES}")
     string(APPEND shared " FIXTURES_REQUIRED [==[${fixtures}]==]")
 endif()
-# One test: skipped when gtest says so. A whole suite: skipped only when every
-# test of it was, so that a failure beside a skipped test is never hidden.
-set(skipped_one "\\[  SKIPPED \\]")
-set(skipped_all "\\[  PASSED  \\] 0 tests\\.\n(\\[  SKIPPED \\][^\n]*\n)*$")
+# Skipped only when every test the process ran skipped itself and gtest's
+# summary ends the output, so that neither a failure beside a skipped test nor
+# one reported at exit (a leak) hides behind the skip.
+set(skipped "\\[  PASSED  \\] 0 tests\\.\n(\\[  SKIPPED \\][^\n]*\n)*$")
 
 set(script "")
 # A test asked for by its name runs even when disabled (ctest then leaves it
 # out); a suite's filter leaves its disabled tests out, as gtest does.
-function(add name filter skip disabled)
+function(add name filter disabled)
     set(also_disabled " --gtest_also_run_disabled_tests")
     if(filter MATCHES "\\*$")
         set(also_disabled "")
     endif()
     string(APPEND script
         "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==]${also_disabled})\n"
-        "set_tests_properties([==[${name}]==] PROPERTIES ${shared} SKIP_REGULAR_EXPRESSION [==[${skip}]==]")
+        "set_tests_properties([==[${name}]==] PROPERTIES ${shared} SKIP_REGULAR_EXPRESSION [==[${skipped}]==]")
     if(disabled)
         string(APPEND script " DISABLED TRUE")
     endif()
@@ -75,26 +77,26 @@ foreach(suite IN LISTS suites)
     # "Suite/0" for a typed suite, "Prefix/Suite" for an instantiated one.
     string(REGEX REPLACE "/[0-9]+$" "" bare "${suite}")
     string(REGEX REPLACE "^.*/" "" bare "${bare}")
-    if(bare IN_LIST apart)
+    if(APART STREQUAL "*" OR bare IN_LIST apart)
         foreach(test IN LISTS tests_of_${suite})
             set(disabled FALSE)
             if(suite MATCHES "^DISABLED_" OR test MATCHES "^DISABLED_")
                 set(disabled TRUE)
             endif()
-            add("${name_of_${suite}}.${test}" "${suite}.${test}" "${skipped_one}" ${disabled})
+            add("${name_of_${suite}}.${test}" "${suite}.${test}" ${disabled})
         endforeach()
     else()
         # A disabled test is listed apart, as ctest shows it.
         set(enabled)
         foreach(test IN LISTS tests_of_${suite})
             if(suite MATCHES "^DISABLED_" OR test MATCHES "^DISABLED_")
-                add("${name_of_${suite}}.${test}" "${suite}.${test}" "${skipped_one}" TRUE)
+                add("${name_of_${suite}}.${test}" "${suite}.${test}" TRUE)
             else()
                 list(APPEND enabled "${test}")
             endif()
         endforeach()
         if(enabled)
-            add("${name_of_${suite}}" "${suite}.*" "${skipped_all}" FALSE)
+            add("${name_of_${suite}}" "${suite}.*" FALSE)
         endif()
     endif()
 endforeach()

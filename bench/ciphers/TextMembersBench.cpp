@@ -6,6 +6,7 @@
 //   vs_floor  our time / time to fill a fresh output of the same size (hex)
 // Sizes are characters of the plain text. bench/ciphers/summarise.py turns
 // the JSON of several runs into the tables with min/median/max.
+#include "BenchSupport.h"
 #include "ciphers/Hex.h"
 #include "ciphers/clsEncripta.h"
 #include "platform/CodePage.h"
@@ -47,20 +48,17 @@
 
 namespace {
 
+using lv::bench::secondsSince;
+
 using Clock = std::chrono::steady_clock;
 using Padding = CryptoPP::BlockPaddingSchemeDef::BlockPaddingScheme;
 
-const QString kKey = QStringLiteral("chave-de-ensaio!");
+const QString kKeyText = QStringLiteral("chave-de-ensaio!");
 // The comparison's key: the key text's bytes, twice, for ciphers taking 32.
 const std::vector<CryptoPP::byte> kKeyBytes = [] {
-    const QByteArray bytes = kKey.toLatin1().repeated(2);
+    const QByteArray bytes = kKeyText.toLatin1().repeated(2);
     return std::vector<CryptoPP::byte>(bytes.begin(), bytes.end());
 }();
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // Code-page characters of random bytes; one text per size, made once.
 const QString& plainText(std::size_t size)
@@ -173,7 +171,7 @@ Comparison mcryptRijndael256()
         char algorithm[] = "rijndael-256";
         char mode[] = "ecb";
         std::vector<CryptoPP::byte> key(32, 0);
-        std::memcpy(key.data(), kKey.constData(), 32); // the UTF-16 bytes of the key text, as ours
+        std::memcpy(key.data(), kKeyText.constData(), 32); // the UTF-16 bytes of the key text, as ours
         MCRYPT td = mcrypt_module_open(algorithm, nullptr, mode, nullptr);
         mcrypt_generic_init(td, key.data(), 32, nullptr);
         if (encrypt)
@@ -206,15 +204,15 @@ template <typename Cipher>
 Ours classMembers()
 {
     auto cipher = std::make_shared<Cipher>();
-    return {[cipher](const QString& t, bool hex) { return cipher->EncryptString(t, kKey, hex); },
-            [cipher](const QString& t, bool hex) { return cipher->DecryptString(t, kKey, hex); }};
+    return {[cipher](const QString& t, bool hex) { return cipher->EncryptString(t, kKeyText, hex); },
+            [cipher](const QString& t, bool hex) { return cipher->DecryptString(t, kKeyText, hex); }};
 }
 
 Ours selector(qint32 kind)
 {
     auto selector = std::make_shared<clsEncripta>();
-    return {[selector, kind](const QString& t, bool) { return selector->Encripta(kind, kKey, t); },
-            [selector, kind](const QString& t, bool) { return selector->Desencripta(kind, kKey, t); }};
+    return {[selector, kind](const QString& t, bool) { return selector->Encripta(kind, kKeyText, t); },
+            [selector, kind](const QString& t, bool) { return selector->Desencripta(kind, kKeyText, t); }};
 }
 
 struct CipherClass {

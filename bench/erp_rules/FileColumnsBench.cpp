@@ -2,6 +2,7 @@
 // against the floor: the file read whole and written by one bound update of
 // the same row, on the embedded server, measured in the same iteration. And
 // the memory of a large store: resident before, at its peak and after.
+#include "BenchSupport.h"
 #include "erp_rules/PelkErp.h"
 #include "pelk/Pelk.h"
 #include "platform/FreshMemory.h"
@@ -26,9 +27,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using lv::bench::kDatabase;
+using lv::bench::secondsSince;
 
-const QString kDatabase = u"Mestrano0001"_s;
+using Clock = std::chrono::steady_clock;
 
 void check(bool ok, const char* what)
 {
@@ -39,11 +41,11 @@ void check(bool ok, const char* what)
 }
 
 // An embedded server with the main connection open on a table of files.
-class Server {
+class FileTableServer {
 public:
-    static Server& get()
+    static FileTableServer& get()
     {
-        static Server server;
+        static FileTableServer server;
         return server;
     }
 
@@ -67,7 +69,7 @@ public:
     }
 
 private:
-    Server()
+    FileTableServer()
     {
         if (!QCoreApplication::instance()) {
             static int argc = 1;
@@ -94,11 +96,6 @@ private:
     QTemporaryDir m_dir;
 };
 
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // The floor: the file's bytes, read whole, in one bound update of the row.
 void boundWrite(benchmark::State& state, const QString& path)
 {
@@ -116,7 +113,7 @@ void boundWrite(benchmark::State& state, const QString& path)
 template <class Store>
 void againstBoundWrite(benchmark::State& state, Store store)
 {
-    Server& server = Server::get();
+    FileTableServer& server = FileTableServer::get();
     const QString path = server.file(state.range(0));
     double floorSeconds = 0;
     double oursSeconds = 0;
@@ -168,7 +165,7 @@ double megabytes(std::size_t bytes)
 // Run one size per process (--benchmark_filter=.../200) for a clean peak.
 void BM_ResidentAroundAFileStore(benchmark::State& state)
 {
-    Server& server = Server::get();
+    FileTableServer& server = FileTableServer::get();
     const qint64 size = state.range(0) << 20;
     const QString path = server.file(size);
     double before = 0;

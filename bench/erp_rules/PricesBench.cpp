@@ -3,6 +3,7 @@
 // product's price by code, timed in the same iteration. Counters per call
 // (what the embedded server ran): statements, full-scan steps and automatic
 // index rows; time_ratio (call / floor).
+#include "BenchSupport.h"
 #include "erp_rules/PelkErp.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -30,21 +31,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using lv::bench::fail;
+using lv::bench::secondsSince;
+
 using Clock = std::chrono::steady_clock;
 
 constexpr int kProducts = 100000;
 constexpr int kClients = 100000;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-[[noreturn]] void fail(const char* what, const QString& detail)
-{
-    std::fprintf(stderr, "%s: %s\n", what, qPrintable(detail));
-    std::abort();
-}
 
 class DemoCompany {
 public:

@@ -12,6 +12,7 @@
 //                            prepared once and run per row (vs_row_floor)
 // Counters: floor_ms, vs_floor (our time / floor time), and the statements,
 // commits and full-scan steps per row one job costs the server.
+#include "BenchSupport.h"
 #include "erp_rules/MenuProgress.h"
 #include "erp_rules/PelkErp.h"
 #include "platform/db/Connection.h"
@@ -35,8 +36,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kLogin = u"lumivart"_s;
-const QString kPassword = u"demo"_s;
+using lv::bench::kLogin;
+using lv::bench::kPassword;
+
 const QString kColumns = u"Codigo, Nome, Stock, Preco, Data"_s;
 
 void check(bool ok, const QString& what)
@@ -53,11 +55,11 @@ void check(const lv::db::DbError& e)
 }
 
 // An embedded server with the databases Origem and Destino.
-class Server {
+class SourceAndTargetServer {
 public:
-    static Server& get()
+    static SourceAndTargetServer& get()
     {
-        static Server server;
+        static SourceAndTargetServer server;
         return server;
     }
 
@@ -69,7 +71,7 @@ public:
     QString file(const QString& database) const { return lv::db::embedded::databaseFile(m_dir.path(), database); }
 
 private:
-    Server()
+    SourceAndTargetServer()
     {
         if (!QCoreApplication::instance()) {
             static int argc = 1;
@@ -158,7 +160,7 @@ struct Bar {
 void BM_Transfere_Tabelas(benchmark::State& state)
 {
     const int n = int(state.range(0));
-    const Server& server = Server::get();
+    const SourceAndTargetServer& server = SourceAndTargetServer::get();
     lv::db::Connection source;
     lv::db::Connection destination;
     server.open(source, u"Origem"_s);
@@ -246,7 +248,7 @@ void BM_LimpaCamposNulos(benchmark::State& state)
     const int n = int(state.range(0));
     const CardsTable& t = kCards[state.range(1)];
     lv::db::Connection c;
-    Server::get().open(c, u"Destino"_s);
+    SourceAndTargetServer::get().open(c, u"Destino"_s);
     fillCards(c, t, n);
     lv::setMenuProgress({[](bool, qint32) {}, [] {}});
 
@@ -310,7 +312,7 @@ void replicaLoop(benchmark::State& state, bool inTransaction)
 {
     const int n = int(state.range(0));
     lv::db::Connection c;
-    Server::get().open(c, u"Origem"_s);
+    SourceAndTargetServer::get().open(c, u"Origem"_s);
     fillArticles(c, std::max(n, 10000));
     run(c, articlesTable(u"Arquivo"_s));
 

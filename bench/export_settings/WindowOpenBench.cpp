@@ -3,6 +3,7 @@
 // reads its lists) to its first paint as an MDI child, as after a menu click.
 // The products window fills a grid with every product: it is also measured
 // on a company of 30,000 products, beside the bare read of that grid.
+#include "BenchSupport.h"
 #include "export_settings/EquivalenceStore.h"
 #include "export_settings/ui/frmConfig.h"
 #include "export_settings/ui/frmFiltrosClientes.h"
@@ -40,13 +41,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using lv::bench::fail;
 
-void fail(const char* what, const QString& detail)
-{
-    std::fprintf(stderr, "%s: %s\n", what, qPrintable(detail));
-    std::abort();
-}
+using Clock = std::chrono::steady_clock;
 
 // As after a login to Mestrano0001 of a fresh demo server, with an MDI area
 // shown as the main window holds it. Settings and registry go to a scratch

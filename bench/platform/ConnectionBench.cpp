@@ -2,6 +2,7 @@
 // window does, next to opening the same SQLite file bare. The first open of a
 // login hashes its password; later opens of the same login are remembered.
 // Also one statement on each, and the per-statement check of master.
+#include "BenchSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedServer.h"
 #include "platform/db/Recordset.h"
@@ -22,9 +23,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kLogin = u"lumivart"_s;
-const QString kPassword = u"demo"_s;
-const QString kDatabase = u"Mestrano0001"_s;
+using lv::bench::kDatabase;
+using lv::bench::kLogin;
+using lv::bench::kPassword;
 
 class Server {
 public:

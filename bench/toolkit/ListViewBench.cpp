@@ -5,6 +5,7 @@
 // filled and painted for the first time, reloaded while it shows its rows,
 // and sorted by a click. And what a large list leaves resident once it is
 // cleared or its window is closed.
+#include "BenchSupport.h"
 #include "platform/FreshMemory.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedServer.h"
@@ -38,6 +39,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using lv::bench::fail;
+using lv::bench::secondsSince;
+
 constexpr int kRows = 100000;
 const QString kSelect = u"Select Codigo,Descricao,Data,Valor from Lista"_s;
 // Plain texts, and the same fields as date and value columns with their
@@ -47,17 +51,6 @@ const QString kKeyedColumns =
     u"Código,1000,,,Codigo/Descrição,4000,,,Descricao/Data,1100,C,DATA,Data/Valor,1200,D,VALOR,Valor/"_s;
 
 using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void fail(const char* what, const QString& detail)
-{
-    std::fprintf(stderr, "%s: %s\n", what, qPrintable(detail));
-    std::abort();
-}
 
 // A temporary embedded server with one database holding the table Lista.
 class BenchServer {

@@ -171,7 +171,7 @@ TEST_F(RequestHistory, AnAdditionThatFailsAddsAndLogsNothing)
     EXPECT_TRUE(sink.empty());
 }
 
-class EventLog : public lv::test::HistorySession {
+class EventHistory : public lv::test::HistorySession {
 protected:
     void SetUp() override
     {
@@ -194,7 +194,7 @@ protected:
     lv::ListViewModel list;
 };
 
-TEST_F(EventLog, FindsByDateAndByTheBeginningOfTheEventAndLogsTheSearch)
+TEST_F(EventHistory, FindsByDateAndByTheBeginningOfTheEventAndLogsTheSearch)
 {
     const struct {
         QString date;
@@ -229,7 +229,7 @@ TEST_F(EventLog, FindsByDateAndByTheBeginningOfTheEventAndLogsTheSearch)
     EXPECT_TRUE(sink.empty());
 }
 
-TEST_F(EventLog, ShowsEachColumnAsStoredAndANullColumnEmpty)
+TEST_F(EventHistory, ShowsEachColumnAsStoredAndANullColumnEmpty)
 {
     addLogRow(QVariant(), QVariant(), QVariant(), QVariant());
     addLogRow(u"lumivart"_s, u"2024-03-07"_s, u"08:00:00"_s, u"Saida do Aplicativo "_s);
@@ -244,7 +244,7 @@ TEST_F(EventLog, ShowsEachColumnAsStoredAndANullColumnEmpty)
     EXPECT_EQ(list.selectedRow(), 5);
 }
 
-TEST_F(EventLog, TheEntryOfASearchShowsInTheNextOne)
+TEST_F(EventHistory, TheEntryOfASearchShowsInTheNextOne)
 {
     const QString today = QDate::currentDate().toString(u"dd-MM-yyyy"_s);
     EXPECT_TRUE(lv::history::searchEvents(list, today, QString()).ok());
@@ -256,7 +256,7 @@ TEST_F(EventLog, TheEntryOfASearchShowsInTheNextOne)
     EXPECT_EQ(list.text(0, 3), u"lumivart"_s);
 }
 
-TEST_F(EventLog, AFailedSearchReturnsItsError)
+TEST_F(EventHistory, AFailedSearchReturnsItsError)
 {
     run(u"drop table LUMIVART_Log"_s);
     const lv::db::DbError failure = errorOf(lv::history::searchEvents(list, QString(), QString()));

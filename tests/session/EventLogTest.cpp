@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class EventLog : public lv::test::SessionTest {
+class EventLogWriting : public lv::test::SessionTest {
 protected:
     void SetUp() override
     {
@@ -24,7 +24,7 @@ protected:
     }
 };
 
-TEST_F(EventLog, WritesWhoTheEventAndTheServersDateAndTime)
+TEST_F(EventLogWriting, WritesWhoTheEventAndTheServersDateAndTime)
 {
     lv::test::createLogTable(fixture, u"Mestrano0001"_s);
     // The workstation's clock plays no part.
@@ -51,7 +51,7 @@ TEST_F(EventLog, WritesWhoTheEventAndTheServersDateAndTime)
     EXPECT_TRUE(sink.empty());
 }
 
-TEST_F(EventLog, AConnectionThatFailsWritesNothing)
+TEST_F(EventLogWriting, AConnectionThatFailsWritesNothing)
 {
     lv::test::createLogTable(fixture, u"Mestrano0001"_s);
     Sessao().gstrPassword = u"wrong"_s;
@@ -63,7 +63,7 @@ TEST_F(EventLog, AConnectionThatFailsWritesNothing)
     EXPECT_TRUE(lv::test::logRows(fixture, u"Mestrano0001"_s).isEmpty());
 }
 
-TEST_F(EventLog, TheFirstEntryOfACompanyMakesTheLogTable)
+TEST_F(EventLogWriting, TheFirstEntryOfACompanyMakesTheLogTable)
 {
     // A company whose own tables are not made yet.
     KEL::GravaLog(u"Entrada no Aplicativo"_s);
@@ -73,7 +73,7 @@ TEST_F(EventLog, TheFirstEntryOfACompanyMakesTheLogTable)
     EXPECT_EQ(rows[0].evento, u"Entrada no Aplicativo "_s);
 }
 
-TEST_F(EventLog, AnInsertThatStillFailsIsPassedOverSilently)
+TEST_F(EventLogWriting, AnInsertThatStillFailsIsPassedOverSilently)
 {
     // A log table the entry cannot go into even with its columns added.
     lv::test::execute(fixture, u"Mestrano0001"_s, u"create table LUMIVART_Log (Obrigatorio int not null)"_s);
@@ -82,7 +82,7 @@ TEST_F(EventLog, AnInsertThatStillFailsIsPassedOverSilently)
     EXPECT_TRUE(lv::test::logRows(fixture, u"Mestrano0001"_s).isEmpty());
 }
 
-TEST_F(EventLog, WritesWhileTheMainConnectionIsReading)
+TEST_F(EventLogWriting, WritesWhileTheMainConnectionIsReading)
 {
     lv::test::createLogTable(fixture, u"Mestrano0001"_s);
     ASSERT_TRUE(gConnLocal().open({fixture.server(), u"Mestrano0001"_s, fixture.login(), lv::db::Authentication::Sql,

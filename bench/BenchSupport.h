@@ -1,0 +1,28 @@
+#pragma once
+// What several benchmark programs share.
+#include <QString>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace lv::bench {
+
+// The login and company database of the embedded servers the benchmarks make.
+inline const QString kLogin = QStringLiteral("lumivart");
+inline const QString kPassword = QStringLiteral("demo");
+inline const QString kDatabase = QStringLiteral("Mestrano0001");
+
+inline double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A set-up that fails leaves nothing to measure.
+[[noreturn]] inline void fail(const char* what, const QString& detail)
+{
+    std::fprintf(stderr, "%s: %s\n", what, qPrintable(detail));
+    std::abort();
+}
+
+} // namespace lv::bench
