@@ -67,14 +67,6 @@ std::optional<qint64> wholeNumber(const Decimal& value)
     return value.negative ? -magnitude : magnitude;
 }
 
-// The port a text gives: nullopt for a text that is no whole number or is
-// far out of range.
-std::optional<qint64> portOf(const QString& text)
-{
-    const std::optional<Decimal> number = leadingWhole(text);
-    return number ? wholeNumber(*number) : std::nullopt;
-}
-
 std::optional<QString> textOf(const db::Recordset& rs, const QString& column)
 {
     if (!rs.hasField(column) || rs.isNull(column))
@@ -114,12 +106,13 @@ std::optional<Refusal> limitBox(const ConfigForm& form)
     // Blank or 0 is no port, and saves as 0 (a Null port is written as 0 at
     // every session start); letters alone are no port number.
     const bool letters = !isBlank(form.FTP_Porta) && !startsWithNumber(form.FTP_Porta);
-    if (!letters && !leadingWhole(form.FTP_Porta)) {
+    const std::optional<Decimal> number = leadingWhole(form.FTP_Porta);
+    if (!letters && !number) {
         return Refusal{box(u"A Porta de FTP "_s + form.FTP_Porta + u" não é válida. "_s + decimal::wholeNumberText(),
                            MsgIcon::Exclamation),
                        u"FTP_Porta"_s};
     }
-    const std::optional<qint64> port = portOf(form.FTP_Porta);
+    const std::optional<qint64> port = number ? wholeNumber(*number) : std::nullopt;
     if (letters || !port || *port < 0 || *port > std::numeric_limits<qint16>::max()) {
         return Refusal{box(u"A Porta de FTP tem de ser um número de 1 a %1 (0 ou em branco: sem porta)."_s.arg(
                                std::numeric_limits<qint16>::max()),
@@ -159,11 +152,12 @@ std::optional<Refusal> limitBox(const ConfigForm& form)
 // stored form.
 db::DbResult<> columnValues(const ConfigForm& form, db::ColumnValues& values)
 {
-    if (!leadingWhole(form.FTP_Porta)) {
+    const std::optional<Decimal> number = leadingWhole(form.FTP_Porta);
+    if (!number) {
         const RaisedError mismatch = RaisedError::typeMismatch();
         return db::DbError{mismatch.number(), mismatch.description()};
     }
-    const std::optional<qint64> port = portOf(form.FTP_Porta);
+    const std::optional<qint64> port = wholeNumber(*number);
     if (!port)
         return columns::checkSmallint(u"FTP_Porta"_s, std::numeric_limits<qint64>::max());
     if (db::DbResult<> e = columns::checkSmallint(u"FTP_Porta"_s, *port); !e.ok())

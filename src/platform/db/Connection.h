@@ -173,9 +173,10 @@ public:
     // table's own columns. Through Qt the driver reads a varchar(max) over
     // 255 bytes, and a text over 64 KiB, as no value: on SQL Server the long
     // columns the catalogue lists are read as their stored bytes, and the
-    // result gives each back as its value under its own name. The catalogue is read on every call, so a table changed
-    // meanwhile is read as it is now. Without long columns, and on the
-    // embedded server, every column is read as it is ("*").
+    // result gives each back as its value under its own name. The catalogue
+    // is read on every call, so a table changed meanwhile is read as it is
+    // now. Without long columns, and on the embedded server, every column is
+    // read as it is ("*").
     Recordset selectTable(const QString& table, const Sql& rest, const QVariantList& params = {});
     // Replaces the file by the column's value: text as Windows-1252 bytes,
     // binary as it is, Null as an empty file. An unknown size (-1) reads

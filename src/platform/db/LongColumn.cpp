@@ -246,6 +246,18 @@ DbResult<QString> rowIdName(Connection& connection, const QString& table)
                        u"nenhum registo se pode fixar."_s.arg(table)};
 }
 
+// The columns that pin a row of the table: on SQL Server its key (none for a
+// table without one), on the embedded server SQLite's row id under its free name.
+DbResult<RowKey> pinningKey(Connection& connection, const QString& table)
+{
+    if (connection.backend() == Backend::SqlServer)
+        return rowKey(connection, table);
+    const DbResult<QString> rowId = rowIdName(connection, table);
+    if (!rowId.ok())
+        return rowId.error();
+    return RowKey{{*rowId}, false};
+}
+
 // The caller's condition and the key's together: a key that other rows
 // share names the caller's row only.
 QString pinnedCondition(const QString& condition, const QString& keyCondition)
@@ -537,13 +549,7 @@ Recordset Connection::selectTable(const QString& table, const Sql& rest, const Q
 
 DbResult<QStringList> Connection::rowKeyColumns(const QString& table)
 {
-    if (m_backend != Backend::SqlServer) {
-        const DbResult<QString> rowId = rowIdName(*this, table);
-        if (!rowId.ok())
-            return rowId.error();
-        return QStringList{*rowId};
-    }
-    DbResult<RowKey> key = rowKey(*this, table);
+    DbResult<RowKey> key = pinningKey(*this, table);
     if (!key.ok())
         return key.error();
     return key->columns;
@@ -560,24 +566,16 @@ DbResult<std::optional<RowColumn>> Connection::pinFirstRow(const RowColumn& fiel
     if (!dialect::isPlainIdentifier(field.table) || !dialect::isPlainIdentifier(field.column))
         return DbError{-1, u"Um nome de tabela ou de coluna não é um identificador simples."_s};
     const QString where = whereClause(field).sqlServer;
-    RowKey key;
-    if (m_backend == Backend::SqlServer) {
-        DbResult<RowKey> chosen = rowKey(*this, field.table);
-        if (!chosen.ok())
-            return chosen.error();
-        key = *std::move(chosen);
-        // No key: the condition itself, when it picks one row only.
-        if (key.columns.isEmpty())
-            return onlyRow(*this, field,
-                           {-1, u"A tabela %1 não tem chave primária, índice único nem coluna de identidade, e a "
-                                u"condição dá mais de um registo."_s.arg(field.table)},
-                           held);
-    } else {
-        const DbResult<QString> rowId = rowIdName(*this, field.table);
-        if (!rowId.ok())
-            return rowId.error();
-        key.columns = QStringList{*rowId};
-    }
+    DbResult<RowKey> chosen = pinningKey(*this, field.table);
+    if (!chosen.ok())
+        return chosen.error();
+    const RowKey key = *std::move(chosen);
+    // No key (on SQL Server): the condition itself, when it picks one row only.
+    if (key.columns.isEmpty())
+        return onlyRow(*this, field,
+                       {-1, u"A tabela %1 não tem chave primária, índice único nem coluna de identidade, e a "
+                            u"condição dá mais de um registo."_s.arg(field.table)},
+                       held);
     Recordset rs = select(dialect::firstRowKey(field.table, key.columns, where, held), field.conditionParams);
     if (rs.failed() || !rs.isOpen())
         return rs.error().isError() ? rs.error() : m_lastError;
