@@ -163,23 +163,16 @@ TEST(SqlServerSession, ATableTheCatalogueDoesNotDescribeIsAnErrorNotNothingToCle
     EXPECT_TRUE(cataloguedAsked);
 }
 
-// sp_columns' answer: each column's name, type, precision, scale (Null but
-// for numbers) and whether it may be Null, typed as the server sends them.
+// sp_columns' answer for columns of these names and types, all nullable.
 TdsResult catalogueOf(const QList<std::pair<QString, QString>>& columns)
 {
-    using Type = TdsColumn::Type;
     QList<TdsRow> rows;
     for (const auto& [name, type] : columns) {
         const bool numeric = type == u"numeric"_s;
         rows << TdsRow{name, type, numeric ? 18 : type == u"int"_s ? 10 : 20,
                        numeric || type == u"int"_s ? QVariant(0) : QVariant(), 1};
     }
-    return lv::test::typedResult({{u"COLUMN_NAME"_s, Type::NVarchar},
-                                  {u"TYPE_NAME"_s, Type::NVarchar},
-                                  {u"PRECISION"_s, Type::Int},
-                                  {u"SCALE"_s, Type::SmallInt},
-                                  {u"NULLABLE"_s, Type::SmallInt}},
-                                 rows);
+    return lv::test::spColumnsAnswer(rows);
 }
 
 TdsResult rowCount(int rows)

@@ -180,18 +180,10 @@ TEST_F(XmlExport, ALongTextOfSqlServerIsWrittenWhole)
     TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
         if (asksForColumns(r))
             return catalogueAnswer(columns);
-        if (r.statement.startsWith(u"sp_columns"_s)) {
-            TdsResult described;
-            described.columns = {{u"COLUMN_NAME"_s, Type::NVarchar},
-                                 {u"TYPE_NAME"_s, Type::NVarchar},
-                                 {u"PRECISION"_s, Type::Int},
-                                 {u"SCALE"_s, Type::SmallInt},
-                                 {u"NULLABLE"_s, Type::SmallInt}};
-            described.rows = {{u"NumRegisto"_s, u"numeric() identity"_s, 18, 0, 0},
-                              {u"Utilizador"_s, u"varchar"_s, 128, QVariant(), 1},
-                              {u"Evento"_s, u"text"_s, 2147483647, QVariant(), 1}};
-            return described;
-        }
+        if (r.statement.startsWith(u"sp_columns"_s))
+            return spColumnsAnswer({{u"NumRegisto"_s, u"numeric() identity"_s, 18, 0, 0},
+                                    {u"Utilizador"_s, u"varchar"_s, 128, QVariant(), 1},
+                                    {u"Evento"_s, u"text"_s, 2147483647, QVariant(), 1}});
         if (!r.statement.contains(u"from [LUMIVART_Log]"_s))
             return std::nullopt;
         return rowsAnswer(r, columns, rows);

@@ -41,6 +41,15 @@ protected:
         return window;
     }
 
+    // Closes the window after a save, whose boxes left the area inactive,
+    // and makes the area active again for the next window.
+    void closeAfterSave(QWidget* window)
+    {
+        window->parentWidget()->close();
+        area.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    }
+
     template <class Control>
     static Control* control(const QWidget* window, const QString& name)
     {

@@ -41,14 +41,6 @@ protected:
         return save(window, 1);
     }
 
-    void close(QWidget* window)
-    {
-        window->parentWidget()->close();
-        // The boxes of the save leave the area inactive.
-        area.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
-    }
-
     const QList<CriterionRow> kMovement = {row(u"Tipo"_s, u"FT"_s, u"1"_s), row(u"Percentagem"_s, u"12.5"_s),
                                            row(u"CasasDec"_s, u"2"_s), row(u"Arredonda"_s, u"Normal"_s)};
 };
@@ -95,7 +87,7 @@ TEST_F(WholeNumberBoxes, ReadACommaAsTheValueBoxesDoAndRefuseAFraction)
                 EXPECT_EQ(rows(u"Select FTP_Porta from LUMIVART_Config"_s), QList<QStringList>{{u"21"_s}});
                 EXPECT_EQ(QApplication::focusWidget(), port);
             }
-            close(window);
+            closeAfterSave(window);
         }
         {
             SCOPED_TRACE("txtCasasDec");
@@ -115,7 +107,7 @@ TEST_F(WholeNumberBoxes, ReadACommaAsTheValueBoxesDoAndRefuseAFraction)
                 EXPECT_EQ(stored(u"LUMIVART_MovProduto"_s), kMovement);
                 EXPECT_EQ(QApplication::focusWidget(), decimals);
             }
-            close(window);
+            closeAfterSave(window);
         }
     }
 }

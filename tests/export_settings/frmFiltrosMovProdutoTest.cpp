@@ -215,12 +215,6 @@ TEST_F(MovementEditor, StoredValuesTheUserDidNotVisitAreSavedAsTheyWere)
         sink.clear();
         return openOnPage(page);
     };
-    const auto close = [this](QWidget* window) {
-        window->parentWidget()->close();
-        // The boxes of the save leave the area inactive.
-        area.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
-    };
     for (const QList<CriterionRow>& rows : {hoursAndPercentage, commaAndFraction}) {
         SCOPED_TRACE(rows.value(1).conteudo.toStdString());
         for (int page = 0; page < 3; ++page) {
@@ -228,7 +222,7 @@ TEST_F(MovementEditor, StoredValuesTheUserDidNotVisitAreSavedAsTheyWere)
             EXPECT_EQ(save(window, 1), 1);
             EXPECT_TRUE(sink.empty()) << sink.last().text.toStdString();
             EXPECT_EQ(stored(kTable), rows);
-            close(window);
+            closeAfterSave(window);
         }
     }
 
@@ -249,7 +243,7 @@ TEST_F(MovementEditor, StoredValuesTheUserDidNotVisitAreSavedAsTheyWere)
               (QList<CriterionRow>{row(u"Tipo"_s, u"FT"_s, u"1"_s), row(u"Hora>="_s, u"08:00:00"_s),
                                    row(u"Hora<="_s, u"9:5"_s), row(u"Percentagem"_s, u"12.35"_s),
                                    row(u"CasasDec"_s, u"02"_s), row(u"Arredonda"_s, u"Normal"_s)}));
-    close(window);
+    closeAfterSave(window);
 
     // Left by the user, a stored text its rules refuse is refused.
     window = reopen(commaAndFraction, 2);
@@ -310,10 +304,7 @@ TEST_F(MovementEditor, ATypedPercentageKeepsItsValueAndACommaMeantAsThePointIsRe
             EXPECT_EQ(QApplication::focusWidget(), txtPercentagem);
             EXPECT_EQ(stored(kTable), before);
         }
-        window->parentWidget()->close();
-        // The boxes of the save leave the area inactive.
-        area.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+        closeAfterSave(window);
     }
 }
 

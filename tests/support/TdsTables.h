@@ -59,17 +59,31 @@ inline TdsResult catalogueAnswer(const QList<TdsColumn>& columns)
         {Type::Float, "float", 8},
         {Type::DateTime, "datetime", 8},
     };
-    TdsResult answer;
-    answer.columns = {{QStringLiteral("name"), Type::NVarchar},
-                      {QStringLiteral("type"), Type::NVarchar},
-                      {QStringLiteral("max_length"), Type::SmallInt}};
+    QList<TdsRow> rows;
     for (const TdsColumn& c : columns) {
         for (const auto& known : kTypes) {
             if (known.type == c.type)
-                answer.rows << TdsRow{c.name, QString::fromLatin1(known.name), known.maxLength};
+                rows << TdsRow{c.name, QString::fromLatin1(known.name), known.maxLength};
         }
     }
-    return answer;
+    return typedResult({{QStringLiteral("name"), Type::NVarchar},
+                        {QStringLiteral("type"), Type::NVarchar},
+                        {QStringLiteral("max_length"), Type::SmallInt}},
+                       std::move(rows));
+}
+
+// sp_columns' answer, typed as the server sends it: a row per column with
+// its name, type name, precision, scale (Null but for numbers) and whether it
+// may be Null.
+inline TdsResult spColumnsAnswer(QList<TdsRow> rows)
+{
+    using Type = TdsColumn::Type;
+    return typedResult({{QStringLiteral("COLUMN_NAME"), Type::NVarchar},
+                        {QStringLiteral("TYPE_NAME"), Type::NVarchar},
+                        {QStringLiteral("PRECISION"), Type::Int},
+                        {QStringLiteral("SCALE"), Type::SmallInt},
+                        {QStringLiteral("NULLABLE"), Type::SmallInt}},
+                       std::move(rows));
 }
 
 // The table's rows as the select asks for them: a long column as the server
@@ -89,10 +103,7 @@ inline TdsResult rowsAnswer(const TdsRequest& r, QList<TdsColumn> columns, QList
                 row[i] = wide ? utf16Bytes(row[i].toString()) : codepage::toBytes(row[i].toString());
         }
     }
-    TdsResult answer;
-    answer.columns = std::move(columns);
-    answer.rows = std::move(rows);
-    return answer;
+    return typedResult(std::move(columns), std::move(rows));
 }
 
 } // namespace lv::test

@@ -560,10 +560,7 @@ public:
             return keyAnswer({{"Id", "2", "0"}});
         const QList<int> named = matching(s);
         const auto one = [](const QString& name, TdsColumn::Type type, const QVariant& value) {
-            TdsResult result;
-            result.columns = {{name, type}};
-            result.rows = {{value}};
-            return result;
+            return lv::test::typedResult({{name, type}}, {{value}});
         };
         if (s.startsWith(u"select top (1) [Id]"_s) && !named.isEmpty())
             return one(u"Id"_s, TdsColumn::Type::Int, 1);
