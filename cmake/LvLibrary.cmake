@@ -106,6 +106,20 @@ function(lv_add_test_suites name)
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
+# lv_locale_run(<name> <locale> <filter>): the tests of a GoogleTest program
+# that the filter picks run once more under a user's locale (pt_PT, en_US),
+# as LANG and LC_ALL set it on a desktop.
+function(lv_locale_run name locale filter)
+    set(test ${name}.locale_${locale})
+    add_test(NAME ${test} COMMAND ${name} --gtest_filter=${filter} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set(environment "QT_QPA_PLATFORM=offscreen;LANG=${locale}.UTF-8;LC_ALL=${locale}.UTF-8")
+    if(LV_GROUP_TESTS)
+        list(APPEND environment "LV_FIXTURE_SERVER=${LV_FIXTURE_SERVER}")
+        set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED lv_fixture_server)
+    endif()
+    set_tests_properties(${test} PROPERTIES TIMEOUT ${LV_TEST_TIMEOUT} ENVIRONMENT "${environment}")
+endfunction()
+
 # lv_test_apart(<source>...): sources whose file-local helpers share a name
 # with those of another source of the same program compile on their own.
 function(lv_test_apart)

@@ -7,6 +7,7 @@
 #include "session/ui/SessionWindows.h"
 #include "session/ui/frmLogin.h"
 #include "toolkit/ui/ScreenFonts.h"
+#include "platform/NumericLocale.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
 {
     lv::memory::keepFreedMemory();
     QApplication app(argc, argv);
+    lv::keepCNumbers();
     QApplication::setWindowIcon(lv::ui::applicationIcon());
     lv::installWidgetMessageSink();
     lv::installWidgetPointerDisplay();

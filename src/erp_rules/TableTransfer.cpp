@@ -241,7 +241,8 @@ bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& st
         values.reserve(qsizetype(fields.size()));
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const int at = fields[i];
-            QVariant value = source.value(at);
+            // A decimal goes as its exact text: a double would lose digits.
+            QVariant value = source.exactValue(at);
             // A value the driver could not read would go in as Null.
             if (!value.isValid())
                 raise(source.error());

@@ -79,6 +79,23 @@ FieldType fieldTypeOf(const catalogue::Column& c)
     return f;
 }
 
+// A decimal's text without the zeros that end its fraction: "12.5000" is "12.5",
+// "3.00" is "3".
+QString plainDecimal(QString text)
+{
+    if (!text.contains(u'.'))
+        return text;
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    if (text.isEmpty() || text == u"-"_s)
+        return u"0"_s;
+    if (text.startsWith(u'.') || text.startsWith(u"-."_s))
+        text.insert(text.indexOf(u'.'), u'0');
+    return text;
+}
+
 // A value as the format writes it: numbers with ".", dates "yyyy-mm-ddThh:mm:ss",
 // bytes in hex.
 QString valueText(const QVariant& v, Kind kind)
@@ -100,6 +117,10 @@ QString valueText(const QVariant& v, Kind kind)
     case Kind::Float:
         if (v.metaType().id() == QMetaType::Double)
             return QString::number(v.toDouble(), 'g', 15);
+        // SQL Server's decimals come as their exact text: every digit, in the
+        // form a double of the embedded server is written ("12.5" for 12.5000).
+        if (v.metaType().id() == QMetaType::QString)
+            return plainDecimal(v.toString());
         return v.toString();
     case Kind::Text:
         break;
@@ -210,7 +231,7 @@ bool PelkErp::XML_Exportar_Tabelas_bln(const QString& strNomeTabela, const QStri
         for (; !rs.eof(); rs.moveNext()) {
             xml.writeEmptyElement(QString::fromUtf16(kRowNs), u"row"_s);
             for (int i = 0; i < rs.fieldCount(); ++i) {
-                const QVariant v = rs.value(i);
+                const QVariant v = rs.exactValue(i);
                 if (!v.isValid())
                     return false;  // unreadable, not Null: the file is dropped
                 if (!v.isNull())

@@ -4,6 +4,7 @@
 #include "controls/ui/ComboMes.h"
 #include "controls/ui/ComboSem.h"
 #include "controls/ui/SelOpta.h"
+#include "platform/NumericLocale.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    lv::keepCNumbers();
     QWidget window;
     window.setWindowTitle(QStringLiteral("Listas"));
     window.resize(600, 300);

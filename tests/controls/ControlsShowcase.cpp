@@ -5,6 +5,7 @@
 #include "controls/ui/Valor.h"
 #include "platform/ui/ScreenTwips.h"
 #include "toolkit/Money.h"
+#include "platform/NumericLocale.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -28,6 +29,7 @@ Control* place(QWidget& window, int x, int y, bool lowest)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    lv::keepCNumbers();
     QWidget window;
     window.setWindowTitle(QStringLiteral("Controlos"));
     window.resize(640, 330);

@@ -7,6 +7,7 @@
 #include "erp_rules/PelkErp.h"
 
 #include "FixtureServer.h"
+#include "NumericLocaleScope.h"
 #include "RecordingBar.h"
 #include "TdsListener.h"
 #include "TdsTables.h"
@@ -515,8 +516,8 @@ TEST_F(SqlServerTableCopy, ARefusedRowOfTheSecondBatchEndsTheCopyAndTheRowsBefor
 }
 
 // The source is the listener; the destination is the embedded server. A read
-// cut short, or a value the driver could not read, must not pass for a copy.
-TEST_F(SqlServerTableCopy, ASourceReadCutShortOrUnreadableIsAnErrorNotTheEndOfTheRows)
+// cut short must not pass for a copy.
+TEST_F(SqlServerTableCopy, ASourceReadCutShortIsAnErrorNotTheEndOfTheRows)
 {
     const struct {
         const char* what;
@@ -528,9 +529,6 @@ TEST_F(SqlServerTableCopy, ASourceReadCutShortOrUnreadableIsAnErrorNotTheEndOfTh
          TdsResult{u"Codigo"_s, "S1", TdsResult::Kind::Varchar, {{u"Nome"_s, "n"}}, false, {"S2", "S3"},
                    lv::test::TdsRefusal{8115, u"Arithmetic overflow error."_s}},
          u"Arithmetic overflow"_s, 3},
-        {"a value the driver cannot read",
-         TdsResult{u"Codigo"_s, QByteArray(300, '\xe9'), TdsResult::Kind::VarcharMax, {{u"Nome"_s, "n"}}},
-         u"não pôde ser lido"_s, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -693,9 +691,82 @@ TEST_F(SqlServerTableCopy, NullsGoInAsNullsOfTheDestinationColumnsTypes)
     EXPECT_EQ(inserts.first(), (QStringList{u"varbinary"_s, u"varchar"_s, u"int"_s, u"datetime2"_s}));
 }
 
-// Qt's ODBC plugin gives an invalid value for a Null varchar; a long text it
-// could not read comes back invalid too, but is no Null.
-TEST(SqlServerNulls, ANullTextIsNullAndAnUnreadableOneIsAFailure)
+// The decimals of a SQL Server table arrive as stored under any numeric
+// locale of the C library (under pt_PT the driver cut their fractions and the
+// copy kept the cut values): into SQL Server digit for digit, as texts the
+// server converts; into the embedded server as its numbers. A real keeps its
+// value, never the text "2,25".
+TEST_F(SqlServerTableCopy, DecimalsArriveAsStoredUnderAnyNumericLocale)
+{
+    using Type = TdsColumn::Type;
+    const QList<TdsColumn> columns{{u"NumRegisto"_s, Type::Numeric, 18, 0}, {u"Preco"_s, Type::Numeric, 9, 2},
+                                   {u"Custo"_s, Type::Decimal, 18, 4},     {u"Valor"_s, Type::Money},
+                                   {u"Troco"_s, Type::SmallMoney},         {u"Taxa"_s, Type::Real}};
+    const QList<TdsRow> rows{{1, u"-12.50"_s, u"98765432109876.5432"_s, u"922337203685477.5807"_s, u"0.125"_s, 2.25},
+                             {2, u"0.13"_s, u"0.0001"_s, u"-1.5"_s, u"-3"_s, QVariant()}};
+    const auto isInsert = [](const TdsRequest& r) { return r.statement.startsWith(u"insert into [Precos]"_s); };
+    for (const char* locale : lv::test::kNumericLocales) {
+        SCOPED_TRACE(locale);
+        const lv::test::NumericLocaleScope scope(locale);
+        ASSERT_TRUE(scope.ok()) << locale << " is not installed (scripts/deps lv_install_locales generates it)";
+        for (const QString& s : {u"drop table if exists Precos"_s,
+                                 u"create table Precos (NumRegisto integer primary key autoincrement, "
+                                 u"Preco numeric (9,2), Custo decimal (18,4), Valor money, Troco smallmoney, "
+                                 u"Taxa real)"_s})
+            ASSERT_TRUE(source.execute(lv::db::Sql(s, s))) << source.lastError().description.toStdString();
+        TdsListener from([&](const TdsRequest& r) -> std::optional<TdsResult> {
+            if (lv::test::asksForColumns(r))
+                return lv::test::catalogueAnswer(columns);
+            if (names(r, u"from [Precos]"_s) && !names(r, u"TotReg"_s))
+                return lv::test::typedResult(columns, rows);
+            return std::nullopt;
+        });
+        TdsListener to([&](const TdsRequest& r) -> std::optional<TdsResult> {
+            if (names(r, u"select * from [Precos]"_s))
+                return lv::test::typedResult(columns, {});
+            return std::nullopt;
+        });
+        lv::db::Connection company;
+        ASSERT_TRUE(company.open(onListener(from), u"demo"_s)) << company.lastError().description.toStdString();
+        lv::db::Connection other;
+        ASSERT_TRUE(other.open(onListener(to), u"demo"_s)) << other.lastError().description.toStdString();
+        RecordingBar bar;
+        try {
+            EXPECT_TRUE(lv::PelkErp().Transfere_Tabelas(u"Precos"_s, {}, company, source, bar));
+            EXPECT_TRUE(lv::PelkErp().Transfere_Tabelas(u"Precos"_s, {}, company, other, bar));
+        } catch (const lv::RaisedError& e) {
+            ADD_FAILURE() << e.what();
+        }
+        company.close();
+        other.close();
+        from.stop();
+        to.stop();
+
+        QList<QStringList> sent;
+        for (const TdsRequest& r : to.requests()) {
+            if (isInsert(r))
+                sent << r.values;
+        }
+        EXPECT_EQ(sent, (QList<QStringList>{
+                            {u"-12.50"_s, u"98765432109876.5432"_s, u"922337203685477.5807"_s, u"0.1250"_s, u"2.25"_s},
+                            {u"0.13"_s, u"0.0001"_s, u"-1.5000"_s, u"-3.0000"_s}}));
+        const QString read = u"select Preco, Custo, Valor, Troco, Taxa, typeof(Taxa) from Precos order by NumRegisto"_s;
+        lv::db::Recordset rs = source.select(lv::db::Sql(read, read));
+        QStringList stored;
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList row;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                row << (rs.isNull(rs.fieldName(i)) ? u"<null>"_s : rs.text(i));
+            stored << row.join(u'|');
+        }
+        EXPECT_EQ(stored, (QStringList{u"-12.5|98765432109876.55|922337203685477.6|0.125|2.25|real"_s,
+                                       u"0.13|1e-04|-1.5|-3|<null>|null"_s}));
+    }
+}
+
+// A Null varchar is Null; a long text, which Qt's ODBC plugin read as no
+// value, comes whole.
+TEST(SqlServerNulls, ANullTextIsNullAndALongOneIsReadWhole)
 {
     const QByteArray list = QByteArray("P1\xa3") + QByteArray(300, 'x') + "\xa3";
     const struct {
@@ -706,7 +777,8 @@ TEST(SqlServerNulls, ANullTextIsNullAndAnUnreadableOneIsAFailure)
     } cases[] = {
         {"Null", TdsResult{u"BloqProduto"_s, {}, TdsResult::Kind::Varchar, {}, true}, false, QVariant(u"-"_s)},
         {"a list", TdsResult{u"BloqProduto"_s, "P1\xa3"}, true, QVariant(u"P1£"_s)},
-        {"unreadable", TdsResult{u"BloqProduto"_s, list, TdsResult::Kind::VarcharMax}, true, QVariant()},
+        {"a long list", TdsResult{u"BloqProduto"_s, list, TdsResult::Kind::VarcharMax}, true,
+         QVariant(lv::codepage::toText(list))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -730,12 +802,12 @@ TEST(SqlServerNulls, ANullTextIsNullAndAnUnreadableOneIsAFailure)
     }
 }
 
-// A long text the driver could not read is a failure to its readers, never a
-// blank value: no table label for a blank note, no default for a blank user
-// value.
-TEST(SqlServerNulls, AnUnreadableNoteOrUserValueIsNoBlankOne)
+// A long note and a long user value, which Qt's ODBC plugin read as no value,
+// reach their readers whole: the note beside its table's label, the value
+// instead of the default.
+TEST(SqlServerNulls, ALongNoteOrUserValueIsReadWhole)
 {
-    const QByteArray longText(1000, 'n');
+    const QByteArray longText = lv::codepage::toBytes(lv::test::accentedText(1000));
     TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
         if (names(r, u"from [Produtos]"_s))
             return TdsResult{u"Situacao"_s, "B"};
@@ -752,18 +824,18 @@ TEST(SqlServerNulls, AnUnreadableNoteOrUserValueIsNoBlankOne)
     ASSERT_TRUE(main.open(onListener(listener), u"demo"_s)) << main.lastError().description.toStdString();
     const lv::PelkErp pelk;
     {
-        // The situation still blocks; the note that failed is left out.
         lv::ScopedRecordingMessageSink sink;
         QString column;
         EXPECT_FALSE(pelk.Situacao_bln(u"Produtos"_s, column, {}, true));
         ASSERT_EQ(sink.count(), 1);
-        EXPECT_EQ(sink.last().text, u"Situação -> B-Bloqueado\r\r"_s);
+        EXPECT_TRUE(sink.last().text.contains(lv::test::accentedText(1000))) << sink.last().text.size();
+        EXPECT_TRUE(sink.last().text.startsWith(u"Situação -> B-Bloqueado"_s));
     }
     try {
-        const QVariant value = pelk.UtilConfig_Div_Retorna_var(u"U1"_s, u"frmX"_s, u"Chave"_s, u"omissão"_s);
-        ADD_FAILURE() << "read as " << value.toString().toStdString();
+        EXPECT_TRUE(pelk.UtilConfig_Div_Retorna_var(u"U1"_s, u"frmX"_s, u"Chave"_s, u"omissão"_s).toString()
+                    == lv::test::accentedText(1000));
     } catch (const lv::RaisedError& e) {
-        EXPECT_EQ(e.description(), u"O valor da coluna Conteudo não pôde ser lido."_s);
+        ADD_FAILURE() << e.what();
     }
     main.close();
     listener.stop();

@@ -1,6 +1,7 @@
 #include "DbUtilitiesTestSupport.h"
 
 #include "FileSizeLimit.h"
+#include "NumericLocaleScope.h"
 #include "TdsListener.h"
 #include "TdsTables.h"
 #include "TempDir.h"
@@ -208,6 +209,53 @@ TEST_F(XmlExport, ALongTextOfSqlServerIsWrittenWhole)
         EXPECT_EQ(rowsRead[row][u"Utilizador"_s].toString(), u"lumivart"_s);
         EXPECT_TRUE(rowsRead[row][u"Evento"_s].toString() == events.at(row))
             << "an event of " << rowsRead[row][u"Evento"_s].toString().size() << " characters";
+    }
+}
+
+// SQL Server's decimals are written digit for digit under any numeric locale
+// of the C library (under pt_PT the driver cut their fractions: N3="0",
+// D4="1234"), in the form the embedded server's numbers take ("12.5").
+TEST_F(XmlExport, DecimalsOfSqlServerAreWrittenDigitForDigit)
+{
+    using Type = TdsColumn::Type;
+    const QList<TdsColumn> columns = {{u"NumRegisto"_s, Type::Numeric, 18, 0}, {u"N3"_s, Type::Numeric, 12, 3},
+                                      {u"D4"_s, Type::Decimal, 18, 4},         {u"Valor"_s, Type::Money},
+                                      {u"Taxa"_s, Type::Real},                 {u"Fator"_s, Type::Float}};
+    const QList<TdsRow> rows = {
+        {1, u"0.125"_s, u"1234.5678"_s, u"12.5"_s, 2.25, 0.5},
+        {2, u"-3.000"_s, u"98765432109876.5432"_s, u"922337203685477.5807"_s, QVariant(), QVariant()}};
+    for (const char* locale : kNumericLocales) {
+        SCOPED_TRACE(locale);
+        const NumericLocaleScope scope(locale);
+        ASSERT_TRUE(scope.ok()) << locale << " is not installed (scripts/deps lv_install_locales generates it)";
+        TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
+            if (asksForColumns(r))
+                return catalogueAnswer(columns);
+            if (r.statement.startsWith(u"sp_columns"_s))
+                return spColumnsAnswer({{u"NumRegisto"_s, u"numeric() identity"_s, 18, 0, 0},
+                                        {u"N3"_s, u"numeric"_s, 12, 3, 1},
+                                        {u"D4"_s, u"decimal"_s, 18, 4, 1},
+                                        {u"Valor"_s, u"money"_s, 19, 4, 1},
+                                        {u"Taxa"_s, u"real"_s, 7, QVariant(), 1},
+                                        {u"Fator"_s, u"float"_s, 15, QVariant(), 1}});
+            if (!r.statement.contains(u"from [Numeros]"_s))
+                return std::nullopt;
+            return rowsAnswer(r, columns, rows);
+        });
+        ASSERT_TRUE(gConnLocal().open(
+            {listenerServer(listener), u"Mestrano0001"_s, u"lumivart"_s, db::Authentication::Sql, 15, 15}, u"pw"_s))
+            << gConnLocal().lastError().description.toStdString();
+        ASSERT_TRUE(gPelk().XML_Exportar_Tabelas_bln(u"Numeros"_s, dir.path()));
+        gConnLocal().close();
+        listener.stop();
+        const QJsonArray rowsRead = readBack(dir.file(u"Numeros.xml"_s))[u"rows"_s].toArray();
+        ASSERT_EQ(rowsRead.size(), 2);
+        EXPECT_EQ(rowsRead[0].toObject(),
+                  (QJsonObject{{u"NumRegisto"_s, u"1"_s}, {u"N3"_s, u"0.125"_s}, {u"D4"_s, u"1234.5678"_s},
+                               {u"Valor"_s, u"12.5"_s}, {u"Taxa"_s, u"2.25"_s}, {u"Fator"_s, u"0.5"_s}}));
+        EXPECT_EQ(rowsRead[1].toObject(),
+                  (QJsonObject{{u"NumRegisto"_s, u"2"_s}, {u"N3"_s, u"-3"_s}, {u"D4"_s, u"98765432109876.5432"_s},
+                               {u"Valor"_s, u"922337203685477.5807"_s}}));
     }
 }
 

@@ -1,6 +1,6 @@
-// A stored criterion read on SQL Server through the loopback listener: a
-// Conteudo the driver could not read is an error, never a Null criterion that
-// the next save would drop.
+// A stored criterion read on SQL Server through the loopback listener: a long
+// Conteudo is read whole (Qt's plugin read it as no value, which the next save
+// would have dropped), a Null one is Null.
 #include "export_settings/CriteriaStore.h"
 
 #include "TdsListener.h"
@@ -16,19 +16,19 @@ using lv::test::TdsListener;
 using lv::test::TdsRequest;
 using lv::test::TdsResult;
 
-TEST(CriteriaStoreOnSqlServer, AnUnreadableContentIsAnErrorAndANullOneIsNull)
+TEST(CriteriaStoreOnSqlServer, ALongContentIsReadWholeAndANullOneIsNull)
 {
     const struct {
         const char* what;
         TdsResult answer;
-        bool ok;
         bool null;
+        QString conteudo;
     } cases[] = {
-        {"Null", TdsResult{u"Conteudo"_s, {}, TdsResult::Kind::Varchar, {{u"Transaccao"_s, "S"}}, true}, true, true},
-        {"a code", TdsResult{u"Conteudo"_s, "G1", TdsResult::Kind::Varchar, {{u"Transaccao"_s, "S"}}}, true, false},
-        {"unreadable",
-         TdsResult{u"Conteudo"_s, QByteArray(1000, 'G'), TdsResult::Kind::VarcharMax, {{u"Transaccao"_s, "S"}}}, false,
-         false},
+        {"Null", TdsResult{u"Conteudo"_s, {}, TdsResult::Kind::Varchar, {{u"Transaccao"_s, "S"}}, true}, true, {}},
+        {"a code", TdsResult{u"Conteudo"_s, "G1", TdsResult::Kind::Varchar, {{u"Transaccao"_s, "S"}}}, false, u"G1"_s},
+        {"a 1,000-byte code",
+         TdsResult{u"Conteudo"_s, QByteArray(1000, '\xe7'), TdsResult::Kind::VarcharMax, {{u"Transaccao"_s, "S"}}},
+         false, QString(1000, u'ç')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -44,14 +44,11 @@ TEST(CriteriaStoreOnSqlServer, AnUnreadableContentIsAnErrorAndANullOneIsNull)
             << conn.lastError().description.toStdString();
         const lv::db::DbResult<QList<lv::criteria::StoredRow>> read = lv::criteria::readKind(
             conn, lv::criteria::selectKind(lv::criteria::produtosTable(), u"Grupo"_s));
-        ASSERT_EQ(read.ok(), c.ok);
-        if (read.ok()) {
-            ASSERT_EQ(read->size(), 1);
-            EXPECT_EQ(read->first().conteudoNull, c.null);
-            EXPECT_EQ(read->first().transaccao, u"S"_s);
-        } else {
-            EXPECT_EQ(read.error().description, u"O valor da coluna Conteudo não pôde ser lido."_s);
-        }
+        ASSERT_TRUE(read.ok()) << read.error().description.toStdString();
+        ASSERT_EQ(read->size(), 1);
+        EXPECT_EQ(read->first().conteudoNull, c.null);
+        EXPECT_TRUE(read->first().conteudo == c.conteudo) << read->first().conteudo.size() << " characters";
+        EXPECT_EQ(read->first().transaccao, u"S"_s);
         conn.close();
         listener.stop();
     }

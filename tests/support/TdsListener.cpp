@@ -226,19 +226,26 @@ void resultSet(QByteArray& out, const TdsResult& result)
         errorMessage(out, *result.failsAfterRows);
 }
 
-// The bytes of a numeric's value: its sign, then the value times ten to the
-// scale, little-endian, in as many bytes as the precision takes.
-QByteArray numericBytes(const QVariant& value, const TdsColumn& column, quint8 length)
+// A number given as a text ("-12.50") or a double, times ten to the scale: its
+// sign and magnitude.
+std::pair<bool, quint64> scaled(const QVariant& value, quint8 scale)
 {
     QString text = value.typeId() == QMetaType::QString ? value.toString().trimmed()
-                                                          : QString::number(value.toDouble(), 'f', column.scale);
+                                                          : QString::number(value.toDouble(), 'f', scale);
     const bool negative = text.startsWith(u'-');
     if (negative || text.startsWith(u'+'))
         text.remove(0, 1);
     const qsizetype point = text.indexOf(u'.');
     const QString whole = point < 0 ? text : text.left(point);
-    const QString fraction = (point < 0 ? QString() : text.mid(point + 1)).leftJustified(column.scale, u'0', true);
-    const quint64 magnitude = (whole + fraction).toULongLong();
+    const QString fraction = (point < 0 ? QString() : text.mid(point + 1)).leftJustified(scale, u'0', true);
+    return {negative, (whole + fraction).toULongLong()};
+}
+
+// The bytes of a numeric's value: its sign, then the value times ten to the
+// scale, little-endian, in as many bytes as the precision takes.
+QByteArray numericBytes(const QVariant& value, const TdsColumn& column, quint8 length)
+{
+    const auto [negative, magnitude] = scaled(value, column.scale);
     QByteArray out;
     u8(out, negative ? 0 : 1);
     u64(out, magnitude);
@@ -261,8 +268,11 @@ quint8 fixedLength(TdsColumn::Type type)
         return 2;
     case TdsColumn::Type::Bit:
         return 1;
+    case TdsColumn::Type::SmallMoney:
+    case TdsColumn::Type::Real:
+        return 4;
     default:
-        return 8;  // bigint, float, datetime
+        return 8;  // bigint, money, float, datetime
     }
 }
 
@@ -309,16 +319,20 @@ void typedColumn(QByteArray& out, const TdsColumn& column)
         u8(out, 0x68);
         u8(out, 1);
         break;
-    case Type::Float:
+    case Type::Float: case Type::Real:
         u8(out, 0x6D);
-        u8(out, 8);
+        u8(out, fixedLength(column.type));
+        break;
+    case Type::Money: case Type::SmallMoney:
+        u8(out, 0x6E);
+        u8(out, fixedLength(column.type));
         break;
     case Type::DateTime:
         u8(out, 0x6F);
         u8(out, 8);
         break;
-    case Type::Numeric:
-        u8(out, 0x6C);
+    case Type::Numeric: case Type::Decimal:
+        u8(out, column.type == Type::Numeric ? 0x6C : 0x6A);
         u8(out, numericLength(column.precision));
         u8(out, column.precision);
         u8(out, column.scale);
@@ -387,6 +401,29 @@ void typedValue(QByteArray& out, const TdsColumn& column, const QVariant& value)
         }
         break;
     }
+    case Type::Real: {
+        u8(out, null ? 0 : 4);
+        if (!null) {
+            const float f = value.toFloat();
+            quint32 bits = 0;
+            std::memcpy(&bits, &f, sizeof bits);
+            u32(out, bits);
+        }
+        break;
+    }
+    case Type::Money: case Type::SmallMoney: {
+        // Ten-thousandths: money as its high then its low four bytes.
+        const quint8 length = fixedLength(column.type);
+        u8(out, null ? 0 : length);
+        if (!null) {
+            const auto [negative, magnitude] = scaled(value, 4);
+            const quint64 v = negative ? quint64(0) - magnitude : magnitude;
+            if (length == 8)
+                u32(out, quint32(v >> 32));
+            u32(out, quint32(v));
+        }
+        break;
+    }
     case Type::DateTime: {
         u8(out, null ? 0 : 8);
         if (!null) {
@@ -399,7 +436,7 @@ void typedValue(QByteArray& out, const TdsColumn& column, const QVariant& value)
         }
         break;
     }
-    case Type::Numeric: {
+    case Type::Numeric: case Type::Decimal: {
         if (null) {
             u8(out, 0);
             break;

@@ -57,7 +57,7 @@ struct TdsRefusal {
 struct TdsColumn {
     enum class Type {
         Varchar, NVarchar, Varbinary, VarcharMax, NVarcharMax, VarbinaryMax, Text, NText, Image,
-        Int, SmallInt, BigInt, Bit, Numeric, Float, DateTime
+        Int, SmallInt, BigInt, Bit, Numeric, Decimal, Money, SmallMoney, Float, Real, DateTime
     };
     QString name;
     Type type = Type::Varchar;
@@ -67,8 +67,9 @@ struct TdsColumn {
 
 // A row of such a result: one value per column, an invalid QVariant for Null.
 // Texts are QStrings (sent in code page 1252, or UTF-16 for the N types),
-// binaries QByteArrays, whole numbers and bits numbers or bools, a numeric a
-// number or a text such as "-12.50", a float a double, a datetime a QDateTime.
+// binaries QByteArrays, whole numbers and bits numbers or bools, a numeric,
+// decimal or money a number or a text such as "-12.50", a float or real a
+// double, a datetime a QDateTime.
 using TdsRow = QList<QVariant>;
 
 // A result of one row (more when told) whose first column is a varchar of

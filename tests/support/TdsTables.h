@@ -56,7 +56,11 @@ inline TdsResult catalogueAnswer(const QList<TdsColumn>& columns)
         {Type::BigInt, "bigint", 8},
         {Type::Bit, "bit", 1},
         {Type::Numeric, "numeric", 9},
+        {Type::Decimal, "decimal", 9},
+        {Type::Money, "money", 8},
+        {Type::SmallMoney, "smallmoney", 4},
         {Type::Float, "float", 8},
+        {Type::Real, "real", 4},
         {Type::DateTime, "datetime", 8},
     };
     QList<TdsRow> rows;

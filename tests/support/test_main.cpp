@@ -1,3 +1,5 @@
+#include "platform/NumericLocale.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -16,6 +18,7 @@ int main(int argc, char* argv[])
     qputenv("LUMIVART_REGISTRY", QFile::encodeName(scratch.filePath(QStringLiteral("registry.json"))));
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    lv::keepCNumbers();
     QApplication::setApplicationName(QStringLiteral("lumivart_tests"));
     return RUN_ALL_TESTS();
 }

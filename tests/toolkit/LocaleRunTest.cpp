@@ -14,14 +14,14 @@ TEST(LocaleRun, RunsUnderTheLocaleItWasAskedFor)
     const QByteArray expected = qgetenv("LV_EXPECT_LOCALE");
     if (expected.isEmpty())
         GTEST_SKIP() << "an ordinary run: no locale asked for";
-    const QByteArray current = std::setlocale(LC_ALL, nullptr);
+    const QByteArray current = std::setlocale(LC_CTYPE, nullptr);
     EXPECT_TRUE(current.startsWith(expected))
         << "running under \"" << current.constData() << "\" instead of " << expected.constData()
         << " (scripts/deps lv_install_locales generates it)";
     EXPECT_EQ(QLocale::system().name().toLatin1(), expected);
-    // The C library and Qt agree on the decimal mark only when the locale is
-    // really installed (pt_PT writes ",").
-    EXPECT_EQ(QString::fromLatin1(std::localeconv()->decimal_point), QLocale::system().decimalPoint());
+    // The program's numbers stay the C library's own whatever the locale; what
+    // the user sees is written by Qt.
+    EXPECT_STREQ(std::localeconv()->decimal_point, ".");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionInternals.h"
+#include "platform/db/OdbcCells.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -23,6 +24,13 @@ Recordset::Recordset(std::unique_ptr<QSqlQuery> query, std::weak_ptr<detail::Res
     : m_query(std::move(query)), m_connection(std::move(connection)), m_linked(!m_connection.expired())
 {
     m_record = m_query->record();
+    const QVariant handle = m_query->result() ? m_query->result()->handle() : QVariant();
+    if (handle.metaType() == QMetaType::fromType<SQLHANDLE>()) {
+        m_stmt = *static_cast<const SQLHANDLE*>(handle.constData());
+        for (int i = 0; i < m_record.count(); ++i)
+            m_kinds.push_back(detail::odbcKindOf(m_record.field(i)));
+        m_cells.resize(m_kinds.size());
+    }
     m_eof = !m_query->next();
     m_hadRows = !m_eof;
     if (m_eof)
@@ -69,6 +77,7 @@ bool Recordset::moveNext()
     }
     const detail::TimedCall timed(link ? link->connection.m_commandTimeout.get() : nullptr);
     m_eof = !m_query->next();
+    m_cellsRead = 0;
     if (m_eof)
         keepFetchError();
     return !m_eof;
@@ -123,7 +132,23 @@ QVariant Recordset::value(const QString& name) const
 QVariant Recordset::value(int index) const
 {
     const std::optional<Cell> c = cell(index);
+    if (!c)
+        return {};
+    // Other callers get the type they always had; the text holds every digit.
+    if (c->state == CellState::Value && isDecimal(index))
+        return c->value.toString().toDouble();
+    return c->value;
+}
+
+QVariant Recordset::exactValue(int index) const
+{
+    const std::optional<Cell> c = cell(index);
     return c ? c->value : QVariant();
+}
+
+bool Recordset::isDecimal(int index) const
+{
+    return m_stmt && m_kinds[std::size_t(index)] == detail::OdbcKind::Decimal;
 }
 
 // A Null is a null QString whatever its column's type: Qt converts a typed
@@ -143,13 +168,46 @@ std::optional<Recordset::Cell> Recordset::cell(int index) const
         return std::nullopt;
     if (sessionGone(m_connection.lock()))
         return Cell{QVariant(), CellState::Unreadable};
-    const QVariant v = decoded(index, m_query->value(index));
-    if (v.isValid())
-        return m_query->isNull(index) ? nullCell() : Cell{v, CellState::Value};
-    // Qt's ODBC plugin gives an invalid value for a Null text column too: an
-    // invalid value that is no Null could not be read.
-    if (m_query->isNull(index) && driverSaysNull(index))
+    if (m_stmt) {
+        for (; m_cellsRead <= index; ++m_cellsRead)
+            m_cells[std::size_t(m_cellsRead)] = odbcCell(m_cellsRead);
+        return m_cells[std::size_t(index)];
+    }
+    if (m_query->isNull(index))
         return nullCell();
+    return valueCell(index, m_query->value(index));
+}
+
+// On SQL Server the cell is read from the statement handle, not through Qt's
+// ODBC plugin: the plugin took a text the driver sends in pieces of unknown
+// length for no value, and read decimals through the C library's locale.
+Recordset::Cell Recordset::odbcCell(int index) const
+{
+    const detail::OdbcCell read = detail::readOdbcCell(m_stmt, index, m_kinds[std::size_t(index)], m_scratch);
+    switch (read.state) {
+    case detail::OdbcCell::State::Null:
+        return nullCell();
+    case detail::OdbcCell::State::Unreadable:
+        return unreadableCell(index);
+    case detail::OdbcCell::State::Value:
+        break;
+    }
+    return valueCell(index, read.value);
+}
+
+Recordset::Cell Recordset::valueCell(int index, const QVariant& read) const
+{
+    if (!read.isValid())
+        return unreadableCell(index);
+    QVariant v = decoded(index, read);
+    // decoded() kept why a long column's bytes made no value.
+    if (!v.isValid())
+        return Cell{QVariant(), CellState::Unreadable};
+    return Cell{std::move(v), CellState::Value};
+}
+
+Recordset::Cell Recordset::unreadableCell(int index) const
+{
     if (!m_error.isError())
         m_error = {-1, u"O valor da coluna %1 não pôde ser lido."_s.arg(m_record.fieldName(index))};
     return Cell{QVariant(), CellState::Unreadable};
@@ -196,21 +254,6 @@ void Recordset::readWhole(const QString& table, const QList<TableColumn>& column
     }
 }
 
-// Qt's ODBC plugin says Null both for a Null text and for one it could not
-// read (the driver answered SQL_NO_TOTAL); only the driver tells them apart:
-// asked again, a Null column answers SQL_NULL_DATA.
-bool Recordset::driverSaysNull(int index) const
-{
-    const QVariant handle = m_query->result() ? m_query->result()->handle() : QVariant();
-    if (handle.metaType() != QMetaType::fromType<SQLHANDLE>())
-        return true;
-    SQLHANDLE stmt = *static_cast<const SQLHANDLE*>(handle.constData());
-    char byte = 0;
-    SQLLEN indicator = 0;
-    const SQLRETURN r = SQLGetData(stmt, SQLUSMALLINT(index + 1), SQL_C_CHAR, &byte, sizeof byte, &indicator);
-    return SQL_SUCCEEDED(r) && indicator == SQL_NULL_DATA;
-}
-
 bool Recordset::isNull(const QString& name) const
 {
     const std::optional<Cell> c = cell(fieldIndex(name));
@@ -224,8 +267,7 @@ QString Recordset::text(const QString& name) const
 
 QString Recordset::text(int index) const
 {
-    const std::optional<Cell> c = cell(index);
-    return c && c->state == CellState::Value ? c->value.toString() : QString();
+    return value(index).toString();
 }
 
 QSqlRecord Recordset::record() const

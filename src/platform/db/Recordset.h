@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QSqlQuery;
 
@@ -17,6 +18,7 @@ namespace lv::db {
 
 namespace detail {
 struct ResultLink;
+enum class OdbcKind : quint8;
 }
 
 // A forward-only, read-only result, positioned on its first row when it opens.
@@ -67,6 +69,10 @@ public:
     // and the result fails (failed(), error()).
     QVariant value(const QString& name) const;
     QVariant value(int index) const;
+    // As value(), but a decimal of SQL Server (numeric, decimal, money) comes
+    // as the server's exact text ("-12.50"), which value() gives as a double:
+    // for a copy or an export that must carry every digit.
+    QVariant exactValue(int index) const;
     bool isNull(const QString& name) const;
     // The value as text, "" for Null.
     QString text(const QString& name) const;
@@ -88,8 +94,11 @@ private:
     };
     std::optional<Cell> cell(int index) const;
     static Cell nullCell();
+    Cell valueCell(int index, const QVariant& read) const;
+    Cell unreadableCell(int index) const;
+    Cell odbcCell(int index) const;
+    bool isDecimal(int index) const;
     void keepFetchError();
-    bool driverSaysNull(int index) const;
     bool sessionGone(const std::shared_ptr<detail::ResultLink>& link) const;
 
     std::unique_ptr<QSqlQuery> m_query;
@@ -99,6 +108,14 @@ private:
     // The table and columns of readWhole; empty for any other select.
     QString m_table;
     QList<TableColumn> m_columns;
+    // SQL Server: the statement handle the cells are read from, each column's
+    // kind, and the cells of the row read so far. The driver gives each
+    // column once, in order: a cell is read with the ones before it, and kept.
+    void* m_stmt = nullptr;
+    std::vector<detail::OdbcKind> m_kinds;
+    mutable std::vector<Cell> m_cells;
+    mutable int m_cellsRead = 0;
+    mutable QByteArray m_scratch;
     // Also set by a const accessor that met an unreadable value.
     mutable DbError m_error;
     bool m_eof = true;

@@ -9,6 +9,7 @@
 #include "platform/Settings.h"
 #include "platform/db/EmbeddedServer.h"
 #include "platform/demo/DemoServer.h"
+#include "platform/NumericLocale.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -84,6 +85,7 @@ int presetLogin(const QString& folder)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    lv::keepCNumbers();
     QCoreApplication::setApplicationName(u"lumivart-make-demo"_s);
 
     QCommandLineParser parser;

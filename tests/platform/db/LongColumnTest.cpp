@@ -545,20 +545,23 @@ TEST_F(LongColumnTest, AFileThatCannotBeWrittenOrReadSaysWhyInTheProgramsWords)
         int resource;
         rlim_t limit;
         bool toFile;
-        QString expected;
+        QString words;  // the number and the program's words; the system's own follow in brackets
     } cases[] = {
-        {"a file past the size limit", RLIMIT_FSIZE, 4096, true, u"61 "_s + out + u": disco cheio (File too large)."_s},
+        {"a file past the size limit", RLIMIT_FSIZE, 4096, true, u"61 "_s + out + u": disco cheio ("_s},
         {"no file may be opened, to write", RLIMIT_NOFILE, 0, true,
-         u"75 "_s + out + u": demasiados ficheiros abertos pelo programa (Too many open files)."_s},
+         u"75 "_s + out + u": demasiados ficheiros abertos pelo programa ("_s},
         {"no file may be opened, to read", RLIMIT_NOFILE, 0, false,
-         u"75 "_s + in + u": demasiados ficheiros abertos pelo programa (Too many open files)."_s},
+         u"75 "_s + in + u": demasiados ficheiros abertos pelo programa ("_s},
     };
     for (const auto& c : cases) {
         for (const qint32 threshold : {kBlobThreshold, 0}) {
             SCOPED_TRACE(std::string(c.what) + (threshold == 0 ? ", in chunks" : ", whole"));
             const std::optional<QString> answer = lv::test::inChildWithLimit(
                 c.resource, c.limit, [&] { return attempt(c.toFile, threshold, c.toFile ? out : in); });
-            EXPECT_EQ(answer, c.expected);
+            ASSERT_TRUE(answer.has_value());
+            // The system's text is in the user's language.
+            EXPECT_TRUE(answer->startsWith(c.words) && answer->endsWith(u")."_s) && answer->size() > c.words.size() + 2)
+                << answer->toStdString();
             EXPECT_FALSE(QFile::exists(out)) << "no file is left behind";
             EXPECT_TRUE(stored(u"Conteudo"_s).toByteArray() == bytes);
         }

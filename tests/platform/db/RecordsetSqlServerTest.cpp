@@ -1,9 +1,10 @@
-// A cell read through Qt's ODBC plugin on the loopback listener: a Null, a
-// short text and a long text the driver cannot read give one answer each,
-// whichever accessor asks first.
+// A cell read from the ODBC driver on the loopback listener: a Null, a short
+// text and a long one give one answer each, whichever accessor asks first;
+// every kind of value comes as stored.
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
+#include "NumericLocaleScope.h"
 #include "TdsListener.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ struct CellCase {
     bool fails;
 };
 
-TEST(RecordsetOnSqlServer, EveryAccessorTellsAValueANullAndAnUnreadableValueApart)
+TEST(RecordsetOnSqlServer, EveryAccessorTellsAValueFromANull)
 {
     const CellCase cases[] = {
         {"Null", TdsResult{u"Nota"_s, {}, TdsResult::Kind::Varchar, {}, true}, QVariant(QMetaType::fromType<QString>()),
@@ -39,10 +40,10 @@ TEST(RecordsetOnSqlServer, EveryAccessorTellsAValueANullAndAnUnreadableValueApar
         {"a short text", TdsResult{u"Nota"_s, "Bloqueado \xa3"}, QVariant(u"Bloqueado £"_s), false, u"Bloqueado £"_s,
          false},
         {"a 1,000-byte varchar(max)", TdsResult{u"Nota"_s, QByteArray(1000, 'n'), TdsResult::Kind::VarcharMax},
-         QVariant(), false, QString(), true},
+         QVariant(QString(1000, u'n')), false, QString(1000, u'n'), false},
     };
-    // Each accessor on a fresh result: the first to meet an unreadable value
-    // fails the result.
+    // Each accessor on a fresh result: the first to read the cell reads it for
+    // all.
     const struct {
         const char* name;
         std::function<void(const Recordset&, const CellCase&)> check;
@@ -90,10 +91,10 @@ TEST(RecordsetOnSqlServer, EveryAccessorTellsAValueANullAndAnUnreadableValueApar
     }
 }
 
-// The listener serves the column types real tables have; the driver reads
-// each as its type and a Null of each as Null. A long text comes whole up to
-// 64 KiB as text (the type a server sends for a text column) but beyond 255
-// bytes not at all as varchar(max), and not beyond 64 KiB as text.
+// The listener serves the column types real tables have; each is read as its
+// type and a Null of each as Null. A long text comes whole at any length, as
+// text (the type a server sends for a text column) or as varchar(max): Qt's
+// plugin read a varchar(max) past 255 bytes and a text past 64 KiB as no value.
 TEST(RecordsetOnSqlServer, TheListenerServesEachColumnTypeAsARealTableDoes)
 {
     using Type = TdsColumn::Type;
@@ -118,8 +119,9 @@ TEST(RecordsetOnSqlServer, TheListenerServesEachColumnTypeAsARealTableDoes)
         {{u"Nota"_s, Type::Text}, QString(300, u'e'), QString(300, u'e')},
         {{u"NotaN"_s, Type::NText}, QString(20000, u'Ω'), QString(20000, u'Ω')},
         {{u"Imagem"_s, Type::Image}, picture, QString::fromLatin1(picture)},
-        {{u"Maximo"_s, Type::VarcharMax}, QString(300, u'e'), {}, false},
-        {{u"Enorme"_s, Type::Text}, QString(70000, u'e'), {}, false},
+        {{u"Maximo"_s, Type::VarcharMax}, QString(300, u'é'), QString(300, u'é')},
+        {{u"Enorme"_s, Type::Text}, QString(70000, u'é'), QString(70000, u'é')},
+        {{u"EnormeN"_s, Type::NVarcharMax}, QString(70000, u'Ω'), QString(70000, u'Ω')},
     };
     TdsResult answer;
     lv::test::TdsRow values;
@@ -155,6 +157,78 @@ TEST(RecordsetOnSqlServer, TheListenerServesEachColumnTypeAsARealTableDoes)
         EXPECT_EQ(rs.text(c.column.name), QString());
     }
     EXPECT_FALSE(rs.moveNext());
+}
+
+// Each number kind comes as stored whatever the C library's numeric locale
+// (under pt_PT the driver read a decimal's text with a decimal comma and cut
+// its fraction): a decimal as a double to every caller, and as the server's
+// exact text to a copy; a real as its shortest text, as before.
+TEST(RecordsetOnSqlServer, NumbersComeAsStoredUnderAnyNumericLocale)
+{
+    using Type = TdsColumn::Type;
+    const struct {
+        TdsColumn column;
+        QVariant sent;
+        QString read;   // value().toString()
+        QString exact;  // exactValue().toString()
+        QMetaType::Type type;
+    } cases[] = {
+        {{u"Preco"_s, Type::Numeric, 9, 2}, u"-12.50"_s, u"-12.5"_s, u"-12.50"_s, QMetaType::Double},
+        {{u"Fracao"_s, Type::Numeric, 12, 3}, u"0.125"_s, u"0.125"_s, u"0.125"_s, QMetaType::Double},
+        {{u"Custo"_s, Type::Decimal, 18, 4}, u"1234.5678"_s, u"1234.5678"_s, u"1234.5678"_s, QMetaType::Double},
+        {{u"Enorme"_s, Type::Decimal, 18, 4}, u"98765432109876.5432"_s, u"98765432109876.55"_s,
+         u"98765432109876.5432"_s, QMetaType::Double},
+        {{u"Valor"_s, Type::Money}, u"922337203685477.5807"_s, u"922337203685477.6"_s, u"922337203685477.5807"_s,
+         QMetaType::Double},
+        {{u"Divida"_s, Type::Money}, u"-1.5"_s, u"-1.5"_s, u"-1.5000"_s, QMetaType::Double},
+        {{u"Troco"_s, Type::SmallMoney}, u"-214748.3648"_s, u"-214748.3648"_s, u"-214748.3648"_s,
+         QMetaType::Double},
+        {{u"Taxa"_s, Type::Real}, 2.25, u"2.25"_s, u"2.25"_s, QMetaType::QString},
+        {{u"Decimo"_s, Type::Real}, 0.1, u"0.1"_s, u"0.1"_s, QMetaType::QString},
+        {{u"Fator"_s, Type::Float}, 2.25, u"2.25"_s, u"2.25"_s, QMetaType::Double},
+        {{u"Grande"_s, Type::BigInt}, Q_INT64_C(-9000000000), u"-9000000000"_s, u"-9000000000"_s,
+         QMetaType::LongLong},
+        {{u"Inteiro"_s, Type::Int}, 12, u"12"_s, u"12"_s, QMetaType::Int},
+    };
+    TdsResult answer;
+    lv::test::TdsRow values;
+    for (const auto& c : cases) {
+        answer.columns << c.column;
+        values << c.sent;
+    }
+    answer.rows = {values, lv::test::TdsRow(values.size())};
+    for (const char* locale : lv::test::kNumericLocales) {
+        SCOPED_TRACE(locale);
+        const lv::test::NumericLocaleScope scope(locale);
+        ASSERT_TRUE(scope.ok()) << locale << " is not installed (scripts/deps lv_install_locales generates it)";
+        TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
+            if (r.statement.contains(u"TabX"_s))
+                return answer;
+            return std::nullopt;
+        });
+        Connection conn;
+        ASSERT_TRUE(conn.open(
+            {lv::test::listenerServer(listener), u"Mestrano0001"_s, u"sa"_s, Authentication::Sql, 5, 5}, u"pw"_s))
+            << conn.lastError().description.toStdString();
+        Recordset rs = conn.select(Sql(u"select * from TabX"_s));
+        ASSERT_FALSE(rs.eof()) << rs.error().description.toStdString();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.column.name.toStdString());
+            const int at = rs.fieldIndex(c.column.name);
+            EXPECT_EQ(rs.value(at).toString(), c.read);
+            EXPECT_EQ(rs.value(at).typeId(), c.type);
+            EXPECT_EQ(rs.text(c.column.name), c.read);
+            EXPECT_EQ(rs.exactValue(at).toString(), c.exact);
+        }
+        ASSERT_TRUE(rs.moveNext()) << rs.error().description.toStdString();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.column.name.toStdString());
+            EXPECT_TRUE(rs.isNull(c.column.name));
+            EXPECT_TRUE(rs.exactValue(rs.fieldIndex(c.column.name)).isNull());
+        }
+        EXPECT_FALSE(rs.moveNext());
+        EXPECT_FALSE(rs.failed()) << rs.error().description.toStdString();
+    }
 }
 
 } // namespace

@@ -1,0 +1,12 @@
+#include "platform/NumericLocale.h"
+
+#include <clocale>
+
+namespace lv {
+
+void keepCNumbers()
+{
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+} // namespace lv

@@ -1,0 +1,35 @@
+#pragma once
+
+// How a cell of a SQL Server result is read from the ODBC statement handle;
+// for the recordset only.
+
+#include <QByteArray>
+#include <QVariant>
+
+class QSqlField;
+
+namespace lv::db::detail {
+
+// How a column's values are asked of the driver. Each gives the value Qt's
+// ODBC plugin gives, but Text, Decimal and Real:
+// - Text (every character kind, and kinds Qt reads as text) is read in pieces
+//   to its end: Qt took the driver's "more follows, length unknown" for no
+//   value, which met any value whose UTF-8 passes its first buffer;
+// - Decimal (numeric, decimal, money) comes as the server's exact text, never
+//   through the C library's locale or a double;
+// - Real comes as the shortest text of its float, whatever the locale.
+enum class OdbcKind : quint8 { Text, Decimal, Real, Double, Int, UInt, BigInt, UBigInt, Date, Time, DateTime, Binary };
+
+OdbcKind odbcKindOf(const QSqlField& field);
+
+struct OdbcCell {
+    enum class State : quint8 { Value, Null, Unreadable };
+    QVariant value;
+    State state = State::Value;
+};
+
+// Reads the cell of the fetched row once (the driver gives each column once,
+// in order). scratch is a buffer kept between calls.
+OdbcCell readOdbcCell(void* stmt, int column, OdbcKind kind, QByteArray& scratch);
+
+} // namespace lv::db::detail
