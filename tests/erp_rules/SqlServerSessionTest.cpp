@@ -558,50 +558,31 @@ TEST_F(SqlServerTableCopy, ASourceReadCutShortIsAnErrorNotTheEndOfTheRows)
     }
 }
 
-// The driver reads a long text over 255 bytes as no value: the source's
-// long columns, which its catalogue names, are read whole as their stored
-// bytes (the code page's for a text, UTF-16 for a Unicode text).
+// Long texts of the source are copied whole from one plain select, at any
+// length: Qt's ODBC plugin read a varchar(max) past 255 bytes and a text past
+// 64 KiB as no value.
 TEST_F(SqlServerTableCopy, LongTextsOfTheSourceAreCopiedWhole)
 {
-    const QString utf16Text = lv::test::accentedText(5000);
+    using Type = TdsColumn::Type;
     const struct {
         const char* what;
-        QByteArray type;
-        QByteArray maxLength;
+        Type type;
         QString text;
-        QByteArray stored;  // as the server sends it when cast to bytes
-        QString select;
     } cases[] = {
-        {"a varchar(max) of 300 bytes", "varchar", "-1", lv::test::accentedText(300),
-         lv::codepage::toBytes(lv::test::accentedText(300)),
-         u"select cast(cast([Texto] as varchar(max)) as varbinary(max)),[Codigo] from [Notas]  order by Codigo"_s},
-        {"a text of 20,000 bytes", "text", "16", lv::test::accentedText(20000),
-         lv::codepage::toBytes(lv::test::accentedText(20000)),
-         u"select cast(cast([Texto] as varchar(max)) as varbinary(max)),[Codigo] from [Notas]  order by Codigo"_s},
-        {"an nvarchar(max) of 5,000 characters", "nvarchar", "-1", utf16Text, lv::test::utf16Bytes(utf16Text),
-         u"select cast(cast([Texto] as nvarchar(max)) as varbinary(max)),[Codigo] from [Notas]  order by Codigo"_s},
+        {"a varchar(max) of 300 bytes", Type::VarcharMax, lv::test::accentedText(300)},
+        {"a text of 70,000 bytes", Type::Text, lv::test::accentedText(70000)},
+        {"an nvarchar(max) of 5,000 characters", Type::NVarcharMax, lv::test::accentedText(5000)},
+        {"an ntext of 70,000 characters", Type::NText, lv::test::accentedText(70000)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QByteArray shortValue =
-            c.type == "nvarchar" ? QByteArray(reinterpret_cast<const char*>(u"curto"), 10) : QByteArray("curto");
         for (const QString& s :
              {u"drop table if exists Notas"_s, u"create table Notas (Codigo varchar (10), Texto text)"_s})
             ASSERT_TRUE(source.execute(lv::db::Sql(s, s))) << source.lastError().description.toStdString();
         TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
-            if (names(r, u"TotReg"_s))
-                return TdsResult{u"TotReg"_s, "2"};
-            if (names(r, u"sys.columns"_s))
-                return TdsResult{u"name"_s, "Texto", TdsResult::Kind::Varchar,
-                                 {{u"type"_s, c.type}, {u"max_length"_s, c.maxLength}}, false, {"Codigo"}, {},
-                                 {{"varchar", "10"}}};
-            if (names(r, u"from [Notas]"_s)) {
-                // Read as bytes, or as the long text the driver cannot read.
-                const bool bytes = names(r, u"as varbinary(max))"_s);
-                return TdsResult{bytes ? u"x"_s : u"Texto"_s, c.stored,
-                                 bytes ? TdsResult::Kind::VarbinaryMax : TdsResult::Kind::VarcharMax,
-                                 {{u"Codigo"_s, "C1"}}, false, {shortValue}};
-            }
+            if (names(r, u"from [Notas]"_s) && !names(r, u"TotReg"_s))
+                return lv::test::typedResult({{u"Texto"_s, c.type}, {u"Codigo"_s, Type::Varchar}},
+                                             {{c.text, u"C1"_s}, {u"curto"_s, u"C2"_s}});
             return std::nullopt;
         });
         lv::db::Connection company;
@@ -617,19 +598,16 @@ TEST_F(SqlServerTableCopy, LongTextsOfTheSourceAreCopiedWhole)
         listener.stop();
         QStringList selects;
         for (const TdsRequest& r : listener.requests()) {
-            if (names(r, u"from [Notas]"_s) && !names(r, u"TotReg"_s))
+            if ((names(r, u"from [Notas]"_s) && !names(r, u"TotReg"_s)) || lv::test::asksForColumns(r))
                 selects << r.statement;
         }
-        EXPECT_EQ(selects, QStringList{c.select});
+        EXPECT_EQ(selects, QStringList{u"select * from [Notas]  order by Codigo"_s});
 
         lv::db::Recordset rs = source.select(lv::db::Sql(u"select Texto, Codigo from Notas order by rowid"_s,
                                                          u"select Texto, Codigo from Notas order by rowid"_s));
         ASSERT_FALSE(rs.eof());
         EXPECT_TRUE(rs.value(0).toString() == c.text)
             << "a value of " << rs.value(0).toString().size() << " characters";
-        if (c.type != "nvarchar") {
-            EXPECT_TRUE(lv::codepage::toBytes(rs.value(0).toString()) == c.stored) << "byte for byte";
-        }
         EXPECT_EQ(rs.value(1).toString(), u"C1"_s);
         ASSERT_TRUE(rs.moveNext());
         EXPECT_EQ(rs.value(0).toString(), u"curto"_s);

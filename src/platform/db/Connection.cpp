@@ -138,7 +138,8 @@ bool Connection::open(const ConnectionSpec& target, const QString& password)
 {
     close();
     m_database = {};
-    m_results = std::make_shared<detail::ResultLink>(*this);
+    m_results = std::make_shared<detail::ResultLink>();
+    m_results->fetchFailed = [this](QSqlQuery& query) { return fetchFailed(query); };
     // A new open starts from a new driver object, as a new connection would.
     if (QSqlDatabase::contains(m_name))
         QSqlDatabase::removeDatabase(m_name);
@@ -231,6 +232,7 @@ bool Connection::openEmbedded(const QString& password)
     }
     if (m_target.commandTimeout > 0)
         m_commandTimeout = std::make_unique<SqliteCommandTimeout>(db, m_target.commandTimeout);
+    m_results->commandTimeout = m_commandTimeout.get();
     m_open = true;
     return true;
 }

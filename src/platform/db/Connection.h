@@ -165,18 +165,10 @@ public:
     // ---- Long columns and files (LongColumn.cpp) ----
     // The kind of a column, from the server's catalogue.
     DbResult<LongKind> longKind(const QString& table, const QString& column);
-    // A table's columns in their order with their kinds, from the server's
-    // catalogue; none for a table it does not list.
-    DbResult<QList<TableColumn>> tableColumns(const QString& table);
     // Opens a select of every column of a table (a plain identifier); rest
     // follows the table's name: hints, condition and order, which name the
-    // table's own columns. Through Qt the driver reads a varchar(max) over
-    // 255 bytes, and a text over 64 KiB, as no value: on SQL Server the long
-    // columns the catalogue lists are read as their stored bytes, and the
-    // result gives each back as its value under its own name. The catalogue
-    // is read on every call, so a table changed meanwhile is read as it is
-    // now. Without long columns, and on the embedded server, every column is
-    // read as it is ("*").
+    // table's own columns. Every value comes whole, long ones too (the
+    // recordset reads them in pieces).
     Recordset selectTable(const QString& table, const Sql& rest, const QVariantList& params = {});
     // Replaces the file by the column's value: text as Windows-1252 bytes,
     // binary as it is, Null as an empty file. An unknown size (-1) reads
@@ -223,7 +215,6 @@ public:
 private:
     friend class Statement;
     friend class JobTransaction;
-    friend class Recordset;
     bool fail(DbError error);
     bool failFrom(const class QSqlError& error);
     bool failFromStatement(const QSqlQuery& query);
@@ -242,9 +233,7 @@ private:
     // are still there (see reopenWhenUnusable, endedByServer).
     void afterFailure();
     void reopenWhenUnusable();
-    // A fetch of a result this session gave failed: it is the connection's
-    // failure, handled as a failed statement's (the server may have ended the
-    // transaction with it). Answers the failure; the query is finished.
+    // A fetch of a result this session gave failed (ResultLink::fetchFailed).
     DbError fetchFailed(QSqlQuery& query);
     void startHandleCall();
     DbError endHandleCall(DbError error);

@@ -5,11 +5,9 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqliteFile.h"
 
-class QSqlQuery;
+#include <functional>
 
-namespace lv::db {
-class Connection;
-}
+class QSqlQuery;
 
 namespace lv::db::detail {
 
@@ -22,8 +20,12 @@ inline DbError closedError()
 // connection opens and dropped when it closes (a reopen too), so a result
 // that outlives the session that ran its statement holds an expired link.
 struct ResultLink {
-    explicit ResultLink(Connection& owner) : connection(owner) {}
-    Connection& connection;
+    // A failed fetch is the connection's failure, handled as a failed
+    // statement's (the server may have ended the transaction with it);
+    // answers the failure, the query finished.
+    std::function<DbError(QSqlQuery&)> fetchFailed;
+    // Bounds each fetch on the embedded server; null when there is none.
+    SqliteCommandTimeout* commandTimeout = nullptr;
 };
 
 // A failed statement or fetch as the program numbers it: the driver's time-out

@@ -288,16 +288,6 @@ QString asMaxKind(const QString& quotedColumn, LongKind kind)
     return quotedColumn;
 }
 
-// A column of a SQL Server select that reads its value whole: a long one as
-// its stored bytes, as valueOfStoredBytes takes them.
-QString wholeValueItem(const TableColumn& column)
-{
-    const QString name = dialect::quoteName(column.name).sqlServer;
-    if (column.kind == LongKind::Other)
-        return name;
-    return u"cast("_s + asMaxKind(name, column.kind) + u" as varbinary(max))"_s;
-}
-
 Sql whereClause(const RowColumn& field)
 {
     if (field.condition.trimmed().isEmpty())
@@ -474,77 +464,11 @@ DbResult<LongKind> Connection::longKind(const QString& table, const QString& col
     return type->kind;
 }
 
-DbResult<QList<TableColumn>> Connection::tableColumns(const QString& table)
-{
-    if (!dialect::isPlainIdentifier(table))
-        return DbError{-1, u"Um nome de tabela ou de coluna não é um identificador simples."_s};
-    // The table the name gives to a statement, in any schema.
-    const Sql catalogue(u"select name, type_name(system_type_id), max_length from sys.columns "
-                        u"where object_id=object_id(?) order by column_id"_s,
-                        u"select name, type, 0 from pragma_table_info(?) order by cid"_s);
-    Recordset rs = select(catalogue, {table});
-    if (rs.failed() || !rs.isOpen())
-        return rs.error().isError() ? rs.error() : m_lastError;
-    QList<TableColumn> columns;
-    for (; !rs.eof(); rs.moveNext())
-        columns.append({rs.value(0).toString(), typeOf(rs.value(1).toString(), rs.value(2).toInt()).kind});
-    if (rs.failed())
-        return rs.error();
-    return columns;
-}
-
-DbResult<QVariant> valueOfStoredBytes(const QVariant& read, const QString& table, const TableColumn& column)
-{
-    if (column.kind == LongKind::Other || !read.isValid())
-        return read;
-    // A Null stays Null, of the column's kind.
-    if (read.isNull())
-        return column.kind == LongKind::Binary ? QVariant(QMetaType::fromType<QByteArray>())
-                                               : QVariant(QMetaType::fromType<QString>());
-    const RowColumn field{table, column.name, {}, {}};
-    if (read.typeId() != QMetaType::QByteArray)
-        return notBytes(field);
-    const QByteArray bytes = read.toByteArray();
-    switch (column.kind) {
-    case LongKind::Binary:
-        return QVariant(bytes.isNull() ? QByteArray("") : bytes);
-    case LongKind::Text:
-        return columnValue(bytes, LongKind::Text);
-    case LongKind::UnicodeText:
-        if (bytes.size() % 2 != 0)
-            return oddBytes(field, bytes.size());
-        if (bytes.isEmpty())
-            return QVariant(QString(u""_s));
-        return QVariant(QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2));
-    case LongKind::Other:
-        break;
-    }
-    return read;
-}
-
 Recordset Connection::selectTable(const QString& table, const Sql& rest, const QVariantList& params)
 {
     if (!dialect::isPlainIdentifier(table))
         return Recordset(DbError{-1, u"Um nome de tabela ou de coluna não é um identificador simples."_s});
-    const Sql from = Sql(u" from "_s, u" from "_s) + dialect::quoteName(table) + rest;
-    QList<TableColumn> columns;
-    if (m_backend == Backend::SqlServer) {
-        DbResult<QList<TableColumn>> listed = tableColumns(table);
-        if (!listed.ok())
-            return Recordset(listed.error());
-        if (std::ranges::any_of(*listed, [](const TableColumn& c) { return c.kind != LongKind::Other; }))
-            columns = std::move(listed).value();
-    }
-    if (columns.isEmpty())
-        return select(Sql(u"select *"_s, u"select *"_s) + from, params);
-    // Long items stay unnamed, so that the condition and order of rest still
-    // name the columns; the result names them.
-    QStringList items;
-    for (const TableColumn& column : columns)
-        items << wholeValueItem(column);
-    Recordset rs = select(Sql(u"select "_s + items.join(u','), QString()) + from, params);
-    rs.readWhole(table, columns);
-    return rs;
+    return select(Sql(u"select * from "_s, u"select * from "_s) + dialect::quoteName(table) + rest, params);
 }
 
 DbResult<QStringList> Connection::rowKeyColumns(const QString& table)

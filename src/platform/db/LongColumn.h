@@ -23,19 +23,6 @@ struct RowColumn {
     QVariantList conditionParams;
 };
 
-// A column of a table and its long kind.
-struct TableColumn {
-    QString name;
-    LongKind kind = LongKind::Other;
-};
-
-// A long column's value from the stored bytes SQL Server sent for it (see
-// Connection::selectTable): a text's in the code page, an ntext's as UTF-16LE,
-// a binary's as they are. A Null is a Null of the value's type; an invalid
-// read stays invalid; a read that is no bytes, or an odd count of UTF-16
-// bytes, fails.
-DbResult<QVariant> valueOfStoredBytes(const QVariant& read, const QString& table, const TableColumn& column);
-
 // A value larger than the threshold (strictly) moves in chunks and is never
 // held whole; one chunk is so many bytes (binary) or characters (text).
 inline constexpr qint32 kBlobThreshold = 1048576;

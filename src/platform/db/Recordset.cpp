@@ -1,6 +1,5 @@
 #include "platform/db/Recordset.h"
 
-#include "platform/db/Connection.h"
 #include "platform/db/ConnectionInternals.h"
 #include "platform/db/OdbcCells.h"
 
@@ -46,7 +45,7 @@ void Recordset::keepFetchError()
     const QSqlError error = m_query->lastError();
     if (error.isValid() && error.type() != QSqlError::NoError) {
         const std::shared_ptr<detail::ResultLink> link = m_connection.lock();
-        const DbError failure = link ? link->connection.fetchFailed(*m_query) : detail::queryFailure(*m_query);
+        const DbError failure = link ? link->fetchFailed(*m_query) : detail::queryFailure(*m_query);
         // An unreadable value met before keeps its place as the first failure.
         if (!m_error.isError())
             m_error = failure;
@@ -71,11 +70,11 @@ bool Recordset::moveNext()
     // embedded server works out a row as it is fetched); the rows still come
     // at the caller's pace.
     const std::shared_ptr<detail::ResultLink> link = m_connection.lock();
-    if (sessionGone(link)) {
+    if (sessionGone(link != nullptr)) {
         m_eof = true;
         return false;
     }
-    const detail::TimedCall timed(link ? link->connection.m_commandTimeout.get() : nullptr);
+    const detail::TimedCall timed(link ? link->commandTimeout : nullptr);
     m_eof = !m_query->next();
     m_cellsRead = 0;
     if (m_eof)
@@ -86,9 +85,9 @@ bool Recordset::moveNext()
 // The session that ran the statement closed, and its statement handle with
 // it: touched, that handle could act on another session's statement. The
 // result fails there without asking the driver.
-bool Recordset::sessionGone(const std::shared_ptr<detail::ResultLink>& link) const
+bool Recordset::sessionGone(bool linked) const
 {
-    if (!m_linked || link)
+    if (!m_linked || linked)
         return false;
     if (!m_error.isError())
         m_error = detail::closedError();
@@ -97,7 +96,7 @@ bool Recordset::sessionGone(const std::shared_ptr<detail::ResultLink>& link) con
 
 void Recordset::close()
 {
-    if (m_query && !sessionGone(m_connection.lock()))
+    if (m_query && !sessionGone(!m_connection.expired()))
         m_query->finish();
     m_query.reset();
     m_eof = true;
@@ -131,19 +130,19 @@ QVariant Recordset::value(const QString& name) const
 
 QVariant Recordset::value(int index) const
 {
-    const std::optional<Cell> c = cell(index);
+    std::optional<Cell> c = cell(index);
     if (!c)
         return {};
     // Other callers get the type they always had; the text holds every digit.
     if (c->state == CellState::Value && isDecimal(index))
         return c->value.toString().toDouble();
-    return c->value;
+    return std::move(c->value);
 }
 
 QVariant Recordset::exactValue(int index) const
 {
-    const std::optional<Cell> c = cell(index);
-    return c ? c->value : QVariant();
+    std::optional<Cell> c = cell(index);
+    return c ? std::move(c->value) : QVariant();
 }
 
 bool Recordset::isDecimal(int index) const
@@ -166,7 +165,8 @@ std::optional<Recordset::Cell> Recordset::cell(int index) const
 {
     if (m_eof || !m_query || index < 0 || index >= m_record.count())
         return std::nullopt;
-    if (sessionGone(m_connection.lock()))
+    // Asked for every cell: an expiry check costs less than a lock.
+    if (sessionGone(!m_connection.expired()))
         return Cell{QVariant(), CellState::Unreadable};
     if (m_stmt) {
         for (; m_cellsRead <= index; ++m_cellsRead)
@@ -199,11 +199,7 @@ Recordset::Cell Recordset::valueCell(int index, const QVariant& read) const
 {
     if (!read.isValid())
         return unreadableCell(index);
-    QVariant v = decoded(index, read);
-    // decoded() kept why a long column's bytes made no value.
-    if (!v.isValid())
-        return Cell{QVariant(), CellState::Unreadable};
-    return Cell{std::move(v), CellState::Value};
+    return Cell{read, CellState::Value};
 }
 
 Recordset::Cell Recordset::unreadableCell(int index) const
@@ -211,47 +207,6 @@ Recordset::Cell Recordset::unreadableCell(int index) const
     if (!m_error.isError())
         m_error = {-1, u"O valor da coluna %1 não pôde ser lido."_s.arg(m_record.fieldName(index))};
     return Cell{QVariant(), CellState::Unreadable};
-}
-
-// A long column's stored bytes as its value. A value that cannot be made of
-// them fails the result with its own cause and is unreadable.
-QVariant Recordset::decoded(int index, const QVariant& read) const
-{
-    if (index >= m_columns.size())
-        return read;
-    const DbResult<QVariant> value = valueOfStoredBytes(read, m_table, m_columns.at(index));
-    if (value.ok())
-        return *value;
-    if (!m_error.isError())
-        m_error = value.error();
-    return {};
-}
-
-void Recordset::readWhole(const QString& table, const QList<TableColumn>& columns)
-{
-    if (!isOpen())
-        return;
-    // Never the case for a select built from these columns; were it, no
-    // field could be told for its column.
-    if (m_record.count() != columns.size()) {
-        if (!m_error.isError())
-            m_error = {-1, u"A leitura de %1 não deu as colunas do catálogo."_s.arg(table)};
-        close();
-        return;
-    }
-    m_table = table;
-    m_columns = columns;
-    // The other fields keep the names and types the server gave them.
-    for (int i = 0; i < columns.size(); ++i) {
-        const LongKind kind = columns.at(i).kind;
-        if (kind == LongKind::Other)
-            continue;
-        QSqlField field = m_record.field(i);
-        field.setName(columns.at(i).name);
-        if (kind != LongKind::Binary)
-            field.setMetaType(QMetaType::fromType<QString>());
-        m_record.replace(i, field);
-    }
 }
 
 bool Recordset::isNull(const QString& name) const

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "platform/db/DbError.h"
-#include "platform/db/LongColumn.h"
 
-#include <QList>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
@@ -80,13 +78,6 @@ public:
     QSqlRecord record() const;
 
 private:
-    friend class Connection;
-    // For Connection::selectTable: the fields are the table's columns in
-    // order, its long ones read (unnamed) as their stored bytes; such a field
-    // takes its column's name and type, and its cells their values.
-    void readWhole(const QString& table, const QList<TableColumn>& columns);
-    QVariant decoded(int index, const QVariant& read) const;
-
     enum class CellState { Value, Null, Unreadable };
     struct Cell {
         QVariant value;
@@ -99,15 +90,13 @@ private:
     Cell odbcCell(int index) const;
     bool isDecimal(int index) const;
     void keepFetchError();
-    bool sessionGone(const std::shared_ptr<detail::ResultLink>& link) const;
+    // linked: whether the link to the session is still there.
+    bool sessionGone(bool linked) const;
 
     std::unique_ptr<QSqlQuery> m_query;
     std::weak_ptr<detail::ResultLink> m_connection;
     bool m_linked = false;  // given by a session, which may have closed since
     QSqlRecord m_record;
-    // The table and columns of readWhole; empty for any other select.
-    QString m_table;
-    QList<TableColumn> m_columns;
     // SQL Server: the statement handle the cells are read from, each column's
     // kind, and the cells of the row read so far. The driver gives each
     // column once, in order: a cell is read with the ones before it, and kept.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <ctime>
 
 using namespace Qt::StringLiterals;
 
@@ -468,9 +469,23 @@ SqliteCommandTimeout::~SqliteCommandTimeout()
         sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
 }
 
+// Read at every fetch: the coarse clock is read without asking the hardware
+// (a fifth of the cost of the precise one, more where the virtual machine's
+// clock is slow); its ticks of a few milliseconds are nothing to a time-out
+// of seconds.
+std::chrono::steady_clock::time_point SqliteCommandTimeout::now()
+{
+#if defined(CLOCK_MONOTONIC_COARSE)
+    timespec ts{};
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &ts) == 0)
+        return std::chrono::steady_clock::time_point(std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec));
+#endif
+    return std::chrono::steady_clock::now();
+}
+
 void SqliteCommandTimeout::start()
 {
-    m_deadline = std::chrono::steady_clock::now() + m_limit;
+    m_deadline = now() + m_limit;
     m_running = true;
     m_expired = false;
 }
@@ -484,7 +499,7 @@ void SqliteCommandTimeout::stop()
 int SqliteCommandTimeout::onProgress(void* self)
 {
     auto* timeout = static_cast<SqliteCommandTimeout*>(self);
-    if (timeout->m_running && std::chrono::steady_clock::now() > timeout->m_deadline)
+    if (timeout->m_running && now() > timeout->m_deadline)
         timeout->m_expired = true;
     return timeout->m_expired ? 1 : 0;
 }

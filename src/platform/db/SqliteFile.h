@@ -219,6 +219,7 @@ public:
 
 private:
     static int onProgress(void* self);
+    static std::chrono::steady_clock::time_point now();
 
     ::sqlite3* m_db = nullptr;
     std::chrono::milliseconds m_limit{0};
