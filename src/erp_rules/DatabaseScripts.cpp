@@ -5,6 +5,7 @@
 #include "erp_rules/RowNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/JobTransaction.h"
 #include "platform/db/Recordset.h"
 #include "toolkit/Decimal.h"
 #include "toolkit/RaisedError.h"
@@ -82,6 +83,20 @@ db::Connection& mainWhenAbsent(db::Connection*& connection)
     return *connection;
 }
 
+// Ends a row copy's job: kept when the new row's number was read, else undone
+// before the error is raised. A copy left behind would be kept by the
+// caller's commit, and a caller that retries would copy the row twice.
+qint32 keptOrUndone(db::JobTransaction& job, db::Connection& connection, const db::DbResult<qint32>& number)
+{
+    if (!number.ok()) {
+        job.rollback();
+        raise(number.error());
+    }
+    if (!job.commit())
+        raise(connection.lastError());
+    return *number;
+}
+
 } // namespace
 
 QString PelkErp::GetScripTABELA_str(db::Connection& connexas, const QString& strTabela) const
@@ -141,6 +156,10 @@ qint32 PelkErp::ReplicaRegistoNormal(const QString& strTabela, qint32 lngNumRegi
     const db::DbError unreadable{-1, u"Não foi possível ler o número do novo registo."_s};
 
     if (connection.backend() == db::Backend::Embedded) {
+        // The write lock from the start: the copy reads the row before it writes.
+        db::JobTransaction job(connection, true);
+        if (!job.begun())
+            raise(connection.lastError());
         // Kept prepared on the connection: callers copy rows one call at a time.
         const auto copied = connection.copyRowByKey(
             select.embedded, texts.copyName, lngNumRegisto,
@@ -153,14 +172,16 @@ qint32 PelkErp::ReplicaRegistoNormal(const QString& strTabela, qint32 lngNumRegi
                     return notFound();
                 return db::dialect::copyRow(texts.destination, *columns, texts.table, texts.key).embedded;
             });
-        if (!copied.ok())
-            raise(copied.error());
-        if (!copied->has_value())
-            raise(notFound());
-        const qint64 identity = **copied;
-        if (identity < std::numeric_limits<qint32>::min() || identity > std::numeric_limits<qint32>::max())
-            raise(unreadable);
-        return qint32(identity);
+        return keptOrUndone(job, connection, [&]() -> db::DbResult<qint32> {
+            if (!copied.ok())
+                return copied.error();
+            if (!copied->has_value())
+                return notFound();
+            const qint64 identity = **copied;
+            if (identity < std::numeric_limits<qint32>::min() || identity > std::numeric_limits<qint32>::max())
+                return unreadable;
+            return qint32(identity);
+        }());
     }
 
     QStringList names;
@@ -175,14 +196,22 @@ qint32 PelkErp::ReplicaRegistoNormal(const QString& strTabela, qint32 lngNumRegi
         raise(columns.error());
     if (columns->isEmpty())
         raise(notFound());
-    db::Recordset answer =
-        connection.selectAfterWrites(db::dialect::copyRow(*strTabelaDestino, *columns, strTabela, key), {lngNumRegisto});
-    raiseIfNotOpen(answer);
-    bool ok = false;
-    const qint32 identity = answer.eof() ? 0 : answer.value(u"NumRegistoRET"_s).toInt(&ok);
-    if (!ok)
-        raise(unreadable);
-    return identity;
+    db::JobTransaction job(connection);
+    if (!job.begun())
+        raise(connection.lastError());
+    return keptOrUndone(job, connection, [&]() -> db::DbResult<qint32> {
+        // Closed when it goes out of scope, before the job ends: the
+        // connection holds one active result.
+        db::Recordset answer = connection.selectAfterWrites(
+            db::dialect::copyRow(*strTabelaDestino, *columns, strTabela, key), {lngNumRegisto});
+        if (const std::optional<db::DbError> error = notOpenError(answer))
+            return *error;
+        bool ok = false;
+        const qint32 identity = answer.eof() ? 0 : answer.value(u"NumRegistoRET"_s).toInt(&ok);
+        if (!ok)
+            return unreadable;
+        return identity;
+    }());
 }
 
 QVariant PelkErp::Select_Retorna_GData(const QString& strCampo, InOut<QString> strCampoRet) const

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // How the database utilities hand a database error to their caller's handler.
 namespace lv {
 
@@ -22,14 +24,22 @@ inline void raiseIfFailed(const db::Recordset& rs)
         raise(rs.error());
 }
 
-// A select that did not open, or whose rows could not be read, raises its
-// error, or 3704 when the connection was closed and gave none.
+// The error of a select that did not open, or whose rows could not be read,
+// or 3704 when the connection was closed and gave none; none for one that reads.
+inline std::optional<db::DbError> notOpenError(const db::Recordset& rs)
+{
+    if (rs.failed())
+        return rs.error();
+    if (!rs.isOpen())
+        return db::DbError{3704, QStringLiteral("A ligação à base de dados está fechada.")};
+    return std::nullopt;
+}
+
+// A select that did not open, or whose rows could not be read, raises its error.
 inline void raiseIfNotOpen(const db::Recordset& rs)
 {
-    raiseIfFailed(rs);
-    if (!rs.isOpen())
-        throw RaisedError(rs.failed() ? rs.error().number : 3704,
-                          rs.failed() ? rs.error().description : QStringLiteral("A ligação à base de dados está fechada."));
+    if (const std::optional<db::DbError> error = notOpenError(rs))
+        raise(*error);
 }
 
 } // namespace lv

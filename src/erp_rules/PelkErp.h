@@ -89,8 +89,10 @@ public:
     // Copies one row (chosen by the table's row-number column) into
     // `strTabelaDestino` (blank: the same table, also in the caller's
     // variable), leaving out the row-number columns and `strCampoExcepcao`,
-    // and gives the new row's identity. A connection that is none or closed
-    // is replaced by the main one, also in the caller's variable.
+    // and gives the new row's identity. A copy that fails, its new row's
+    // number unreadable included, raises and leaves no row; inside the
+    // caller's transaction it undoes only itself. A connection that is none
+    // or closed is replaced by the main one, also in the caller's variable.
     qint32 ReplicaRegistoNormal(const QString& strTabela, qint32 lngNumRegisto, const QString& strCampoExcepcao = {},
                                 InOut<QString> strTabelaDestino = QString(),
                                 InOut<db::Connection*> ConnLiga = static_cast<db::Connection*>(nullptr)) const;

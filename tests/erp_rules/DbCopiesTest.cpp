@@ -70,9 +70,56 @@ TEST_F(RowCopy, FailuresReachTheCallerAndInsertNothing)
     EXPECT_EQ(column(u"select count(*) from Arquivo"_s).value(0).toInt(), 3);
 }
 
-// Callers copy rows one call at a time: two statements a row, and the copy
-// kept between calls still lists every column after the tables change.
-TEST_F(RowCopy, RowsCopiedOneAtATimeCostTwoStatementsAndFollowTableChanges)
+// A new row's number past int cannot be answered: the copy raises and leaves
+// no row, in autocommit and inside a caller's transaction, whose own work the
+// caller's commit still keeps. What is kept is read from another connection.
+TEST_F(RowCopy, ACopyWhoseNumberCannotBeReadLeavesNoRow)
+{
+    db::Connection reader;
+    ASSERT_TRUE(open(reader));
+    const struct {
+        const char* what;
+        bool callerTransaction;
+        qint64 lastNumber;  // Arquivo's last row number given
+        QStringList kept;   // Arquivo's rows past the first three
+    } cases[] = {
+        {"past int, autocommit", false, 2147483647, {}},
+        {"past int, caller's transaction", true, 2147483647, {}},
+        {"read, autocommit", false, 2147483640, {u"2147483641|7|l2|h2|Beta|B"_s}},
+        {"read, caller's transaction", true, 2147483640, {u"2147483641|7|l2|h2|Beta|B"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        run(QStringList{u"delete from Arquivo where NumRegisto > 3"_s, u"delete from Registo where Nota = 'antes'"_s});
+        run(u"update sqlite_sequence set seq = ? where name = 'Arquivo'"_s, {c.lastNumber});
+        if (c.callerTransaction) {
+            ASSERT_TRUE(company.beginTransaction());
+            run(u"insert into Registo (Nota) values ('antes')"_s);
+        }
+        db::Connection* conn = &company;
+        QString destination = u"Arquivo"_s;
+        try {
+            EXPECT_EQ(gPelk().ReplicaRegistoNormal(u"Artigos"_s, 2, {}, destination, conn), 2147483641);
+            EXPECT_FALSE(c.kept.isEmpty()) << "no error raised";
+        } catch (const RaisedError& e) {
+            EXPECT_TRUE(c.kept.isEmpty()) << e.description().toStdString();
+            EXPECT_EQ(e.description(), u"Não foi possível ler o número do novo registo."_s);
+        }
+        EXPECT_EQ(company.inTransaction(), c.callerTransaction);
+        if (c.callerTransaction) {
+            EXPECT_TRUE(company.commit()) << company.lastError().description.toStdString();
+        }
+        EXPECT_EQ(rows(u"select * from Arquivo where NumRegisto > 3"_s, &reader), c.kept);
+        EXPECT_EQ(column(u"select count(*) from Registo where Nota = 'antes'"_s, &reader).value(0).toInt(),
+                  c.callerTransaction ? 1 : 0);
+    }
+}
+
+// Callers copy rows one call at a time: a row costs its read and its copy
+// in a transaction of their own (its begin and commit) and no catalogue read,
+// and the copy kept between calls still lists every column after the tables
+// change.
+TEST_F(RowCopy, RowsCopiedOneAtATimeCostFourStatementsAndFollowTableChanges)
 {
     db::Connection* conn = &company;
     QString destination = u"Arquivo"_s;
@@ -80,7 +127,7 @@ TEST_F(RowCopy, RowsCopiedOneAtATimeCostTwoStatementsAndFollowTableChanges)
         const db::SqliteActivity activity(company.database());
         for (const qint32 row : {1, 2, 1})
             (void)gPelk().ReplicaRegistoNormal(u"Artigos"_s, row, {}, destination, conn);
-        EXPECT_EQ(activity.statements(), 6);
+        EXPECT_EQ(activity.statements(), 12);
         EXPECT_EQ(activity.commits(), 3);
     }
     run(QStringList{u"alter table Artigos add column Preco money"_s, u"alter table Arquivo add column Preco money"_s,

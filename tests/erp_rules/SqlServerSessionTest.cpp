@@ -140,6 +140,86 @@ TEST(SqlServerSession, ARowCopyWithoutANewRowNumberIsAnErrorNotRowZero)
     listener.stop();
 }
 
+// The insert and the read of its number are one job: a number that cannot be
+// read (a Null identity, an identity past int) undoes the insert before the
+// error is raised, in the copy's own transaction or, inside the caller's, back
+// to the copy's savepoint, so the caller's commit keeps the caller's own work
+// and no copy.
+TEST(SqlServerSession, ARowCopyWhoseNumberCannotBeReadIsUndoneBeforeItRaises)
+{
+    const lv::test::TdsRefusal overflow{8115, u"Arithmetic overflow error converting expression to data type int."_s};
+    const struct {
+        const char* what;
+        bool callerTransaction;
+        QVariant identity;
+        bool overflows;
+        QStringList sent;
+    } cases[] = {
+        {"Null, autocommit", false, QVariant(), false, {u"TM_BEGIN_XACT"_s, u"copy"_s, u"TM_ROLLBACK_XACT"_s}},
+        {"past int, autocommit", false, QVariant(), true, {u"TM_BEGIN_XACT"_s, u"copy"_s, u"TM_ROLLBACK_XACT"_s}},
+        {"read, autocommit", false, 7, false, {u"TM_BEGIN_XACT"_s, u"copy"_s, u"TM_COMMIT_XACT"_s}},
+        {"Null, caller's transaction", true, QVariant(), false,
+         {u"TM_BEGIN_XACT"_s, u"caller's insert"_s, u"SAVE TRANSACTION lv_job1"_s, u"copy"_s,
+          u"ROLLBACK TRANSACTION lv_job1"_s, u"TM_COMMIT_XACT"_s}},
+        {"past int, caller's transaction", true, QVariant(), true,
+         {u"TM_BEGIN_XACT"_s, u"caller's insert"_s, u"SAVE TRANSACTION lv_job1"_s, u"copy"_s,
+          u"ROLLBACK TRANSACTION lv_job1"_s, u"TM_COMMIT_XACT"_s}},
+        {"read, caller's transaction", true, 7, false,
+         {u"TM_BEGIN_XACT"_s, u"caller's insert"_s, u"SAVE TRANSACTION lv_job1"_s, u"copy"_s, u"TM_COMMIT_XACT"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
+            if (names(r, u"select * from [Artigos]"_s))
+                return TdsResult{u"Codigo"_s, "A"};
+            if (!names(r, u"NumRegistoRET"_s))
+                return std::nullopt;
+            if (!c.overflows)
+                return newRowNumber(c.identity);
+            // The cast fails once the column is described, in place of the row.
+            TdsResult failed = lv::test::typedResult({{u"NumRegistoRET"_s, TdsColumn::Type::Int}}, {});
+            failed.failsAfterRows = overflow;
+            return failed;
+        });
+        listener.setRowCounts([](const TdsRequest& r) -> QList<quint64> {
+            if (r.statement.startsWith(u"insert"_s, Qt::CaseInsensitive))
+                return {1};
+            return {};
+        });
+        lv::db::Connection company;
+        ASSERT_TRUE(company.open(onListener(listener), u"demo"_s)) << company.lastError().description.toStdString();
+        if (c.callerTransaction) {
+            ASSERT_TRUE(company.beginTransaction());
+            ASSERT_TRUE(company.execute(lv::db::Sql(u"insert into Registo (Nota) values (?)"_s), {u"antes"_s}));
+        }
+        lv::db::Connection* conn = &company;
+        QString destination;
+        try {
+            EXPECT_EQ(lv::PelkErp().ReplicaRegistoNormal(u"Artigos"_s, 1, {}, destination, conn), 7);
+            EXPECT_TRUE(c.identity.isValid()) << "no error raised";
+        } catch (const lv::RaisedError& e) {
+            EXPECT_FALSE(c.identity.isValid()) << e.description().toStdString();
+            EXPECT_EQ(e.number(), c.overflows ? 8115 : -1) << e.description().toStdString();
+        }
+        EXPECT_EQ(company.inTransaction(), c.callerTransaction);
+        if (c.callerTransaction) {
+            EXPECT_TRUE(company.commit()) << company.lastError().description.toStdString();
+        }
+        company.close();
+        listener.stop();
+        QStringList sent;
+        for (const TdsRequest& r : listener.requests()) {
+            if (names(r, u"NumRegistoRET"_s))
+                sent << u"copy"_s;
+            else if (names(r, u"Registo (Nota)"_s))
+                sent << u"caller's insert"_s;
+            else if (r.statement.startsWith(u"TM_"_s) || r.statement.contains(u" TRANSACTION "_s))
+                sent << r.statement;
+        }
+        EXPECT_EQ(sent.mid(sent.indexOf(u"TM_BEGIN_XACT"_s), c.sent.size()), c.sent);
+    }
+}
+
 TEST(SqlServerSession, ATableTheCatalogueDoesNotDescribeIsAnErrorNotNothingToClean)
 {
     MenuBarCalls bar;
