@@ -4,6 +4,7 @@
 #include "export_settings/CriteriaStore.h"
 
 #include "TdsListener.h"
+#include "export_settings/CriteriaMovement.h"
 #include "platform/db/Connection.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using lv::test::TdsColumn;
 using lv::test::TdsListener;
 using lv::test::TdsRequest;
 using lv::test::TdsResult;
@@ -52,6 +54,58 @@ TEST(CriteriaStoreOnSqlServer, ALongContentIsReadWholeAndANullOneIsNull)
         conn.close();
         listener.stop();
     }
+}
+
+// The movement values the user left alone go back as the texts the varchar
+// column held: a stored fraction of decimals is not read as a number.
+TEST(CriteriaStoreOnSqlServer, StoredMovementValuesAreWrittenBackAsTheirTexts)
+{
+    const QList<TdsColumn> columns = {
+        {u"Patamar"_s, TdsColumn::Type::Varchar},
+        {u"Conteudo"_s, TdsColumn::Type::Varchar},
+        {u"Transaccao"_s, TdsColumn::Type::Varchar},
+    };
+    const QList<lv::test::TdsRow> stored = {
+        {u"Percentagem"_s, u"12.5"_s, QVariant()},
+        {u"CasasDec"_s, u"3.7"_s, QVariant()},
+        {u"Arredonda"_s, u"Defeito"_s, u""_s},
+    };
+    TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
+        if (!r.statement.startsWith(u"Select * from LUMIVART_MovProduto"_s))
+            return std::nullopt;
+        QList<lv::test::TdsRow> rows;
+        for (const lv::test::TdsRow& row : stored) {
+            if (r.statement.contains(u"Patamar='"_s + row.first().toString() + u'\''))
+                rows << row;
+        }
+        return lv::test::typedResult(columns, rows);
+    });
+    lv::db::Connection conn;
+    ASSERT_TRUE(conn.open(
+        {lv::test::listenerServer(listener), u"Mestrano0001"_s, u"sa"_s, lv::db::Authentication::Sql, 5, 5}, u"pw"_s))
+        << conn.lastError().description.toStdString();
+
+    lv::criteria::MovementValues values;
+    const lv::db::DbResult<> loaded = lv::criteria::loadValues(conn, values);
+    ASSERT_TRUE(loaded.ok()) << loaded.error().description.toStdString();
+    EXPECT_EQ(values.casasDec, u"3.7"_s);
+    const lv::db::DbResult<> saved =
+        lv::criteria::rewriteTable(conn, lv::criteria::movProdutoTable(), lv::criteria::valueRows(values));
+    ASSERT_TRUE(saved.ok()) << saved.error().description.toStdString();
+    conn.close();
+    listener.stop();
+
+    QList<QStringList> written;
+    for (const TdsRequest& r : listener.requests()) {
+        if (r.statement.startsWith(u"Insert Into LUMIVART_MovProduto"_s))
+            written << (r.values.isEmpty() ? QStringList{r.statement} : r.values);
+    }
+    EXPECT_EQ(written, (QList<QStringList>{
+                           {u"Percentagem"_s, u"12.5"_s, u""_s},
+                           {u"CasasDec"_s, u"3.7"_s, u""_s},
+                           {u"Insert Into LUMIVART_MovProduto (Patamar,Conteudo,Transaccao) VALUES "
+                            u"('Arredonda','Defeito','')"_s},
+                       }));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -35,10 +36,12 @@ protected:
         model.setData(model.index(r, 0), checked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
     }
 
-    // Clicks "&Gravar" and answers "Confirma a Gravação?" with its button
-    // `answer` (1 "&Sim", 2 "&Não", 0 closes the box); returns how many
-    // confirmations were asked.
-    static int save(const QWidget* window, int answer)
+    enum class SaveBy { Click, AccessKey };
+
+    // Clicks "&Gravar" (or presses Alt+G where the focus is) and answers
+    // "Confirma a Gravação?" with its button `answer` (1 "&Sim", 2 "&Não",
+    // 0 closes the box); returns how many confirmations were asked.
+    static int save(const QWidget* window, int answer, SaveBy by = SaveBy::Click)
     {
         ScopedDialogHandler handler([answer](QDialog& box) {
             EXPECT_EQ(box.findChild<QWidget*>(QStringLiteral("lblMensagem"))->property("text").toString(),
@@ -47,7 +50,16 @@ protected:
                 ui::arrayMember<QPushButton>(box, QStringLiteral("cmdOpcao"), answer)->click();
             return box.result();
         });
-        QTest::mouseClick(control<QPushButton>(window, QStringLiteral("cmdValidar")), Qt::LeftButton);
+        auto* cmdValidar = control<QPushButton>(window, QStringLiteral("cmdValidar"));
+        if (by == SaveBy::Click) {
+            QTest::mouseClick(cmdValidar, Qt::LeftButton);
+            return handler.calls();
+        }
+        // The access key's click comes after a short press animation; the
+        // save has run when the spy, connected after it, hears the click.
+        QSignalSpy clicked(cmdValidar, &QAbstractButton::clicked);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() == 1; })) << "Alt+G clicked no Gravar";
         return handler.calls();
     }
 

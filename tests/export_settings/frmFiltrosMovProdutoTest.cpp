@@ -133,13 +133,7 @@ TEST_F(MovementEditor, TheSaveRewritesTheBoxItWasTypedInAndNoOther)
     QLineEdit* txtHoraIni = box(window, u"txtHoraIni"_s);
     txtHoraIni->setFocus();
     QTest::keyClicks(txtHoraIni, u"9:5"_s);
-    lv::ScopedDialogHandler handler([](QDialog& confirmation) {
-        lv::ui::arrayMember<QPushButton>(confirmation, u"cmdOpcao"_s, 1)->click();
-        return confirmation.result();
-    });
-    QTest::keyClick(txtHoraIni, Qt::Key_G, Qt::AltModifier);
-    // The access key's click comes after a short press animation.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return handler.calls() == 1; }));
+    ASSERT_EQ(save(window, 1, SaveBy::AccessKey), 1);
 
     // The boxes the user never visited keep their stored texts.
     EXPECT_EQ(stored(kTable), (QList<CriterionRow>{row(u"Tipo"_s, u"FT"_s, u"1"_s), row(u"Hora>="_s, u"09:05:00"_s),

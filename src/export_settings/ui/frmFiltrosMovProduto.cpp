@@ -209,6 +209,7 @@ QLineEdit* frmFiltrosMovProduto::addBox(QWidget& page, const QString& name, cons
     TypingLimit::put(*box, text);
     lv::ui::selectTextOnFocus(*box);
     box->installEventFilter(this);
+    connect(box, &QLineEdit::textEdited, this, [this, box] { m_typed.insert(box); });
     return box;
 }
 
@@ -268,6 +269,7 @@ lv::criteria::MovementValues frmFiltrosMovProduto::currentValues() const
 void frmFiltrosMovProduto::showValues(const lv::criteria::MovementValues& values)
 {
     m_visited.clear();
+    m_typed.clear();
     TypingLimit::put(*txtHoraIni, values.horaIni);
     TypingLimit::put(*txtHoraFim, values.horaFim);
     TypingLimit::put(*txtPercentagem, values.percentagem);
@@ -325,9 +327,12 @@ bool frmFiltrosMovProduto::checkBeforeSaving()
         lv::msgBox(u"Não definiu qualquer Tipo de Movimento!"_s, lv::MsgIcon::Exclamation);
         return false;
     }
-    // A stored text the user did not touch is saved as it was.
-    const auto refused = [this](QLineEdit* box, int page, const std::optional<QString>& refusal) {
-        if (!m_visited.contains(box) || !refusal)
+    // A stored text the user did not touch is saved as it was: the
+    // percentage and the hours are checked once left, the decimals only once
+    // typed (leaving keeps a stored fraction as it came, to be saved so).
+    const auto refused = [this](const QSet<const QLineEdit*>& touched, QLineEdit* box, int page,
+                                const std::optional<QString>& refusal) {
+        if (!touched.contains(box) || !refusal)
             return false;
         lv::msgBox(*refusal, lv::MsgIcon::Information);
         tabPagina->setCurrentIndex(page);
@@ -336,11 +341,11 @@ bool frmFiltrosMovProduto::checkBeforeSaving()
         return true;
     };
     // The percentage is saved as its text stands.
-    if (refused(txtPercentagem, 2, lv::criteria::percentageRefusal(txtPercentagem->text()))
-        || refused(txtCasasDec, 2, lv::criteria::decimalsRefusal(txtCasasDec->text())))
+    if (refused(m_visited, txtPercentagem, 2, lv::criteria::percentageRefusal(txtPercentagem->text()))
+        || refused(m_typed, txtCasasDec, 2, lv::criteria::decimalsRefusal(txtCasasDec->text())))
         return false;
     for (QLineEdit* box : {txtHoraIni, txtHoraFim}) {
-        if (refused(box, 1, lv::criteria::hourRefusal(box->text())))
+        if (refused(m_visited, box, 1, lv::criteria::hourRefusal(box->text())))
             return false;
     }
     return true;

@@ -63,5 +63,8 @@ private:
     // The boxes the user typed in or left since the values were shown: only
     // their texts pass the checks of the save.
     QSet<const QLineEdit*> m_visited;
+    // The boxes the user typed in since then: only there is a fraction
+    // refused where a whole number belongs.
+    QSet<const QLineEdit*> m_typed;
     bool m_normalising = false;
 };
