@@ -173,9 +173,12 @@ std::optional<Recordset::Cell> Recordset::cell(int index) const
             m_cells[std::size_t(m_cellsRead)] = odbcCell(m_cellsRead);
         return m_cells[std::size_t(index)];
     }
-    if (m_query->isNull(index))
+    // A value that is no null QVariant is no Null: the driver is asked only
+    // about a null one (an empty blob also reads as a null QByteArray).
+    QVariant read = m_query->value(index);
+    if (read.isNull() && m_query->isNull(index))
         return nullCell();
-    return valueCell(index, m_query->value(index));
+    return valueCell(index, std::move(read));
 }
 
 // On SQL Server the cell is read from the statement handle, not through Qt's
@@ -195,11 +198,11 @@ Recordset::Cell Recordset::odbcCell(int index) const
     return valueCell(index, read.value);
 }
 
-Recordset::Cell Recordset::valueCell(int index, const QVariant& read) const
+Recordset::Cell Recordset::valueCell(int index, QVariant read) const
 {
     if (!read.isValid())
         return unreadableCell(index);
-    return Cell{read, CellState::Value};
+    return Cell{std::move(read), CellState::Value};
 }
 
 Recordset::Cell Recordset::unreadableCell(int index) const

@@ -85,7 +85,7 @@ private:
     };
     std::optional<Cell> cell(int index) const;
     static Cell nullCell();
-    Cell valueCell(int index, const QVariant& read) const;
+    Cell valueCell(int index, QVariant read) const;
     Cell unreadableCell(int index) const;
     Cell odbcCell(int index) const;
     bool isDecimal(int index) const;
