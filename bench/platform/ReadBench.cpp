@@ -69,7 +69,8 @@ private:
     lv::db::Connection m_connection;
 };
 
-std::size_t bareLoop(lv::db::Connection& connection)
+// Apart, so that a profiler can tell the two loops apart.
+[[gnu::noinline]] std::size_t bareLoop(lv::db::Connection& connection)
 {
     QSqlQuery query(connection.database());
     query.setForwardOnly(true);
@@ -82,7 +83,7 @@ std::size_t bareLoop(lv::db::Connection& connection)
     return n;
 }
 
-std::size_t recordsetLoop(lv::db::Connection& connection)
+[[gnu::noinline]] std::size_t recordsetLoop(lv::db::Connection& connection)
 {
     lv::db::Recordset rs = connection.select(lv::db::Sql(kReadSelect, kReadSelect));
     std::size_t n = 0;
