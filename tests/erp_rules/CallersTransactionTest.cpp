@@ -239,13 +239,15 @@ TEST_F(CallersTransaction, ATransactionTheEmbeddedServerEndedIsNeverHalfKept)
 // A read error met while a select's rows are stepped, or while a long value
 // is read in place, ends SQLite's transaction as a failed write does: the
 // caller's next write is refused, a member's save answers False, the commit
-// fails, and nothing of the transaction is kept.
+// fails, and nothing of the transaction is kept. A copy from the caller's
+// connection whose count met it reads nothing more: its rows outside the
+// transaction are not the caller's.
 TEST_F(CallersTransaction, AReadErrorPartWayThroughAResultEndsTheCallersTransactionOnTheEmbeddedServer)
 {
     // Many pages, written by another connection: the caller reads them from the disk.
     run(QStringList{
         u"create table Registo (V text)"_s,
-        u"create table Grande (V text)"_s,
+        u"create table Grande (NumRegisto integer primary key autoincrement, V text)"_s,
         u"insert into Grande (V) with recursive c(x) as (select 1 union all select x + 1 from c where x < 2000) "
         u"select printf('%0500d', x) from c"_s,
         u"create table Anexos (NumRegisto integer primary key autoincrement, Dados blob)"_s,
@@ -276,6 +278,22 @@ TEST_F(CallersTransaction, AReadErrorPartWayThroughAResultEndsTheCallersTransact
              } catch (const RaisedError&) {
                  return true;
              }
+         }},
+        {"a count before a copy from the caller's connection",
+         [this](db::Connection& caller, FailingDiskReads& disk) {
+             db::Connection other;
+             EXPECT_TRUE(openEmpty(other)) << other.lastError().description.toStdString();
+             const QString create = u"create table Grande (V text)"_s;
+             EXPECT_TRUE(other.execute(db::Sql(create, create)));
+             disk.failAfter(2);
+             RecordingBar bar;
+             bool copied = false;
+             try {
+                 copied = gPelk().Transfere_Tabelas(u"Grande"_s, {}, caller, other, bar);
+             } catch (const RaisedError&) {
+             }
+             EXPECT_EQ(column(u"select count(*) from Grande"_s, &other), QVariantList{0}) << "rows were copied";
+             return !copied;
          }},
     };
     const db::Sql insert(u"insert into Registo (V) values (?)"_s, u"insert into Registo (V) values (?)"_s);

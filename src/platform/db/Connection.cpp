@@ -181,10 +181,17 @@ bool Connection::reopen()
     return opened;
 }
 
-void Connection::startHandleCall()
+bool Connection::startHandleCall()
 {
+    // Refused as a statement is: inside a lost transaction the call would run
+    // in autocommit, reading without the work's rows and keeping its writes at once.
+    if (!isOpen())
+        return fail(detail::closedError());
+    if (m_transactionLoss != TransactionLoss::None)
+        return fail(lossError());
     if (m_commandTimeout)
         m_commandTimeout->start();
+    return true;
 }
 
 DbError Connection::endHandleCall(DbError error)

@@ -126,14 +126,17 @@ public:
                                                  const std::function<DbResult<QString>(const QStringList&)>& copyFor);
 
     // Embedded server: runs a call made straight on SQLite's handle (rows
-    // moved without the driver) as a statement of this connection: bounded by
-    // the command time-out; the error it answers becomes the connection's (the
-    // time-out's when the limit ended it), and a transaction SQLite ended with
-    // it is lost as after any failed statement. The call must not throw.
+    // moved without the driver) as a statement of this connection: refused,
+    // without running, on a closed connection and inside a lost transaction;
+    // bounded by the command time-out; the error it answers becomes the
+    // connection's (the time-out's when the limit ended it), and a
+    // transaction SQLite ended with it is lost as after any failed statement.
+    // The call must not throw.
     template <class Call>
     DbError callOnHandle(Call&& call)
     {
-        startHandleCall();
+        if (!startHandleCall())
+            return m_lastError;
         return endHandleCall(call());
     }
 
@@ -235,7 +238,8 @@ private:
     void reopenWhenUnusable();
     // A fetch of a result this session gave failed (ResultLink::fetchFailed).
     DbError fetchFailed(QSqlQuery& query);
-    void startHandleCall();
+    // False, with the refusal kept, when no statement may run.
+    bool startHandleCall();
     DbError endHandleCall(DbError error);
     bool plainNames(const QString& table, const ColumnValues& values);
     // Runs steps that undo or recover after a failure, keeping the failure

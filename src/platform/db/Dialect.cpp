@@ -381,12 +381,26 @@ QString freeRowIdName(const QStringList& columns)
     return {};
 }
 
+namespace {
+
+// The table a plain name gives: SQLite finds a name in temp before main, as
+// a statement does.
+QString namedTable()
+{
+    return u"select schema, wr from pragma_table_list(?) order by schema='temp' desc limit 1"_s;
+}
+
+} // namespace
+
 Sql rowIdTakers()
 {
-    // SQLite finds a name in temp before main, as a statement does.
-    return {QString(),
-            u"select t.wr, c.name from (select wr from pragma_table_list(?) order by schema='temp' desc limit 1) t "
-            u"left join pragma_table_info(?) c on lower(c.name) in ('rowid','oid','_rowid_')"_s};
+    return {QString(), u"select t.wr, c.name from ("_s + namedTable()
+                           + u") t left join pragma_table_info(?) c on lower(c.name) in ('rowid','oid','_rowid_')"_s};
+}
+
+Sql tableSchema()
+{
+    return {QString(), u"select schema from ("_s + namedTable() + u")"_s};
 }
 
 namespace {

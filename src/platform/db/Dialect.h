@@ -138,6 +138,10 @@ QString freeRowIdName(const QStringList& columns);
 // (Null when none); no row when there is no such table. The table's name is
 // bound to both "?".
 Sql rowIdTakers();
+// The embedded server: the schema ("temp" or "main") of the table the name
+// gives, as rowIdTakers finds it; no row when there is no such table. The
+// table's name is bound to "?".
+Sql tableSchema();
 // The key of the first row a condition (" where ..." or empty) gives, in key
 // order: the named key columns on SQL Server; on the embedded server the row
 // id under the one name given, which is never quoted (SQLite reads a quoted

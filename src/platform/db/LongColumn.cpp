@@ -258,6 +258,21 @@ DbResult<RowKey> pinningKey(Connection& connection, const QString& table)
     return RowKey{{*rowId}, false};
 }
 
+// The schema of the table a plain name gives, as the pin found it: a temp
+// table hides main's of the same name from the statements, so its value is
+// the one read and written in place.
+DbResult<QString> schemaOf(Connection& connection, const QString& table)
+{
+    Recordset rs = connection.select(dialect::tableSchema(), {table});
+    if (rs.failed() || !rs.isOpen())
+        return rs.error().isError() ? rs.error() : connection.lastError();
+    if (rs.eof())
+        return DbError{-1, u"A tabela %1 não existe."_s.arg(table)};
+    QString schema = rs.value(0).toString();
+    rs.close();
+    return schema;
+}
+
 // The caller's condition and the key's together: a key that other rows
 // share names the caller's row only.
 QString pinnedCondition(const QString& condition, const QString& keyCondition)
@@ -780,6 +795,9 @@ DbResult<void> Connection::readEmbeddedInChunks(const RowColumn& field, LongKind
     // bytes are read in place instead. Text is held as UTF-8 and decoded as it
     // comes, a character split between two pieces included.
     const qint64 rowid = pinnedRowId(field);
+    const DbResult<QString> schema = schemaOf(*this, field.table);
+    if (!schema.ok())
+        return schema.error();
     bool null = false;
     qint64 storedLength = 0;  // bytes of a blob, characters of a text
     {
@@ -810,7 +828,7 @@ DbResult<void> Connection::readEmbeddedInChunks(const RowColumn& field, LongKind
     // closed inside the call, before the connection asks whether the
     // transaction is still there.
     const DbError read = null ? DbError{} : callOnHandle([&] {
-        SqliteBlob blob(database(), field.table, field.column, rowid, false);
+        SqliteBlob blob(database(), *schema, field.table, field.column, rowid, false);
         for (qint64 offset = 0;
              blob.error().isEmpty() && offset < blob.size() && (fieldSize == -1 || units < fieldSize);) {
             const QByteArray piece = blob.read(offset, kBlobChunk);
@@ -875,11 +893,14 @@ DbResult<void> Connection::storeEmbeddedInChunks(QFile& file, const RowColumn& f
         return undo(row.error());
     const RowColumn& pinned = *row;
     const qint64 rowid = pinnedRowId(pinned);
+    const DbResult<QString> schema = schemaOf(*this, field.table);
+    if (!schema.ok())
+        return undo(schema.error());
     if (!execute(updateRow(pinned, column + Sql(u"=zeroblob(?)"_s, u"=zeroblob(?)"_s)),
                  QVariantList{total} + pinned.conditionParams))
         return undo(m_lastError);
     {
-        SqliteBlob blob(database(), field.table, field.column, rowid, true);
+        SqliteBlob blob(database(), *schema, field.table, field.column, rowid, true);
         if (!blob.error().isEmpty())
             return undo({-1, blob.error()});
         if (!file.seek(0))

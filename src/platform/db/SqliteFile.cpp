@@ -388,16 +388,16 @@ DbResult<std::optional<qint64>> SqliteKeyedCopies::copy(const QString& read, con
     return std::optional<qint64>(sqlite3_last_insert_rowid(m_db));
 }
 
-SqliteBlob::SqliteBlob(const QSqlDatabase& db, const QString& table, const QString& column, qint64 rowid,
-                       bool writable)
+SqliteBlob::SqliteBlob(const QSqlDatabase& db, const QString& schema, const QString& table, const QString& column,
+                       qint64 rowid, bool writable)
     : m_db(sqliteHandleOf(db))
 {
     if (!m_db) {
         keepError(-1, u"A ligação não é do servidor embutido."_s);
         return;
     }
-    if (sqlite3_blob_open(m_db, "main", table.toUtf8().constData(), column.toUtf8().constData(), rowid,
-                          writable ? 1 : 0, &m_blob)
+    if (sqlite3_blob_open(m_db, schema.toUtf8().constData(), table.toUtf8().constData(), column.toUtf8().constData(),
+                          rowid, writable ? 1 : 0, &m_blob)
         != SQLITE_OK) {
         keepError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
         m_blob = nullptr;

@@ -174,10 +174,12 @@ private:
 // Reads or writes a blob or text value in place (SQLite's incremental blob
 // I/O), so a long value is never read or copied whole. Writes cannot grow
 // the value: make it at its full size first (zeroblob). Names are plain
-// identifiers; a Null value cannot be opened.
+// identifiers; the schema ("main", "temp") is the one the table's name was
+// found in. A Null value cannot be opened.
 class SqliteBlob {
 public:
-    SqliteBlob(const QSqlDatabase& db, const QString& table, const QString& column, qint64 rowid, bool writable);
+    SqliteBlob(const QSqlDatabase& db, const QString& schema, const QString& table, const QString& column,
+               qint64 rowid, bool writable);
     ~SqliteBlob();
     SqliteBlob(const SqliteBlob&) = delete;
     SqliteBlob& operator=(const SqliteBlob&) = delete;

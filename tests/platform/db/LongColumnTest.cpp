@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <tuple>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using namespace lv::db;
@@ -357,6 +358,57 @@ TEST_F(LongColumnTest, ATableThatHidesTheRowIdHasOnlyTheCallersRowTouchedOrNone)
             EXPECT_EQ(readFile(out), r.ok() && j.file.isEmpty() ? QByteArray("b") : QByteArray("earlier content"));
         }
         ASSERT_TRUE(conn.execute(u"drop table Partilhados"_s));
+    }
+}
+
+// A temp table of the connection named as a company table hides it from the
+// statements: the value read or written in place is the temp table's, and the
+// company table's stays as it was.
+TEST_F(LongColumnTest, ATempTableThatHidesTheTableIsTheOneReadAndWrittenInPlace)
+{
+    const QByteArray companyValue = pattern(4 * 1000 * 1000);
+    ASSERT_TRUE(conn.execute(u"create temp table Ficheiros (NumRegisto integer primary key, Conteudo image, "
+                             u"Texto text)"_s));
+    // Above the threshold: stored in pieces.
+    const QByteArray bytes(3 * 1024 * 1024, 'n');
+    const QString in = writeFile(u"in.bin"_s, bytes);
+    const struct {
+        const char* what;
+        QString column;
+        bool store;
+        qint32 size;  // of a read; -1 unknown
+    } jobs[] = {
+        {"store in pieces", u"Conteudo"_s, true, 0},
+        {"store of text in pieces", u"Texto"_s, true, 0},
+        {"read in place, size unknown", u"Conteudo"_s, false, -1},
+        {"read in place, size given", u"Conteudo"_s, false, 4},
+        {"text read in place", u"Texto"_s, false, -1},
+    };
+    // Row 1's values in one of the two tables, the text as its bytes.
+    const auto row = [&](const QString& schema) {
+        Recordset rs = conn.select(u"select Conteudo, Texto from "_s + schema + u".Ficheiros where NumRegisto=1"_s);
+        EXPECT_FALSE(rs.eof());
+        return std::pair{rs.value(0).toByteArray(), rs.value(1).toString().toLatin1()};
+    };
+    for (const auto& j : jobs) {
+        SCOPED_TRACE(j.what);
+        ASSERT_TRUE(conn.execute(u"update main.Ficheiros set Conteudo=? where NumRegisto=1"_s, {companyValue}));
+        ASSERT_TRUE(conn.execute(u"delete from temp.Ficheiros"_s));
+        ASSERT_TRUE(conn.execute(u"insert into temp.Ficheiros (NumRegisto, Conteudo, Texto) values (1, ?, ?)"_s,
+                                 {QByteArray("temp"), u"tempo"_s}));
+        const QString out = writeFile(u"out.bin"_s, "earlier content");
+        const DbResult<void> r = j.store ? conn.fileToBlob(in, field(j.column))
+                                         : conn.blobToFile(field(j.column), out, j.size, 0);
+        EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().description.toStdString());
+
+        auto temp = std::pair{QByteArray("temp"), QByteArray("tempo")};
+        QByteArray& held = j.column == u"Conteudo"_s ? temp.first : temp.second;
+        const QByteArray read = j.store ? QByteArray("earlier content") : held;
+        if (j.store)
+            held = bytes;
+        EXPECT_TRUE(row(u"main"_s) == std::pair(companyValue, QByteArray("velho"))) << "the company table's row changed";
+        EXPECT_TRUE(row(u"temp"_s) == temp);
+        EXPECT_EQ(readFile(out), read);
     }
 }
 
