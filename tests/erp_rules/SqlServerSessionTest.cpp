@@ -7,6 +7,7 @@
 #include "erp_rules/PelkErp.h"
 
 #include "FixtureServer.h"
+#include "FullWidthClients.h"
 #include "NumericLocaleScope.h"
 #include "RecordingBar.h"
 #include "TdsListener.h"
@@ -693,6 +694,53 @@ TEST_F(SqlServerTableCopy, LongTextsOfTheSourceAreCopiedWhole)
         EXPECT_EQ(rs.value(0).toString(), u"curto"_s);
         EXPECT_FALSE(rs.moveNext());
     }
+}
+
+// A SQL Server client whose character columns are filled to their widths
+// with accented or non-Latin-1 letters arrives whole in the embedded company,
+// beside the guards and a row of Nulls. The driver read such a value as no
+// value, and the copy stopped at that row ("O valor da coluna ... não pôde
+// ser lido.").
+TEST_F(SqlServerTableCopy, ColumnsFilledToTheirWidthsArriveWhole)
+{
+    const lv::test::ClientTable table = lv::test::fullWidthClients();
+    for (const QString& s : {u"drop table if exists Clientes"_s, table.creation()})
+        ASSERT_TRUE(source.execute(lv::db::Sql(s, s))) << source.lastError().description.toStdString();
+    TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
+        if (lv::test::asksForColumns(r))
+            return lv::test::catalogueAnswer(table.columns);
+        if (names(r, u"TotReg"_s))
+            return rowCount(int(table.rows.size()));
+        if (names(r, u"from [Clientes]"_s))
+            return lv::test::rowsAnswer(r, table.columns, table.rows);
+        return std::nullopt;
+    });
+    lv::db::Connection company;
+    ASSERT_TRUE(company.open(onListener(listener), u"demo"_s)) << company.lastError().description.toStdString();
+    RecordingBar bar;
+    try {
+        EXPECT_TRUE(lv::PelkErp().Transfere_Tabelas(u"Clientes"_s, {u" order by Codigo"_s, {}}, company, source, bar));
+    } catch (const lv::RaisedError& e) {
+        ADD_FAILURE() << e.what();
+    }
+    company.close();
+    listener.stop();
+
+    const QString read = u"select * from Clientes order by Codigo"_s;
+    lv::db::Recordset rs = source.select(lv::db::Sql(read, read));
+    for (const TdsRow& row : table.rows) {
+        SCOPED_TRACE(row.value(0).toString().toStdString());
+        ASSERT_FALSE(rs.eof()) << "the row did not arrive";
+        for (qsizetype i = 0; i < table.columns.size(); ++i) {
+            const QString& name = table.columns.at(i).name;
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_EQ(rs.isNull(name), !row.at(i).isValid());
+            EXPECT_TRUE(lv::test::sameText(rs.text(name), row.at(i).toString()));
+        }
+        rs.moveNext();
+    }
+    EXPECT_TRUE(rs.eof());
+    EXPECT_FALSE(rs.failed()) << rs.error().description.toStdString();
 }
 
 // A Null read carries no type of its own: it goes in as a Null of the

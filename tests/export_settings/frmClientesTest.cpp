@@ -2,7 +2,11 @@
 
 #include "BoxText.h"
 #include "CriteriaWindowTestSupport.h"
+#include "FullWidthClients.h"
+#include "TdsTables.h"
 #include "platform/MousePointer.h"
+#include "platform/db/Connection.h"
+#include "toolkit/SessionState.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -111,6 +115,75 @@ TEST_F(ClassificationWindow, OpensWithTheSavedClassificationsAndShowsTheSelected
     select(window, u"000003"_s);
     choose(window, u"optSemEfeito"_s);
     EXPECT_TRUE(txtPerc->isReadOnly());
+}
+
+// A client whose name fills its column (varchar(100)) with accented letters
+// is listed whole on both back ends, with no box and "&Gravar" on. From SQL
+// Server the driver gave such a name as no value: the list showed it blank,
+// a box told of the failure and "&Gravar" was off.
+TEST_F(ClassificationWindow, AClientWhoseNameFillsItsColumnIsListedWholeOnBothBackEnds)
+{
+    using lv::test::TdsColumn;
+    using lv::test::TdsRequest;
+    using lv::test::TdsResult;
+    using Type = TdsColumn::Type;
+    const QString name = u"Associação Farmacêutica de São Brás — Conceição, Gonçalves, Simões, Araújo, Brandão & "
+                         u"Magalhães Lda."_s;
+    ASSERT_EQ(name.size(), 100);
+    const auto shows = [&](const QWidget* window) {
+        EXPECT_TRUE(sink.empty()) << sink.last().text.toStdString();
+        const int row = lv::test::rowOf(clients(window), u"000001"_s);
+        ASSERT_GE(row, 0);
+        EXPECT_TRUE(lv::test::sameText(clients(window).text(row, 1), name));
+        EXPECT_EQ(clients(window).text(lv::test::rowOf(clients(window), u"000002"_s), 1), u"Conceição"_s);
+        EXPECT_TRUE(control<QPushButton>(window, u"cmdValidar"_s)->isEnabled());
+        window->parentWidget()->close();
+    };
+    {
+        SCOPED_TRACE("embedded");
+        run(u"update Clientes set Descricao=? where Codigo=?"_s, {name, u"000001"_s});
+        run(u"update Clientes set Descricao=? where Codigo=?"_s, {u"Conceição"_s, u"000002"_s});
+        shows(open<frmClientes>());
+    }
+    {
+        SCOPED_TRACE("SQL Server");
+        const QList<TdsColumn> classifications = {{.name = u"NumRegisto"_s, .type = Type::Numeric},
+                                                  {.name = u"Codigo"_s, .type = Type::Varchar, .width = 20},
+                                                  {.name = u"TipoCli"_s, .type = Type::Varchar, .width = 20},
+                                                  {.name = u"TipoMov"_s, .type = Type::Text},
+                                                  {.name = u"Per"_s, .type = Type::Money}};
+        lv::test::TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
+            if (r.statement.contains(u"from Clientes"_s))
+                return lv::test::typedResult({{.name = u"Codigo"_s, .type = Type::Varchar, .width = 10},
+                                              {.name = u"Descricao"_s, .type = Type::Varchar, .width = 100},
+                                              {.name = u"MVazio"_s, .type = Type::Varchar, .width = 1},
+                                              {.name = u"VVazio"_s, .type = Type::Varchar, .width = 1}},
+                                             {{u"000001"_s, name, u""_s, u" "_s},
+                                              {u"000002"_s, u"Conceição"_s, u""_s, u" "_s}});
+            if (r.statement.contains(u"from TabTipoMov"_s))
+                return lv::test::typedResult({{.name = u"Codigo"_s, .type = Type::Varchar, .width = 10},
+                                              {.name = u"Descricao"_s, .type = Type::Varchar, .width = 50},
+                                              {.name = u"Modulo"_s, .type = Type::Varchar, .width = 2},
+                                              {.name = u"AfectaStk"_s, .type = Type::Varchar, .width = 1},
+                                              {.name = u"MVazio"_s, .type = Type::Varchar, .width = 1}},
+                                             {{u"FT"_s, u"Factura"_s, u"FC"_s, u"S"_s, u""_s}});
+            if (lv::test::asksForColumns(r))
+                return lv::test::catalogueAnswer(classifications);
+            if (r.statement.contains(u"LUMIVART_ClientesPer"_s))
+                return lv::test::rowsAnswer(r, classifications, {});
+            return std::nullopt;
+        });
+        // The session as after a login to a company on SQL Server.
+        gConnLocal().close();
+        Sessao().gstrServidor = lv::test::listenerServer(listener);
+        ASSERT_TRUE(gConnLocal().open({lv::test::listenerServer(listener), u"Mestrano0001"_s, Sessao().gstrLogin,
+                                       lv::db::Authentication::Sql, 5, 5},
+                                      Sessao().gstrPassword))
+            << gConnLocal().lastError().description.toStdString();
+        shows(open<frmClientes>());
+        gConnLocal().close();
+        listener.stop();
+    }
 }
 
 TEST_F(ClassificationWindow, APharmacyAndAWholesalerAreSavedExactlyAndLogged)

@@ -289,14 +289,16 @@ void typedColumn(QByteArray& out, const TdsColumn& column)
     u32(out, 0);       // user type
     u16(out, 0x0001);  // nullable
     switch (column.type) {
-    case Type::Varchar: case Type::NVarchar: case Type::Varbinary:
+    case Type::Varchar: case Type::NVarchar: case Type::Char: case Type::NChar: case Type::Varbinary:
     case Type::VarcharMax: case Type::NVarcharMax: case Type::VarbinaryMax: {
         const bool max = column.type == Type::VarcharMax || column.type == Type::NVarcharMax
                          || column.type == Type::VarbinaryMax;
         const bool binary = column.type == Type::Varbinary || column.type == Type::VarbinaryMax;
-        const bool wide = column.type == Type::NVarchar || column.type == Type::NVarcharMax;
-        u8(out, binary ? 0xA5 : wide ? 0xE7 : 0xA7);
-        u16(out, max ? 0xFFFF : 8000);
+        const bool wide = column.wide() || column.type == Type::NVarcharMax;
+        const bool fixed = column.type == Type::Char || column.type == Type::NChar;
+        // BIGVARBINARY, NVARCHAR, NCHAR, BIGCHAR, BIGVARCHAR.
+        u8(out, binary ? 0xA5 : wide ? (fixed ? 0xEF : 0xE7) : fixed ? 0xAF : 0xA7);
+        u16(out, max ? 0xFFFF : column.bytes());
         if (!binary)
             out += kCollation;
         break;
@@ -346,8 +348,13 @@ void typedValue(QByteArray& out, const TdsColumn& column, const QVariant& value)
     using Type = TdsColumn::Type;
     const bool null = !value.isValid();
     switch (column.type) {
-    case Type::Varchar: case Type::NVarchar: case Type::Varbinary: {
-        const QByteArray bytes = textBytes(value, column.type == Type::NVarchar);
+    case Type::Varchar: case Type::NVarchar: case Type::Char: case Type::NChar: case Type::Varbinary: {
+        QByteArray bytes = textBytes(value, column.wide());
+        if (column.type == Type::Char || column.type == Type::NChar) {
+            const QByteArray blank = column.wide() ? QByteArray(" \0", 2) : QByteArray(" ");
+            while (bytes.size() < column.bytes())
+                bytes += blank;
+        }
         u16(out, null ? 0xFFFF : quint16(bytes.size()));
         if (!null)
             out += bytes;

@@ -50,19 +50,30 @@ struct TdsRefusal {
 };
 
 // A column of a result as a real table's column travels: its type, with the
-// precision and scale of a numeric. Text, NText and Image travel as the old
-// long types do (text pointer, timestamp, length), as a server sends a text
-// column: the driver reads such a text whole up to 64 KiB only. The max kinds
-// come in pieces: the driver reads a varchar(max) over 255 bytes not at all.
+// precision and scale of a numeric and the declared width of a character or
+// binary column (the n of varchar(n), char(n), nvarchar(n), nchar(n),
+// varbinary(n)), from which Qt's ODBC plugin sized its first read of a value.
+// Char and NChar values go padded with blanks to the width, as a server sends
+// them. Text, NText and Image travel as the old long types do (text pointer,
+// timestamp, length), as a server sends a text column: the plugin read such a
+// text whole up to 64 KiB only. The max kinds come in pieces: the plugin read
+// a varchar(max) over 255 bytes not at all.
 struct TdsColumn {
     enum class Type {
-        Varchar, NVarchar, Varbinary, VarcharMax, NVarcharMax, VarbinaryMax, Text, NText, Image,
+        Varchar, NVarchar, Char, NChar, Varbinary, VarcharMax, NVarcharMax, VarbinaryMax, Text, NText, Image,
         Int, SmallInt, BigInt, Bit, Numeric, Decimal, Money, SmallMoney, Float, Real, DateTime
     };
     QString name;
     Type type = Type::Varchar;
     quint8 precision = 18;
     quint8 scale = 0;
+    quint16 width = 8000;
+
+    // The N kinds take two bytes a character.
+    bool wide() const { return type == Type::NVarchar || type == Type::NChar; }
+    // The most bytes a value takes, as the column is announced and as the
+    // catalogue's max_length tells it (8,000 at most).
+    quint16 bytes() const { return quint16(qMin(wide() ? 2 * int(width) : int(width), 8000)); }
 };
 
 // A row of such a result: one value per column, an invalid QVariant for Null.

@@ -33,18 +33,22 @@ inline QByteArray utf16Bytes(const QString& text)
 inline bool asksForColumns(const TdsRequest& r) { return r.statement.contains(QStringLiteral("sys.columns")); }
 
 // The catalogue's answer (sys.columns): each column's name, type name and
-// max_length (-1 for the max kinds, 16 for text, ntext and image), in order.
+// max_length (its width in bytes, -1 for the max kinds, 16 for text, ntext
+// and image), in order.
 inline TdsResult catalogueAnswer(const QList<TdsColumn>& columns)
 {
     using Type = TdsColumn::Type;
+    constexpr int kWidth = 0;  // the column's own
     static const struct {
         Type type;
         const char* name;
         int maxLength;
     } kTypes[] = {
-        {Type::Varchar, "varchar", 8000},
-        {Type::NVarchar, "nvarchar", 8000},
-        {Type::Varbinary, "varbinary", 8000},
+        {Type::Varchar, "varchar", kWidth},
+        {Type::NVarchar, "nvarchar", kWidth},
+        {Type::Char, "char", kWidth},
+        {Type::NChar, "nchar", kWidth},
+        {Type::Varbinary, "varbinary", kWidth},
         {Type::VarcharMax, "varchar", -1},
         {Type::NVarcharMax, "nvarchar", -1},
         {Type::VarbinaryMax, "varbinary", -1},
@@ -67,7 +71,8 @@ inline TdsResult catalogueAnswer(const QList<TdsColumn>& columns)
     for (const TdsColumn& c : columns) {
         for (const auto& known : kTypes) {
             if (known.type == c.type)
-                rows << TdsRow{c.name, QString::fromLatin1(known.name), known.maxLength};
+                rows << TdsRow{c.name, QString::fromLatin1(known.name),
+                               known.maxLength == kWidth ? int(c.bytes()) : known.maxLength};
         }
     }
     return typedResult({{QStringLiteral("name"), Type::NVarchar},

@@ -4,12 +4,17 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
+#include "FixtureServer.h"
+#include "FullWidthClients.h"
 #include "NumericLocaleScope.h"
 #include "TdsListener.h"
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QSqlField>
+
+#include <sqlext.h>
 
 #include <functional>
 
@@ -22,6 +27,7 @@ using lv::test::TdsColumn;
 using lv::test::TdsListener;
 using lv::test::TdsRequest;
 using lv::test::TdsResult;
+using lv::test::TdsRow;
 
 struct CellCase {
     const char* what;
@@ -228,6 +234,136 @@ TEST(RecordsetOnSqlServer, NumbersComeAsStoredUnderAnyNumericLocale)
         }
         EXPECT_FALSE(rs.moveNext());
         EXPECT_FALSE(rs.failed()) << rs.error().description.toStdString();
+    }
+}
+
+// The listener announces a character column as a server does, which the
+// driver describes as it would a real table's: its type, its declared width
+// in characters (also for the N kinds), and a char or nchar value padded with
+// blanks to that width.
+TEST(RecordsetOnSqlServer, TheListenerAnnouncesCharacterColumnsWithTheirDeclaredWidths)
+{
+    using Type = TdsColumn::Type;
+    const struct {
+        TdsColumn column;
+        QString sent;
+        int sqlType;  // as SQLDescribeCol gives it
+        int length;   // its column size; -1 for none
+        QString read;
+    } cases[] = {
+        {{.name = u"Abreviatura"_s, .type = Type::Varchar, .width = 10}, u"Sé"_s, SQL_VARCHAR, 10, u"Sé"_s},
+        {{.name = u"Zona"_s, .type = Type::Char, .width = 10}, u"Sé"_s, SQL_CHAR, 10, u"Sé        "_s},
+        {{.name = u"NomeOriginal"_s, .type = Type::NVarchar, .width = 12}, u"Ωμέγα"_s, SQL_WVARCHAR, 12, u"Ωμέγα"_s},
+        {{.name = u"Localidade"_s, .type = Type::NChar, .width = 5}, u"Ωμ"_s, SQL_WCHAR, 5, u"Ωμ   "_s},
+        {{.name = u"Nome"_s, .type = Type::Varchar}, u"Sé"_s, SQL_VARCHAR, 8000, u"Sé"_s},
+        {{.name = u"Largo"_s, .type = Type::NVarchar}, u"Ω"_s, SQL_WVARCHAR, 4000, u"Ω"_s},
+        {{.name = u"Morada"_s, .type = Type::VarcharMax}, u"Sé"_s, SQL_VARCHAR, -1, u"Sé"_s},
+        {{.name = u"Observacoes"_s, .type = Type::Text}, u"Sé"_s, SQL_LONGVARCHAR, 2147483647, u"Sé"_s},
+    };
+    TdsResult answer;
+    TdsRow values;
+    for (const auto& c : cases) {
+        answer.columns << c.column;
+        values << c.sent;
+    }
+    answer.rows = {values};
+    TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
+        if (r.statement.contains(u"from Clientes"_s))
+            return answer;
+        return std::nullopt;
+    });
+    Connection conn;
+    ASSERT_TRUE(conn.open({lv::test::listenerServer(listener), u"Mestrano0001"_s, u"sa"_s, Authentication::Sql, 5, 5},
+                          u"pw"_s))
+        << conn.lastError().description.toStdString();
+    Recordset rs = conn.select(Sql(u"select * from Clientes"_s));
+    ASSERT_FALSE(rs.eof()) << rs.error().description.toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column.name.toStdString());
+        const QSqlField field = rs.record().field(c.column.name);
+        EXPECT_EQ(field.typeID(), c.sqlType);
+        EXPECT_EQ(field.length(), c.length);
+        EXPECT_EQ(rs.text(c.column.name), c.read);
+    }
+    EXPECT_FALSE(rs.failed()) << rs.error().description.toStdString();
+}
+
+// A client whose character columns are filled to their widths with accented
+// or non-Latin-1 letters reads whole through every accessor, beside ASCII at
+// full width, a short accented text and Nulls, on both back ends. Qt's ODBC
+// plugin read a value whose UTF-8 passed its width by about nine bytes as no
+// value, and the result failed.
+TEST(RecordsetOnSqlServer, ColumnsFilledToTheirWidthsReadWholeThroughEveryAccessorOnBothBackEnds)
+{
+    const lv::test::ClientTable table = lv::test::fullWidthClients();
+    // Each accessor on a fresh result, so that each is the first to read.
+    const struct {
+        const char* name;
+        std::function<void(const Recordset&, const QString&, const QVariant&)> check;
+    } accessors[] = {
+        {"value",
+         [](const Recordset& rs, const QString& column, const QVariant& stored) {
+             const QVariant v = rs.value(column);
+             EXPECT_TRUE(v.isValid());
+             EXPECT_EQ(v.isNull(), !stored.isValid());
+             EXPECT_TRUE(lv::test::sameText(v.toString(), stored.toString()));
+         }},
+        {"isNull",
+         [](const Recordset& rs, const QString& column, const QVariant& stored) {
+             EXPECT_EQ(rs.isNull(column), !stored.isValid());
+         }},
+        {"text",
+         [](const Recordset& rs, const QString& column, const QVariant& stored) {
+             EXPECT_TRUE(lv::test::sameText(rs.text(column), stored.toString()));
+         }},
+    };
+    const auto readAll = [&](Connection& conn) {
+        const QString select = u"select * from Clientes order by Codigo"_s;
+        for (const auto& a : accessors) {
+            SCOPED_TRACE(a.name);
+            Recordset rs = conn.select(Sql(select, select));
+            for (const TdsRow& row : table.rows) {
+                SCOPED_TRACE(row.value(0).toString().toStdString());
+                ASSERT_FALSE(rs.eof()) << rs.error().description.toStdString();
+                for (qsizetype i = 0; i < table.columns.size(); ++i) {
+                    SCOPED_TRACE(table.columns.at(i).name.toStdString());
+                    a.check(rs, table.columns.at(i).name, row.at(i));
+                }
+                EXPECT_FALSE(rs.failed()) << rs.error().description.toStdString();
+                rs.moveNext();
+            }
+            EXPECT_TRUE(rs.eof());
+            EXPECT_FALSE(rs.failed()) << rs.error().description.toStdString();
+        }
+    };
+
+    {
+        SCOPED_TRACE("SQL Server");
+        TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
+            if (r.statement.contains(u"from Clientes"_s))
+                return lv::test::typedResult(table.columns, table.rows);
+            return std::nullopt;
+        });
+        Connection conn;
+        ASSERT_TRUE(conn.open(
+            {lv::test::listenerServer(listener), u"Mestrano0001"_s, u"sa"_s, Authentication::Sql, 5, 5}, u"pw"_s))
+            << conn.lastError().description.toStdString();
+        readAll(conn);
+    }
+    {
+        SCOPED_TRACE("embedded");
+        lv::test::FixtureServer fixture;
+        Connection conn;
+        ASSERT_TRUE(conn.open({fixture.server(), u"Mestrano0001"_s, fixture.login(), Authentication::Sql, 5, 5},
+                              fixture.password()))
+            << conn.lastError().description.toStdString();
+        const QString insert =
+            u"insert into Clientes values ("_s + QStringList(table.columns.size(), u"?"_s).join(u',') + u')';
+        for (const QString& s : {u"drop table if exists Clientes"_s, table.creation()})
+            ASSERT_TRUE(conn.execute(Sql(s, s))) << conn.lastError().description.toStdString();
+        for (const TdsRow& row : table.rows)
+            ASSERT_TRUE(conn.execute(Sql(insert, insert), row)) << conn.lastError().description.toStdString();
+        readAll(conn);
     }
 }
 

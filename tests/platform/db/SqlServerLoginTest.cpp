@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
+#include "FullWidthClients.h"
 #include "TdsListener.h"
 
 #include <gtest/gtest.h>
@@ -108,4 +109,66 @@ TEST(SqlServerText, ThePoundSignSurvivesTheDriverBothWays)
     for (const lv::test::TdsRequest& r : listener.requests())
         sent = sent || (r.statement.startsWith(u"update utilconfgeral"_s) && r.values.value(0) == written);
     EXPECT_TRUE(sent) << "the bound text went as one Unicode value";
+}
+
+// Accented texts that fill their columns cross the driver whole both ways:
+// read from each kind of character column, then written back as bound values
+// that the server receives exactly. The driver read such a text as no value.
+TEST(SqlServerText, AccentedTextsThatFillTheirColumnsCrossTheDriverWholeBothWays)
+{
+    using Type = lv::test::TdsColumn::Type;
+    using lv::test::accentedLetters;
+    const struct {
+        lv::test::TdsColumn column;
+        QString text;
+    } cases[] = {
+        {{.name = u"Abreviatura"_s, .type = Type::Varchar, .width = 10}, u"çççççççççç"_s},
+        {{.name = u"Descricao"_s, .type = Type::Varchar, .width = 255}, accentedLetters(255)},
+        {{.name = u"Zona"_s, .type = Type::Char, .width = 10}, u"ÁÉÍÓÚÇÃÕÂÊ"_s},
+        {{.name = u"NomeOriginal"_s, .type = Type::NVarchar, .width = 12}, accentedLetters(12)},
+        {{.name = u"Localidade"_s, .type = Type::NChar, .width = 12}, accentedLetters(12)},
+        {{.name = u"Observacoes"_s, .type = Type::Text}, accentedLetters(70000)},
+        {{.name = u"Morada"_s, .type = Type::VarcharMax}, accentedLetters(300)},
+    };
+    QList<lv::test::TdsColumn> columns;
+    lv::test::TdsRow row;
+    QStringList assignments;
+    for (const auto& c : cases) {
+        columns << c.column;
+        row << c.text;
+        assignments << c.column.name + u"=?"_s;
+    }
+    TdsListener listener([&](const lv::test::TdsRequest& r) -> std::optional<lv::test::TdsResult> {
+        if (r.statement.startsWith(u"select * from Clientes"_s))
+            return lv::test::typedResult(columns, {row});
+        return std::nullopt;
+    });
+    Connection conn;
+    ASSERT_TRUE(conn.open(onListener(listener, u"Mestrano0001"_s, u"lumivart"_s), u"demo"_s))
+        << conn.lastError().description.toStdString();
+    QVariantList read;
+    {
+        Recordset rs = conn.select(Sql(u"select * from Clientes where Codigo=?"_s), {u"000003"_s});
+        ASSERT_FALSE(rs.eof()) << rs.error().description.toStdString();
+        for (const auto& c : cases)
+            read << rs.value(c.column.name);
+        EXPECT_FALSE(rs.failed()) << rs.error().description.toStdString();
+    }
+    const QString update = u"update Clientes set "_s + assignments.join(u',') + u" where Codigo=?"_s;
+    EXPECT_TRUE(conn.execute(Sql(update), read + QVariantList{u"000003"_s}))
+        << conn.lastError().description.toStdString();
+    conn.close();
+    listener.stop();
+
+    QStringList sent;
+    for (const lv::test::TdsRequest& r : listener.requests()) {
+        if (r.statement.startsWith(u"update Clientes"_s))
+            sent = r.values;
+    }
+    ASSERT_EQ(sent.size(), qsizetype(std::size(cases)) + 1);
+    for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].column.name.toStdString());
+        EXPECT_TRUE(lv::test::sameText(read.at(i).toString(), cases[i].text)) << "read";
+        EXPECT_TRUE(lv::test::sameText(sent.at(i), cases[i].text)) << "received";
+    }
 }
