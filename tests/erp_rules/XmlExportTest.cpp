@@ -57,6 +57,29 @@ protected:
         return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
     }
 
+    // Exports a SQL Server table the listener serves (its catalogue as
+    // sp_columns gives it, its rows to the select) and reads the file back;
+    // an empty object when the export failed.
+    QJsonObject exportedFromSqlServer(const QString& table, const QList<TdsColumn>& columns, QList<TdsRow> catalogue,
+                                      const QList<TdsRow>& rows)
+    {
+        TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
+            if (r.statement.startsWith(u"sp_columns"_s))
+                return spColumnsAnswer(catalogue);
+            if (!r.statement.contains(u"from ["_s + table + u']'))
+                return std::nullopt;
+            return rowsAnswer(r, columns, rows);
+        });
+        const bool opened = gConnLocal().open(
+            {listenerServer(listener), u"Mestrano0001"_s, u"lumivart"_s, db::Authentication::Sql, 15, 15}, u"pw"_s);
+        EXPECT_TRUE(opened) << gConnLocal().lastError().description.toStdString();
+        const bool exported = opened && gPelk().XML_Exportar_Tabelas_bln(table, dir.path());
+        EXPECT_TRUE(exported);
+        gConnLocal().close();
+        listener.stop();
+        return exported ? readBack(dir.file(table + u".xml"_s)) : QJsonObject();
+    }
+
     TempDir dir;
 };
 
@@ -167,8 +190,8 @@ TEST_F(XmlExport, AFullDiskIsAFailureAndLeavesNoFile)
     EXPECT_LT(QFileInfo(path).size(), 16 * 1024);
 }
 
-// On SQL Server the driver reads a text over 64 KiB as no value: the export
-// reads it as its stored bytes and writes it whole.
+// On SQL Server a text over 64 KiB, which Qt's ODBC plugin read as no value,
+// is written whole.
 TEST_F(XmlExport, ALongTextOfSqlServerIsWrittenWhole)
 {
     using Type = TdsColumn::Type;
@@ -178,25 +201,11 @@ TEST_F(XmlExport, ALongTextOfSqlServerIsWrittenWhole)
     QList<TdsRow> rows;
     for (qsizetype i = 0; i < events.size(); ++i)
         rows << TdsRow{i + 1, u"lumivart"_s, events.at(i)};
-    TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
-        if (asksForColumns(r))
-            return catalogueAnswer(columns);
-        if (r.statement.startsWith(u"sp_columns"_s))
-            return spColumnsAnswer({{u"NumRegisto"_s, u"numeric() identity"_s, 18, 0, 0},
-                                    {u"Utilizador"_s, u"varchar"_s, 128, QVariant(), 1},
-                                    {u"Evento"_s, u"text"_s, 2147483647, QVariant(), 1}});
-        if (!r.statement.contains(u"from [LUMIVART_Log]"_s))
-            return std::nullopt;
-        return rowsAnswer(r, columns, rows);
-    });
-    ASSERT_TRUE(gConnLocal().open(
-        {listenerServer(listener), u"Mestrano0001"_s, u"lumivart"_s, db::Authentication::Sql, 15, 15}, u"pw"_s))
-        << gConnLocal().lastError().description.toStdString();
-
-    ASSERT_TRUE(gPelk().XML_Exportar_Tabelas_bln(u"LUMIVART_Log"_s, dir.path()));
-    gConnLocal().close();
-    listener.stop();
-    const QJsonObject read = readBack(dir.file(u"LUMIVART_Log.xml"_s));
+    const QJsonObject read = exportedFromSqlServer(u"LUMIVART_Log"_s, columns,
+                                                   {{u"NumRegisto"_s, u"numeric() identity"_s, 18, 0, 0},
+                                                    {u"Utilizador"_s, u"varchar"_s, 128, QVariant(), 1},
+                                                    {u"Evento"_s, u"text"_s, 2147483647, QVariant(), 1}},
+                                                   rows);
     QStringList names;
     for (const QJsonValue& a : read[u"schema"_s].toArray())
         names << a[u"name"_s].toString() + u':' + a[u"type"_s].toString();
@@ -228,27 +237,15 @@ TEST_F(XmlExport, DecimalsOfSqlServerAreWrittenDigitForDigit)
         SCOPED_TRACE(locale);
         const NumericLocaleScope scope(locale);
         ASSERT_TRUE(scope.ok()) << locale << " is not installed (scripts/deps lv_install_locales generates it)";
-        TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
-            if (asksForColumns(r))
-                return catalogueAnswer(columns);
-            if (r.statement.startsWith(u"sp_columns"_s))
-                return spColumnsAnswer({{u"NumRegisto"_s, u"numeric() identity"_s, 18, 0, 0},
-                                        {u"N3"_s, u"numeric"_s, 12, 3, 1},
-                                        {u"D4"_s, u"decimal"_s, 18, 4, 1},
-                                        {u"Valor"_s, u"money"_s, 19, 4, 1},
-                                        {u"Taxa"_s, u"real"_s, 7, QVariant(), 1},
-                                        {u"Fator"_s, u"float"_s, 15, QVariant(), 1}});
-            if (!r.statement.contains(u"from [Numeros]"_s))
-                return std::nullopt;
-            return rowsAnswer(r, columns, rows);
-        });
-        ASSERT_TRUE(gConnLocal().open(
-            {listenerServer(listener), u"Mestrano0001"_s, u"lumivart"_s, db::Authentication::Sql, 15, 15}, u"pw"_s))
-            << gConnLocal().lastError().description.toStdString();
-        ASSERT_TRUE(gPelk().XML_Exportar_Tabelas_bln(u"Numeros"_s, dir.path()));
-        gConnLocal().close();
-        listener.stop();
-        const QJsonArray rowsRead = readBack(dir.file(u"Numeros.xml"_s))[u"rows"_s].toArray();
+        const QJsonArray rowsRead = exportedFromSqlServer(u"Numeros"_s, columns,
+                                                          {{u"NumRegisto"_s, u"numeric() identity"_s, 18, 0, 0},
+                                                           {u"N3"_s, u"numeric"_s, 12, 3, 1},
+                                                           {u"D4"_s, u"decimal"_s, 18, 4, 1},
+                                                           {u"Valor"_s, u"money"_s, 19, 4, 1},
+                                                           {u"Taxa"_s, u"real"_s, 7, QVariant(), 1},
+                                                           {u"Fator"_s, u"float"_s, 15, QVariant(), 1}},
+                                                          rows)[u"rows"_s]
+                                        .toArray();
         ASSERT_EQ(rowsRead.size(), 2);
         EXPECT_EQ(rowsRead[0].toObject(),
                   (QJsonObject{{u"NumRegisto"_s, u"1"_s}, {u"N3"_s, u"0.125"_s}, {u"D4"_s, u"1234.5678"_s},

@@ -29,6 +29,40 @@ using lv::test::TdsRequest;
 using lv::test::TdsResult;
 using lv::test::TdsRow;
 
+// A listener that answers every statement naming `text` with the result.
+TdsListener answering(const QString& text, const TdsResult& answer)
+{
+    return TdsListener([text, answer](const TdsRequest& r) -> std::optional<TdsResult> {
+        if (r.statement.contains(text))
+            return answer;
+        return std::nullopt;
+    });
+}
+
+::testing::AssertionResult openOn(Connection& conn, const TdsListener& listener)
+{
+    if (conn.open({lv::test::listenerServer(listener), u"Mestrano0001"_s, u"sa"_s, Authentication::Sql, 5, 5}, u"pw"_s))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << conn.lastError().description.toStdString();
+}
+
+// A table of cases, each a column and the value sent in it, as one result: a
+// row of the values, then, when asked, a row of Nulls.
+template <class Cases>
+TdsResult resultOfCases(const Cases& cases, bool nullRow)
+{
+    TdsResult answer;
+    TdsRow values;
+    for (const auto& c : cases) {
+        answer.columns << c.column;
+        values << c.sent;
+    }
+    answer.rows = {values};
+    if (nullRow)
+        answer.rows << TdsRow(values.size());
+    return answer;
+}
+
 struct CellCase {
     const char* what;
     TdsResult answer;
@@ -66,15 +100,9 @@ TEST(RecordsetOnSqlServer, EveryAccessorTellsAValueFromANull)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
-            if (r.statement.contains(u"Nota"_s))
-                return c.answer;
-            return std::nullopt;
-        });
+        TdsListener listener = answering(u"Nota"_s, c.answer);
         Connection conn;
-        ASSERT_TRUE(conn.open(
-            {lv::test::listenerServer(listener), u"Mestrano0001"_s, u"sa"_s, Authentication::Sql, 5, 5}, u"pw"_s))
-            << conn.lastError().description.toStdString();
+        ASSERT_TRUE(openOn(conn, listener));
         for (const auto& a : accessors) {
             SCOPED_TRACE(a.name);
             Recordset rs = conn.select(Sql(u"select Nota from TabSituacao"_s));
@@ -129,22 +157,9 @@ TEST(RecordsetOnSqlServer, TheListenerServesEachColumnTypeAsARealTableDoes)
         {{u"Enorme"_s, Type::Text}, QString(70000, u'é'), QString(70000, u'é')},
         {{u"EnormeN"_s, Type::NVarcharMax}, QString(70000, u'Ω'), QString(70000, u'Ω')},
     };
-    TdsResult answer;
-    lv::test::TdsRow values;
-    for (const auto& c : cases) {
-        answer.columns << c.column;
-        values << c.sent;
-    }
-    answer.rows = {values, lv::test::TdsRow(values.size())};
-    TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
-        if (r.statement.contains(u"TabX"_s))
-            return answer;
-        return std::nullopt;
-    });
+    TdsListener listener = answering(u"TabX"_s, resultOfCases(cases, true));
     Connection conn;
-    ASSERT_TRUE(conn.open({lv::test::listenerServer(listener), u"Mestrano0001"_s, u"sa"_s, Authentication::Sql, 5, 5},
-                          u"pw"_s))
-        << conn.lastError().description.toStdString();
+    ASSERT_TRUE(openOn(conn, listener));
     Recordset rs = conn.select(Sql(u"select * from TabX"_s));
     ASSERT_FALSE(rs.eof()) << rs.error().description.toStdString();
     for (const auto& c : cases) {
@@ -196,26 +211,14 @@ TEST(RecordsetOnSqlServer, NumbersComeAsStoredUnderAnyNumericLocale)
          QMetaType::LongLong},
         {{u"Inteiro"_s, Type::Int}, 12, u"12"_s, u"12"_s, QMetaType::Int},
     };
-    TdsResult answer;
-    lv::test::TdsRow values;
-    for (const auto& c : cases) {
-        answer.columns << c.column;
-        values << c.sent;
-    }
-    answer.rows = {values, lv::test::TdsRow(values.size())};
+    const TdsResult answer = resultOfCases(cases, true);
     for (const char* locale : lv::test::kNumericLocales) {
         SCOPED_TRACE(locale);
         const lv::test::NumericLocaleScope scope(locale);
         ASSERT_TRUE(scope.ok()) << locale << " is not installed (scripts/deps lv_install_locales generates it)";
-        TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
-            if (r.statement.contains(u"TabX"_s))
-                return answer;
-            return std::nullopt;
-        });
+        TdsListener listener = answering(u"TabX"_s, answer);
         Connection conn;
-        ASSERT_TRUE(conn.open(
-            {lv::test::listenerServer(listener), u"Mestrano0001"_s, u"sa"_s, Authentication::Sql, 5, 5}, u"pw"_s))
-            << conn.lastError().description.toStdString();
+        ASSERT_TRUE(openOn(conn, listener));
         Recordset rs = conn.select(Sql(u"select * from TabX"_s));
         ASSERT_FALSE(rs.eof()) << rs.error().description.toStdString();
         for (const auto& c : cases) {
@@ -260,22 +263,9 @@ TEST(RecordsetOnSqlServer, TheListenerAnnouncesCharacterColumnsWithTheirDeclared
         {{.name = u"Morada"_s, .type = Type::VarcharMax}, u"Sé"_s, SQL_VARCHAR, -1, u"Sé"_s},
         {{.name = u"Observacoes"_s, .type = Type::Text}, u"Sé"_s, SQL_LONGVARCHAR, 2147483647, u"Sé"_s},
     };
-    TdsResult answer;
-    TdsRow values;
-    for (const auto& c : cases) {
-        answer.columns << c.column;
-        values << c.sent;
-    }
-    answer.rows = {values};
-    TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
-        if (r.statement.contains(u"from Clientes"_s))
-            return answer;
-        return std::nullopt;
-    });
+    TdsListener listener = answering(u"from Clientes"_s, resultOfCases(cases, false));
     Connection conn;
-    ASSERT_TRUE(conn.open({lv::test::listenerServer(listener), u"Mestrano0001"_s, u"sa"_s, Authentication::Sql, 5, 5},
-                          u"pw"_s))
-        << conn.lastError().description.toStdString();
+    ASSERT_TRUE(openOn(conn, listener));
     Recordset rs = conn.select(Sql(u"select * from Clientes"_s));
     ASSERT_FALSE(rs.eof()) << rs.error().description.toStdString();
     for (const auto& c : cases) {
@@ -339,15 +329,9 @@ TEST(RecordsetOnSqlServer, ColumnsFilledToTheirWidthsReadWholeThroughEveryAccess
 
     {
         SCOPED_TRACE("SQL Server");
-        TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
-            if (r.statement.contains(u"from Clientes"_s))
-                return lv::test::typedResult(table.columns, table.rows);
-            return std::nullopt;
-        });
+        TdsListener listener = answering(u"from Clientes"_s, lv::test::typedResult(table.columns, table.rows));
         Connection conn;
-        ASSERT_TRUE(conn.open(
-            {lv::test::listenerServer(listener), u"Mestrano0001"_s, u"sa"_s, Authentication::Sql, 5, 5}, u"pw"_s))
-            << conn.lastError().description.toStdString();
+        ASSERT_TRUE(openOn(conn, listener));
         readAll(conn);
     }
     {
