@@ -259,6 +259,9 @@ private:
     // identity value other rows share), which a write may make false. Held:
     // for a store, the rows read stay locked until its transaction ends.
     DbResult<std::optional<RowColumn>> pinFirstRow(const RowColumn& field, bool& byCondition, bool held);
+    // storeInFirstRow on the embedded server: one update that pins the row by
+    // its row id and writes it (dialect::firstRowUpdate).
+    DbResult<void> storeByRowId(const RowColumn& field, const QVariant& value);
     // Writes one value into the column of a row pinned by firstRowOf in the
     // caller's job.
     DbResult<void> storeInRow(const RowColumn& pinned, const QVariant& value);

@@ -218,12 +218,13 @@ DbResult<RowKey> rowKey(Connection& connection, const QString& table)
     return chosen;
 }
 
-// The name SQLite's row id answers to in a table: the first of its names
-// that the table's own columns leave free. A WITHOUT ROWID table has none,
-// and neither has a table whose columns take all three.
-DbResult<QString> rowIdName(Connection& connection, const QString& table)
+// The name SQLite's row id answers to in a table: the one preferred (one of
+// its names) when the table's own columns leave it free, else the first of its
+// names that they leave free. A WITHOUT ROWID table has none, and neither has
+// a table whose columns take all three.
+DbResult<QString> rowIdName(Connection& connection, const QString& table, const QString& preferred = {})
 {
-    Recordset rs = connection.select(dialect::rowIdTakers(), {table, table});
+    Recordset rs = connection.select(dialect::rowIdTakers(), {table, table, table});
     if (rs.failed() || !rs.isOpen())
         return rs.error().isError() ? rs.error() : connection.lastError();
     if (rs.eof())
@@ -240,6 +241,8 @@ DbResult<QString> rowIdName(Connection& connection, const QString& table)
     if (withoutRowId)
         return DbError{-1, u"A tabela %1 não tem número de registo (WITHOUT ROWID): nenhum registo se pode "
                            u"fixar."_s.arg(table)};
+    if (!preferred.isEmpty() && !taken.contains(preferred, Qt::CaseInsensitive))
+        return preferred;
     if (const QString name = dialect::freeRowIdName(taken); !name.isEmpty())
         return name;
     return DbError{-1, u"A tabela %1 tem colunas chamadas rowid, oid e _rowid_, que escondem o número de registo: "
@@ -535,10 +538,11 @@ DbResult<std::optional<RowColumn>> Connection::pinFirstRow(const RowColumn& fiel
 
 DbResult<void> Connection::storeInFirstRow(const RowColumn& field, const QVariant& value)
 {
-    // Pinned inside the store's transaction, with the write lock on the
-    // embedded server, so the row counted is the row written; the driver's
-    // row count of the update may be a trigger's.
-    JobTransaction one(*this, true);
+    if (m_backend == Backend::Embedded)
+        return storeByRowId(field, value);
+    // Pinned inside the store's transaction, so the row counted is the row
+    // written; the driver's row count of the update may be a trigger's.
+    JobTransaction one(*this);
     if (!one.begun())
         return m_lastError;
     const auto undo = [&](DbError error) -> DbResult<void> {
@@ -555,6 +559,43 @@ DbResult<void> Connection::storeInFirstRow(const RowColumn& field, const QVarian
     if (!one.commit())
         return m_lastError;
     return {};
+}
+
+DbResult<void> Connection::storeByRowId(const RowColumn& field, const QVariant& value)
+{
+    if (!dialect::isPlainIdentifier(field.table) || !dialect::isPlainIdentifier(field.column))
+        return DbError{-1, u"Um nome de tabela ou de coluna não é um identificador simples."_s};
+    const QString where = whereClause(field).embedded;
+    int changed = 0;
+    const auto update = [&](const QString& rowId) {
+        QVariantList params{value, field.table, rowId};
+        params += field.conditionParams;
+        return execute(dialect::firstRowUpdate(field.table, field.column, rowId, where), params, &changed);
+    };
+    // Almost no table has a column of its own named _rowid_, and the update
+    // writes nothing in one that has: the catalogue is asked only when it
+    // wrote nothing, for a name the table leaves free, and that is tried once.
+    const QString likely = u"_rowid_"_s;
+    bool ran = update(likely);
+    if (ran && changed > 0)
+        return {};
+    if (!takesStatements())
+        return m_lastError;
+    DbResult<QString> rowId = DbError{};
+    keepingError([&] { rowId = rowIdName(*this, field.table, likely); });
+    if (!rowId.ok()) {
+        fail(rowId.error());
+        return m_lastError;
+    }
+    if (*rowId != likely) {
+        ran = update(*rowId);
+        if (ran && changed > 0)
+            return {};
+    }
+    // The name was the row id's: no row gave it, or the update failed itself.
+    if (!ran)
+        return m_lastError;
+    return noRow();
 }
 
 DbResult<void> Connection::storeInRow(const RowColumn& pinned, const QVariant& value)
