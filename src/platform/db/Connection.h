@@ -162,7 +162,8 @@ public:
     // The underlying Qt handle, for list models that read through it.
     QSqlDatabase database() const;
 
-    // ---- Long columns and files (LongColumn.cpp) ----
+    // ---- Long columns and files (LongColumn.cpp; the row pin and the one-row
+    // store in RowPin.cpp, the catalogue reads in TableCatalogue.cpp) ----
     // The kind of a column, from the server's catalogue.
     DbResult<LongKind> longKind(const QString& table, const QString& column);
     // Opens a select of every column of a table (a plain identifier); rest
