@@ -165,7 +165,8 @@ public:
     // The underlying Qt handle, for list models that read through it.
     QSqlDatabase database() const;
 
-    // ---- Long columns and files (LongColumn.cpp) ----
+    // ---- Long columns and files (LongColumn.cpp; the row pin and the one-row
+    // store in RowPin.cpp, the catalogue reads in TableCatalogue.cpp) ----
     // The kind of a column, from the server's catalogue.
     DbResult<LongKind> longKind(const QString& table, const QString& column);
     // Opens a select of every column of a table (a plain identifier); rest
@@ -263,6 +264,9 @@ private:
     // identity value other rows share), which a write may make false. Held:
     // for a store, the rows read stay locked until its transaction ends.
     DbResult<std::optional<RowColumn>> pinFirstRow(const RowColumn& field, bool& byCondition, bool held);
+    // storeInFirstRow on the embedded server: one update that pins the row by
+    // its row id and writes it (dialect::firstRowUpdate).
+    DbResult<void> storeByRowId(const RowColumn& field, const QVariant& value);
     // Writes one value into the column of a row pinned by firstRowOf in the
     // caller's job.
     DbResult<void> storeInRow(const RowColumn& pinned, const QVariant& value);

@@ -381,26 +381,26 @@ QString freeRowIdName(const QStringList& columns)
     return {};
 }
 
-namespace {
-
-// The table a plain name gives: SQLite finds a name in temp before main, as
-// a statement does.
-QString namedTable()
-{
-    return u"select schema, wr from pragma_table_list(?) order by schema='temp' desc limit 1"_s;
-}
-
-} // namespace
-
 Sql rowIdTakers()
 {
-    return {QString(), u"select t.wr, c.name from ("_s + namedTable()
-                           + u") t left join pragma_table_info(?) c on lower(c.name) in ('rowid','oid','_rowid_')"_s};
+    // Only the one table's catalogue is read: pragma_table_list would go
+    // through every table of the database. A WITHOUT ROWID table is the one
+    // whose primary key index holds no row id. The pragmas find a name in temp
+    // before main, as a statement does.
+    return {QString(),
+            u"select exists (select 1 from pragma_index_list(?) l where l.origin='pk' "
+            u"and not exists (select 1 from pragma_index_xinfo(l.name) x where x.cid=-1)), c.name "
+            u"from (select 1 from pragma_table_info(?) limit 1) t "
+            u"left join pragma_table_info(?) c on lower(c.name) in ('rowid','oid','_rowid_')"_s};
 }
 
 Sql tableSchema()
 {
-    return {QString(), u"select schema from ("_s + namedTable() + u")"_s};
+    // SQLite finds a name in temp before main, as a statement does. Each
+    // schema's catalogue of the one table is read (pragma_table_list would go
+    // through every table).
+    return {QString(), u"select 'temp' where exists (select 1 from pragma_table_info(?, 'temp')) union all "
+                       u"select 'main' where exists (select 1 from pragma_table_info(?, 'main')) limit 1"_s};
 }
 
 namespace {
@@ -421,6 +421,15 @@ Sql firstRowKey(const QString& table, const QStringList& keyColumns, const QStri
     const QString rowId = keyColumns.value(0);
     return {u"select top (1) "_s + keys + u" from "_s + t.sqlServer + heldRows(held) + where + u" order by "_s + keys,
             u"select "_s + rowId + u" from "_s + t.embedded + where + u" order by "_s + rowId + u" limit 1"_s};
+}
+
+Sql firstRowUpdate(const QString& table, const QString& column, const QString& rowIdName, const QString& where)
+{
+    const QString pin = firstRowKey(table, {rowIdName}, where).embedded;
+    return {QString(), u"update "_s + quoteName(table).embedded + u" set "_s + quoteName(column).embedded
+                           + u"=? where not exists (select 1 from pragma_table_info(?) where name=? collate nocase) "
+                             u"and "_s
+                           + rowIdName + u"=("_s + pin + u")"_s};
 }
 
 Sql rowKeys(const QString& table, const QStringList& keyColumns)

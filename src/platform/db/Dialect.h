@@ -136,11 +136,12 @@ QString freeRowIdName(const QStringList& columns);
 // The embedded server: whether the table the name gives is WITHOUT ROWID
 // (1) or not (0), once with each of its own columns named as the row id
 // (Null when none); no row when there is no such table. The table's name is
-// bound to both "?".
+// bound to every "?". It reads that table's catalogue alone, so it costs the
+// same whatever the number of tables.
 Sql rowIdTakers();
 // The embedded server: the schema ("temp" or "main") of the table the name
-// gives, as rowIdTakers finds it; no row when there is no such table. The
-// table's name is bound to "?".
+// gives, as a statement finds it (temp before main); no row when there is no
+// such table. The table's name is bound to both "?".
 Sql tableSchema();
 // The key of the first row a condition (" where ..." or empty) gives, in key
 // order: the named key columns on SQL Server; on the embedded server the row
@@ -149,6 +150,14 @@ Sql tableSchema();
 // locked for update until the transaction ends, so a store writes the row it
 // pinned (the embedded server's write transaction holds the whole file).
 Sql firstRowKey(const QString& table, const QStringList& keyColumns, const QString& where, bool held = false);
+// The embedded server: an update of one column of the first row a condition
+// (" where ..." or empty) gives, pinned by its row id under the name given as
+// firstRowKey pins it, inside the update itself, so no other write comes
+// between the pin and the store. It writes nothing when the table's own
+// column takes the name. Bound in order: the value, the table's name, the
+// name, the condition's values. No SQL Server text: a store there pins its
+// row first, held (firstRowKey).
+Sql firstRowUpdate(const QString& table, const QString& column, const QString& rowIdName, const QString& where);
 // "select <key> from T", the keys of the rows a condition appended to it
 // gives: the named key columns on SQL Server; on the embedded server the row
 // id under the one name given, as for firstRowKey.

@@ -1,10 +1,14 @@
-// Long text and binary columns to and from files, on both backends.
+// Long text and binary columns to and from files, on both backends: read
+// and stored whole or in chunks, the stored bytes decoded to a file's and
+// back, and the bound on what a store in pieces holds of SQLite's cache. The
+// row they take is pinned in RowPin.cpp, their kinds read in TableCatalogue.cpp.
 #include "platform/db/Connection.h"
 
 #include "platform/CodePage.h"
 #include "platform/FileErrors.h"
 #include "platform/FreshMemory.h"
 #include "platform/db/JobTransaction.h"
+#include "platform/db/LongColumnInternals.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqliteFile.h"
 
@@ -26,25 +30,9 @@ namespace lv::db {
 namespace {
 
 // The numbers these failures have always been reported with.
-constexpr int kErrNoCurrentRow = 3021;
 using fileerrors::kFileNotFound;
 using fileerrors::kPastEndOfFile;
 constexpr int kErrWrongKind = 3421;
-
-DbError noRow()
-{
-    return {kErrNoCurrentRow, u"Either BOF or EOF is True, or the current record has been deleted."_s};
-}
-
-// The row firstRowOf pinned, or no current row.
-DbResult<RowColumn> pinnedRow(const DbResult<std::optional<RowColumn>>& row)
-{
-    if (!row.ok())
-        return row.error();
-    if (!*row)
-        return noRow();
-    return **row;
-}
 
 DbError wrongKind(const RowColumn& field)
 {
@@ -133,155 +121,6 @@ private:
     DbError m_error;
 };
 
-// The kind of a column, and whether it is one of SQL Server's max types,
-// which take appends in place.
-struct LongType {
-    LongKind kind = LongKind::Other;
-    bool max = false;
-};
-
-// The kind a declared type names. The embedded server keeps the declared
-// text as written; SQL Server gives its type name and -1 as length for max.
-LongType typeOf(QString type, int maxLength)
-{
-    type = type.trimmed().toLower();
-    const bool isMax = maxLength == -1 || type.endsWith(u"(max)"_s);
-    if (type == u"text"_s || type == u"longtext"_s || type == u"clob"_s)
-        return {LongKind::Text, false};
-    if (type.startsWith(u"varchar"_s) && isMax)
-        return {LongKind::Text, true};
-    if (type == u"ntext"_s)
-        return {LongKind::UnicodeText, false};
-    if (type.startsWith(u"nvarchar"_s) && isMax)
-        return {LongKind::UnicodeText, true};
-    if (type == u"image"_s || type == u"blob"_s)
-        return {LongKind::Binary, false};
-    if (type.startsWith(u"varbinary"_s) && isMax)
-        return {LongKind::Binary, true};
-    return {};
-}
-
-DbResult<LongType> describe(Connection& connection, const QString& table, const QString& column)
-{
-    if (!dialect::isPlainIdentifier(table) || !dialect::isPlainIdentifier(column))
-        return DbError{-1, u"Um nome de tabela ou de coluna não é um identificador simples."_s};
-    const Sql catalogue(u"select DATA_TYPE, CHARACTER_MAXIMUM_LENGTH from INFORMATION_SCHEMA.COLUMNS "
-                        u"where TABLE_NAME=? and COLUMN_NAME=?"_s,
-                        u"select type, 0 from pragma_table_info(?) where name=? collate nocase"_s);
-    Recordset rs = connection.select(catalogue, {table, column});
-    if (rs.failed() || !rs.isOpen())
-        return rs.error().isError() ? rs.error() : connection.lastError();
-    if (rs.eof())
-        return DbError{-1, u"A coluna %1.%2 não existe."_s.arg(table, column)};
-    const LongType type = typeOf(rs.value(0).toString(), rs.value(1).isNull() ? 0 : rs.value(1).toInt());
-    rs.close();
-    return type;
-}
-
-// The columns that pin a row, and whether their values may repeat.
-struct RowKey {
-    QStringList columns;
-    bool mayRepeat = false;
-};
-
-constexpr int kIdentityKey = 2;  // the kind rowKeyCandidates gives an identity column
-
-// The columns that pin a row of a SQL Server table: its primary key, else
-// its first unique index, else its identity column, which may repeat (a
-// reseed, an explicit insert). An index with a column that may be Null does
-// not pin the row whose key is Null. Empty when the table has none.
-DbResult<RowKey> rowKey(Connection& connection, const QString& table)
-{
-    Recordset rs = connection.select(dialect::rowKeyCandidates(), {table, table});
-    if (rs.failed() || !rs.isOpen())
-        return rs.error().isError() ? rs.error() : connection.lastError();
-    RowKey chosen;
-    std::optional<std::pair<int, int>> candidate;  // kind and index of the columns read
-    bool usable = false;
-    for (; !rs.eof(); rs.moveNext()) {
-        const std::pair<int, int> index{rs.value(1).toInt(), rs.value(2).toInt()};
-        if (index != candidate) {
-            if (usable)
-                break;
-            candidate = index;
-            chosen = {{}, index.first == kIdentityKey};
-            usable = true;
-        }
-        chosen.columns << rs.value(0).toString();
-        usable = usable && dialect::isPlainIdentifier(chosen.columns.last()) && !rs.value(3).toBool();
-    }
-    if (rs.failed())
-        return rs.error();
-    rs.close();
-    if (!usable)
-        chosen = {};
-    return chosen;
-}
-
-// The name SQLite's row id answers to in a table: the first of its names
-// that the table's own columns leave free. A WITHOUT ROWID table has none,
-// and neither has a table whose columns take all three.
-DbResult<QString> rowIdName(Connection& connection, const QString& table)
-{
-    Recordset rs = connection.select(dialect::rowIdTakers(), {table, table});
-    if (rs.failed() || !rs.isOpen())
-        return rs.error().isError() ? rs.error() : connection.lastError();
-    if (rs.eof())
-        return DbError{-1, u"A tabela %1 não existe."_s.arg(table)};
-    const bool withoutRowId = rs.value(0).toInt() != 0;
-    QStringList taken;
-    for (; !rs.eof(); rs.moveNext()) {
-        if (!rs.value(1).isNull())
-            taken << rs.value(1).toString();
-    }
-    if (rs.failed())
-        return rs.error();
-    rs.close();
-    if (withoutRowId)
-        return DbError{-1, u"A tabela %1 não tem número de registo (WITHOUT ROWID): nenhum registo se pode "
-                           u"fixar."_s.arg(table)};
-    if (const QString name = dialect::freeRowIdName(taken); !name.isEmpty())
-        return name;
-    return DbError{-1, u"A tabela %1 tem colunas chamadas rowid, oid e _rowid_, que escondem o número de registo: "
-                       u"nenhum registo se pode fixar."_s.arg(table)};
-}
-
-// The columns that pin a row of the table: on SQL Server its key (none for a
-// table without one), on the embedded server SQLite's row id under its free name.
-DbResult<RowKey> pinningKey(Connection& connection, const QString& table)
-{
-    if (connection.backend() == Backend::SqlServer)
-        return rowKey(connection, table);
-    const DbResult<QString> rowId = rowIdName(connection, table);
-    if (!rowId.ok())
-        return rowId.error();
-    return RowKey{{*rowId}, false};
-}
-
-// The schema of the table a plain name gives, as the pin found it: a temp
-// table hides main's of the same name from the statements, so its value is
-// the one read and written in place.
-DbResult<QString> schemaOf(Connection& connection, const QString& table)
-{
-    Recordset rs = connection.select(dialect::tableSchema(), {table});
-    if (rs.failed() || !rs.isOpen())
-        return rs.error().isError() ? rs.error() : connection.lastError();
-    if (rs.eof())
-        return DbError{-1, u"A tabela %1 não existe."_s.arg(table)};
-    QString schema = rs.value(0).toString();
-    rs.close();
-    return schema;
-}
-
-// The caller's condition and the key's together: a key that other rows
-// share names the caller's row only.
-QString pinnedCondition(const QString& condition, const QString& keyCondition)
-{
-    if (condition.trimmed().isEmpty())
-        return keyCondition;
-    return u"("_s + condition + u") and "_s + keyCondition;
-}
-
 bool isText(LongKind kind)
 {
     return kind == LongKind::Text || kind == LongKind::UnicodeText;
@@ -303,14 +142,6 @@ QString asMaxKind(const QString& quotedColumn, LongKind kind)
     return quotedColumn;
 }
 
-Sql whereClause(const RowColumn& field)
-{
-    if (field.condition.trimmed().isEmpty())
-        return Sql(QString(), QString());
-    const QString text = u" where "_s + field.condition;
-    return Sql(text, text);
-}
-
 // The chunk of the value starting at a 1-based unit: substring on SQL Server,
 // substr on the embedded server (bytes of a blob, characters of a text). SQL
 // Server sends it as bytes: the ODBC driver reads a long text over 255 bytes
@@ -322,7 +153,7 @@ Sql chunkSelect(const RowColumn& field, LongKind kind)
     const Sql name = dialect::quoteName(field.column);
     return Sql(u"select cast(substring("_s + asMaxKind(name.sqlServer, kind) + u",?,?) as varbinary(max)) from "_s,
                u"select substr("_s + name.embedded + u",?,?) from "_s)
-           + dialect::quoteName(field.table) + whereClause(field);
+           + dialect::quoteName(field.table) + detail::whereClause(field);
 }
 
 // The stored length in bytes (SQL Server) or in bytes of a blob and
@@ -332,48 +163,7 @@ Sql lengthSelect(const RowColumn& field)
     const Sql name = dialect::quoteName(field.column);
     return Sql(u"select datalength("_s + name.sqlServer + u") from "_s,
                u"select length("_s + name.embedded + u") from "_s)
-           + dialect::quoteName(field.table) + whereClause(field);
-}
-
-// An update of a row pinned by firstRowOf. The assignment's values come
-// before the condition's.
-Sql updateRow(const RowColumn& pinned, const Sql& assignment)
-{
-    return Sql(u"update "_s, u"update "_s) + dialect::quoteName(pinned.table) + Sql(u" set "_s, u" set "_s)
-           + assignment + whereClause(pinned);
-}
-
-// How many rows a condition gives, counted up to two.
-DbResult<qint64> rowsUpToTwo(Connection& connection, const RowColumn& field, bool held)
-{
-    Recordset rows = connection.select(dialect::rowsUpToTwo(field.table, whereClause(field).sqlServer, held),
-                                       field.conditionParams);
-    if (rows.failed() || !rows.isOpen())
-        return rows.error().isError() ? rows.error() : connection.lastError();
-    if (rows.eof() || !rows.value(0).isValid())
-        return DbError{-1, u"Não foi possível contar os registos de %1."_s.arg(field.table)};
-    const qint64 count = rows.value(0).toLongLong();
-    rows.close();
-    return count;
-}
-
-// The row a condition gives when it gives one only; none when it gives none,
-// and many when it gives more; held as for dialect::firstRowKey.
-DbResult<std::optional<RowColumn>> onlyRow(Connection& connection, const RowColumn& field, const DbError& many,
-                                           bool held)
-{
-    const DbResult<qint64> count = rowsUpToTwo(connection, field, held);
-    if (!count.ok())
-        return count.error();
-    if (*count > 1)
-        return many;
-    return *count == 0 ? std::optional<RowColumn>() : std::optional<RowColumn>(field);
-}
-
-// On the embedded server the pin's last value is the row's row id.
-qint64 pinnedRowId(const RowColumn& pinned)
-{
-    return pinned.conditionParams.last().toLongLong();
+           + dialect::quoteName(field.table) + detail::whereClause(field);
 }
 
 // A value as the bytes of its file.
@@ -398,11 +188,6 @@ QVariant columnValue(const QByteArray& bytes, LongKind kind)
 qsizetype unitCount(const QVariant& chunk, LongKind kind)
 {
     return isText(kind) ? chunk.toString().size() : chunk.toByteArray().size();
-}
-
-DbError unreadable(const RowColumn& field)
-{
-    return {-1, u"O valor da coluna %1.%2 não pôde ser lido."_s.arg(field.table, field.column)};
 }
 
 DbError notBytes(const RowColumn& field)
@@ -471,114 +256,11 @@ private:
     bool m_bounded = false;
 };
 
-DbResult<LongKind> Connection::longKind(const QString& table, const QString& column)
-{
-    const DbResult<LongType> type = describe(*this, table, column);
-    if (!type.ok())
-        return type.error();
-    return type->kind;
-}
-
 Recordset Connection::selectTable(const QString& table, const Sql& rest, const QVariantList& params)
 {
     if (!dialect::isPlainIdentifier(table))
         return Recordset(DbError{-1, u"Um nome de tabela ou de coluna não é um identificador simples."_s});
     return select(Sql(u"select * from "_s, u"select * from "_s) + dialect::quoteName(table) + rest, params);
-}
-
-DbResult<QStringList> Connection::rowKeyColumns(const QString& table)
-{
-    DbResult<RowKey> key = pinningKey(*this, table);
-    if (!key.ok())
-        return key.error();
-    return key->columns;
-}
-
-DbResult<std::optional<RowColumn>> Connection::firstRowOf(const RowColumn& field)
-{
-    bool byCondition = false;
-    return pinFirstRow(field, byCondition, false);
-}
-
-DbResult<std::optional<RowColumn>> Connection::pinFirstRow(const RowColumn& field, bool& byCondition, bool held)
-{
-    if (!dialect::isPlainIdentifier(field.table) || !dialect::isPlainIdentifier(field.column))
-        return DbError{-1, u"Um nome de tabela ou de coluna não é um identificador simples."_s};
-    const QString where = whereClause(field).sqlServer;
-    DbResult<RowKey> chosen = pinningKey(*this, field.table);
-    if (!chosen.ok())
-        return chosen.error();
-    const RowKey key = *std::move(chosen);
-    // No key (on SQL Server): the condition itself, when it picks one row only.
-    if (key.columns.isEmpty())
-        return onlyRow(*this, field,
-                       {-1, u"A tabela %1 não tem chave primária, índice único nem coluna de identidade, e a "
-                            u"condição dá mais de um registo."_s.arg(field.table)},
-                       held);
-    Recordset rs = select(dialect::firstRowKey(field.table, key.columns, where, held), field.conditionParams);
-    if (rs.failed() || !rs.isOpen())
-        return rs.error().isError() ? rs.error() : m_lastError;
-    if (rs.eof())
-        return std::optional<RowColumn>();
-    QVariantList values;
-    for (qsizetype i = 0; i < key.columns.size(); ++i) {
-        values << rs.value(int(i));
-        if (!values.last().isValid() || values.last().isNull())
-            return unreadable({field.table, key.columns.at(i), {}, {}});
-    }
-    rs.close();
-    const Sql keyText = dialect::rowKeyCondition(key.columns);
-    const QString keyCondition = m_backend == Backend::SqlServer ? keyText.sqlServer : keyText.embedded;
-    const RowColumn byKey{field.table, field.column, keyCondition, values};
-    if (!key.mayRepeat)
-        return std::optional<RowColumn>(byKey);
-    // An identity value that other rows share: the caller's condition tells
-    // its row from theirs, or none when its rows share it too.
-    const DbResult<qint64> sharing = rowsUpToTwo(*this, byKey, held);
-    if (!sharing.ok())
-        return sharing.error();
-    if (*sharing <= 1)
-        return std::optional<RowColumn>(byKey);
-    byCondition = true;
-    return onlyRow(*this,
-                   {field.table, field.column, pinnedCondition(field.condition, keyCondition),
-                    field.conditionParams + values},
-                   {-1, u"A coluna de identidade %1 da tabela %2 repete-se nos registos que a condição dá: nenhum "
-                        u"deles foi lido nem alterado."_s.arg(key.columns.first(), field.table)},
-                   held);
-}
-
-DbResult<void> Connection::storeInFirstRow(const RowColumn& field, const QVariant& value)
-{
-    // Pinned inside the store's transaction, with the write lock on the
-    // embedded server, so the row counted is the row written; the driver's
-    // row count of the update may be a trigger's.
-    JobTransaction one(*this, true);
-    if (!one.begun())
-        return m_lastError;
-    const auto undo = [&](DbError error) -> DbResult<void> {
-        one.rollback();
-        return error;
-    };
-    // Held, so that no other session deletes or changes the row before it is written.
-    bool byCondition = false;
-    const DbResult<RowColumn> row = pinnedRow(pinFirstRow(field, byCondition, true));
-    if (!row.ok())
-        return undo(row.error());
-    if (DbResult<void> set = storeInRow(*row, value); !set.ok())
-        return undo(set.error());
-    if (!one.commit())
-        return m_lastError;
-    return {};
-}
-
-DbResult<void> Connection::storeInRow(const RowColumn& pinned, const QVariant& value)
-{
-    QVariantList params{value};
-    params += pinned.conditionParams;
-    if (!execute(updateRow(pinned, dialect::quoteName(pinned.column) + Sql(u"=?"_s, u"=?"_s)), params))
-        return m_lastError;
-    return {};
 }
 
 DbResult<void> Connection::blobToFile(const RowColumn& field, const QString& fileName, qint32 fieldSize,
@@ -589,7 +271,7 @@ DbResult<void> Connection::blobToFile(const RowColumn& field, const QString& fil
         return kind.error();
     if (*kind == LongKind::Other)
         return wrongKind(field);
-    const DbResult<RowColumn> row = pinnedRow(firstRowOf(field));
+    const DbResult<RowColumn> row = detail::pinnedRow(firstRowOf(field));
     if (!row.ok())
         return row.error();
     const RowColumn& pinned = *row;
@@ -615,11 +297,11 @@ DbResult<void> Connection::blobToFile(const RowColumn& field, const QString& fil
         if (rs.failed() || !rs.isOpen())
             return rs.error().isError() ? rs.error() : m_lastError;
         if (rs.eof())
-            return noRow();
+            return detail::noRow();
         QVariant v = rs.value(0);
         rs.close();
         if (!v.isValid())
-            return unreadable(field);
+            return detail::unreadable(field);
         if (value && asBytes && !v.isNull() && v.typeId() != QMetaType::QByteArray)
             return notBytes(field);
         if (value && wide && v.toByteArray().size() % 2 != 0)
@@ -649,7 +331,7 @@ DbResult<void> Connection::blobToFile(const RowColumn& field, const QString& fil
         firstParams = {1, expected};
     else
         first = Sql(u"select "_s, u"select "_s) + dialect::quoteName(pinned.column) + Sql(u" from "_s, u" from "_s)
-                + dialect::quoteName(pinned.table) + whereClause(pinned);
+                + dialect::quoteName(pinned.table) + detail::whereClause(pinned);
     DbResult<QVariant> firstPiece = read(first, firstParams, true);
     if (!firstPiece.ok())
         return firstPiece.error();
@@ -712,7 +394,7 @@ DbResult<void> Connection::blobToFile(const RowColumn& field, const QString& fil
 
 DbResult<void> Connection::fileToBlob(const QString& fileName, const RowColumn& field, qint32 threshold)
 {
-    const DbResult<LongType> type = describe(*this, field.table, field.column);
+    const DbResult<detail::LongType> type = detail::describe(*this, field.table, field.column);
     if (!type.ok())
         return type.error();
     const LongKind kind = type->kind;
@@ -749,11 +431,12 @@ DbResult<void> Connection::fileToBlob(const QString& fileName, const RowColumn& 
     };
     // Every piece goes to the one row pinned and held here.
     bool byCondition = false;
-    const DbResult<RowColumn> row = pinnedRow(pinFirstRow(field, byCondition, true));
+    const DbResult<RowColumn> row = detail::pinnedRow(pinFirstRow(field, byCondition, true));
     if (!row.ok())
         return undo(row.error());
     const RowColumn& pinned = *row;
-    const Sql append = updateRow(pinned, dialect::quoteName(pinned.column) + Sql(u".WRITE(?,NULL,NULL)"_s, QString()));
+    const Sql append =
+        detail::updateRow(pinned, dialect::quoteName(pinned.column) + Sql(u".WRITE(?,NULL,NULL)"_s, QString()));
     for (qint64 offset = 0; offset < length;) {
         const DbResult<QByteArray> bytes = readPiece(file, std::min<qint64>(kBlobChunk, length - offset));
         if (!bytes.ok())
@@ -777,7 +460,7 @@ DbResult<void> Connection::fileToBlob(const QString& fileName, const RowColumn& 
     if (byCondition) {
         const DbError lostRow{-1, u"O registo de %1 deixou de satisfazer a condição durante a gravação de %2; nada "
                                   u"foi gravado."_s.arg(pinned.table, pinned.column)};
-        const DbResult<std::optional<RowColumn>> still = onlyRow(*this, pinned, lostRow, false);
+        const DbResult<std::optional<RowColumn>> still = detail::onlyRow(*this, pinned, lostRow, false);
         if (!still.ok())
             return undo(still.error());
         if (!*still)
@@ -794,8 +477,8 @@ DbResult<void> Connection::readEmbeddedInChunks(const RowColumn& field, LongKind
     // SQLite would load the whole value for every chunk taken from it: the
     // bytes are read in place instead. Text is held as UTF-8 and decoded as it
     // comes, a character split between two pieces included.
-    const qint64 rowid = pinnedRowId(field);
-    const DbResult<QString> schema = schemaOf(*this, field.table);
+    const qint64 rowid = detail::pinnedRowId(field);
+    const DbResult<QString> schema = detail::schemaOf(*this, field.table);
     if (!schema.ok())
         return schema.error();
     bool null = false;
@@ -804,12 +487,12 @@ DbResult<void> Connection::readEmbeddedInChunks(const RowColumn& field, LongKind
         Recordset rs = select(Sql(u"select typeof("_s, u"select typeof("_s) + dialect::quoteName(field.column)
                                   + Sql(u"), length("_s, u"), length("_s) + dialect::quoteName(field.column)
                                   + Sql(u") from "_s, u") from "_s) + dialect::quoteName(field.table)
-                                  + whereClause(field),
+                                  + detail::whereClause(field),
                               field.conditionParams);
         if (rs.failed() || !rs.isOpen())
             return rs.error().isError() ? rs.error() : m_lastError;
         if (rs.eof())
-            return noRow();
+            return detail::noRow();
         null = rs.value(0).toString() == u"null"_s;
         storedLength = rs.value(1).toLongLong();
     }
@@ -888,15 +571,15 @@ DbResult<void> Connection::storeEmbeddedInChunks(QFile& file, const RowColumn& f
         pieces.rollback();
         return error;
     };
-    const DbResult<RowColumn> row = pinnedRow(firstRowOf(field));
+    const DbResult<RowColumn> row = detail::pinnedRow(firstRowOf(field));
     if (!row.ok())
         return undo(row.error());
     const RowColumn& pinned = *row;
-    const qint64 rowid = pinnedRowId(pinned);
-    const DbResult<QString> schema = schemaOf(*this, field.table);
+    const qint64 rowid = detail::pinnedRowId(pinned);
+    const DbResult<QString> schema = detail::schemaOf(*this, field.table);
     if (!schema.ok())
         return undo(schema.error());
-    if (!execute(updateRow(pinned, column + Sql(u"=zeroblob(?)"_s, u"=zeroblob(?)"_s)),
+    if (!execute(detail::updateRow(pinned, column + Sql(u"=zeroblob(?)"_s, u"=zeroblob(?)"_s)),
                  QVariantList{total} + pinned.conditionParams))
         return undo(m_lastError);
     {
@@ -924,9 +607,9 @@ DbResult<void> Connection::storeEmbeddedInChunks(QFile& file, const RowColumn& f
             return undo(changedWhileStored(file));
     }
     if (isText(kind)
-        && !execute(
-            updateRow(pinned, column + Sql(u"=CAST("_s, u"=CAST("_s) + column + Sql(u" AS TEXT)"_s, u" AS TEXT)"_s)),
-            pinned.conditionParams))
+        && !execute(detail::updateRow(pinned, column + Sql(u"=CAST("_s, u"=CAST("_s) + column
+                                                  + Sql(u" AS TEXT)"_s, u" AS TEXT)"_s)),
+                    pinned.conditionParams))
         return undo(m_lastError);
     if (!pieces.commit())
         return m_lastError;

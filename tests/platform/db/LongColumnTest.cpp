@@ -1,6 +1,7 @@
 #include "platform/CodePage.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SqliteFile.h"
 
 #include "FileSizeLimit.h"
 #include "FixtureServer.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <tuple>
 #include <utility>
 
@@ -279,6 +281,31 @@ TEST_F(LongColumnTest, StoresAndTheReadAfterThemTakeOneRowOfAnIndexedTable)
     }
 }
 
+// A small store is one update that pins its row itself (a file's store asks
+// the column's kind first): no transaction and no catalogue read of its own.
+TEST_F(LongColumnTest, ASmallStoreIsOneUpdateThatPinsItsRow)
+{
+    const QString in = writeFile(u"in.txt"_s, "novo");
+    const struct {
+        const char* what;
+        std::function<DbResult<void>()> store;
+        qint64 statements;
+    } cases[] = {
+        {"a value", [&] { return conn.storeInFirstRow(field(u"Texto"_s), u"novo"_s); }, 1},
+        {"a file", [&] { return conn.fileToBlob(in, field(u"Texto"_s)); }, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(conn.execute(u"update Ficheiros set Texto='velho' where NumRegisto=1"_s));
+        const SqliteActivity work(conn.database());
+        const DbResult<void> r = c.store();
+        ASSERT_TRUE(r.ok()) << r.error().description.toStdString();
+        EXPECT_EQ(work.statements(), c.statements);
+        EXPECT_EQ(stored(u"Texto"_s).toString(), u"novo"_s);
+        EXPECT_TRUE(stored(u"Texto"_s, 2).isNull());
+    }
+}
+
 // A table's own column named as SQLite's row id hides it under that name.
 // Three rows, the caller's (Grp 1) last: its own "rowid" value repeats in the
 // row before it and is the row id of the first.
@@ -287,12 +314,16 @@ TEST_F(LongColumnTest, ATableThatHidesTheRowIdHasOnlyTheCallersRowTouchedOrNone)
     const struct {
         const char* what;
         QStringList hiding;  // its own columns named as the row id
+        QString key;         // its primary key Id, if any
         bool withoutRowId;
         bool served;
     } tables[] = {
-        {"its own rowid column", {u"rowid"_s}, false, true},
-        {"rowid, oid and _rowid_ all its own", {u"rowid"_s, u"oid"_s, u"_rowid_"_s}, false, false},
-        {"WITHOUT ROWID", {u"rowid"_s}, true, false},
+        {"its own rowid column", {u"rowid"_s}, {}, false, true},
+        {"its own _rowid_ column", {u"_rowid_"_s}, {}, false, true},
+        {"its own oid and _rowid_ columns", {u"oid"_s, u"_rowid_"_s}, {}, false, true},
+        {"its own rowid column and a text key", {u"rowid"_s}, u"Id text primary key"_s, false, true},
+        {"rowid, oid and _rowid_ all its own", {u"rowid"_s, u"oid"_s, u"_rowid_"_s}, {}, false, false},
+        {"WITHOUT ROWID", {u"rowid"_s}, u"Id integer primary key"_s, true, false},
     };
     const QByteArray big = pattern(40000);
     const QString smallFile = writeFile(u"small.bin"_s, "novo");
@@ -320,7 +351,7 @@ TEST_F(LongColumnTest, ATableThatHidesTheRowIdHasOnlyTheCallersRowTouchedOrNone)
         return all;
     };
     for (const auto& t : tables) {
-        const QString key = t.withoutRowId ? u"Id integer primary key, "_s : QString();
+        const QString key = t.key.isEmpty() ? QString() : t.key + u", "_s;
         ASSERT_TRUE(conn.execute(Sql(u"create table Partilhados ("_s + key + u"Grp integer, "_s
                                      + t.hiding.join(u" integer, "_s) + u" integer, Conteudo blob, Texto text)"_s
                                      + (t.withoutRowId ? u" without rowid"_s : QString()))));
@@ -338,8 +369,9 @@ TEST_F(LongColumnTest, ATableThatHidesTheRowIdHasOnlyTheCallersRowTouchedOrNone)
                 for (qsizetype i = 0; i < t.hiding.size(); ++i)
                     params << own;
                 params << QByteArray(value) << QString::fromLatin1(value);
-                ASSERT_TRUE(conn.execute(t.withoutRowId ? insert : dialect::insertRow(u"Partilhados"_s, columns.mid(1)),
-                                         t.withoutRowId ? params : params.mid(1)))
+                const bool keyed = !t.key.isEmpty();
+                ASSERT_TRUE(conn.execute(keyed ? insert : dialect::insertRow(u"Partilhados"_s, columns.mid(1)),
+                                         keyed ? params : params.mid(1)))
                     << conn.lastError().description.toStdString();
             }
             const QStringList before = rows(j.column);
