@@ -1,10 +1,12 @@
 #pragma once
 // What several benchmark programs share.
+#include <QCoreApplication>
 #include <QString>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace lv::bench {
 
@@ -16,6 +18,18 @@ inline const QString kDatabase = QStringLiteral("Mestrano0001");
 inline double secondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Qt's SQL drivers want an application object: one for the benchmark
+// program, when none is there yet (null when one is).
+inline std::unique_ptr<QCoreApplication> applicationIfNone()
+{
+    if (QCoreApplication::instance())
+        return nullptr;
+    static int argc = 1;
+    static char name[] = "lumivart_bench";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QCoreApplication>(argc, argv);
 }
 
 // A set-up that fails leaves nothing to measure.

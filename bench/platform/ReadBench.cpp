@@ -34,12 +34,7 @@ public:
 private:
     ReadServer()
     {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "platform_bench";
-            static char* argv[] = {name, nullptr};
-            m_app = std::make_unique<QCoreApplication>(argc, argv);
-        }
+        m_app = lv::bench::applicationIfNone();
         const QString folder = m_dir.path();
         for (const lv::db::DbError& e :
              {lv::db::embedded::createServer(folder), lv::db::embedded::addDatabase(folder, lv::bench::kDatabase),

@@ -61,12 +61,7 @@ public:
 private:
     StoreCompanies()
     {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "platform_bench";
-            static char* argv[] = {name, nullptr};
-            m_app = std::make_unique<QCoreApplication>(argc, argv);
-        }
+        m_app = lv::bench::applicationIfNone();
         const QString folder = m_dir.filePath(u"server"_s);
         check(lv::db::embedded::createServer(folder));
         check(lv::db::embedded::addLogin(folder, kLogin, kPassword));

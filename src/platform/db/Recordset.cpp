@@ -22,6 +22,8 @@ Recordset::Recordset(DbError error) : m_error(std::move(error)) {}
 Recordset::Recordset(std::unique_ptr<QSqlQuery> query, std::weak_ptr<detail::ResultLink> connection)
     : m_query(std::move(query)), m_connection(std::move(connection)), m_linked(!m_connection.expired())
 {
+    if (const std::shared_ptr<detail::ResultLink> link = m_connection.lock())
+        m_commandTimeout = link->commandTimeout;
     m_record = m_query->record();
     const QVariant handle = m_query->result() ? m_query->result()->handle() : QVariant();
     if (handle.metaType() == QMetaType::fromType<SQLHANDLE>()) {
@@ -69,12 +71,13 @@ bool Recordset::moveNext()
     // Each fetch is bounded by the command time-out as a statement is (the
     // embedded server works out a row as it is fetched); the rows still come
     // at the caller's pace.
-    const std::shared_ptr<detail::ResultLink> link = m_connection.lock();
-    if (sessionGone(link != nullptr)) {
+    const bool linked = !m_connection.expired();
+    if (sessionGone(linked)) {
         m_eof = true;
         return false;
     }
-    const detail::TimedCall timed(link ? link->commandTimeout : nullptr);
+    // The time-out lives as long as the session the link leads to.
+    const detail::TimedCall timed(linked ? m_commandTimeout : nullptr);
     m_eof = !m_query->next();
     m_cellsRead = 0;
     if (m_eof)

@@ -14,6 +14,8 @@ class QSqlQuery;
 
 namespace lv::db {
 
+class SqliteCommandTimeout;
+
 namespace detail {
 struct ResultLink;
 enum class OdbcKind : quint8;
@@ -96,6 +98,7 @@ private:
     std::unique_ptr<QSqlQuery> m_query;
     std::weak_ptr<detail::ResultLink> m_connection;
     bool m_linked = false;  // given by a session, which may have closed since
+    SqliteCommandTimeout* m_commandTimeout = nullptr;  // the session's, while it lasts
     QSqlRecord m_record;
     // SQL Server: the statement handle the cells are read from, each column's
     // kind, and the cells of the row read so far. The driver gives each
