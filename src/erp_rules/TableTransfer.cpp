@@ -101,6 +101,27 @@ private:
     bool m_own = false;
 };
 
+bool isWholeNumber(const QMetaType& type)
+{
+    switch (type.id()) {
+    case QMetaType::Bool:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Between two connections of the embedded server the values go from the
 // source's result to the insert as they are, without a conversion per value.
 void copyWithinEmbedded(const QString& table, const db::Sql& select, const db::SqlFragment& strSQL,
@@ -225,6 +246,12 @@ bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& st
         return true;
     }
     std::vector<int> fields;
+    // A decimal goes as its exact text, a double would lose digits; into a
+    // whole-number column it goes as a number, as SQL Server converts no
+    // text with a fraction ('12.0000') to an int.
+    std::vector<bool> exact;
+    for (const QMetaType& type : types)
+        exact.push_back(!isWholeNumber(type));
     QString missing;
     for (const QString& column : columns) {
         fields.push_back(source.fieldIndex(column));
@@ -241,8 +268,7 @@ bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& st
         values.reserve(qsizetype(fields.size()));
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const int at = fields[i];
-            // A decimal goes as its exact text: a double would lose digits.
-            QVariant value = source.exactValue(at);
+            QVariant value = exact[i] ? source.exactValue(at) : source.value(at);
             // A value the driver could not read would go in as Null.
             if (!value.isValid())
                 raise(source.error());

@@ -743,6 +743,44 @@ TEST_F(SqlServerTableCopy, ColumnsFilledToTheirWidthsArriveWhole)
     EXPECT_FALSE(rs.failed()) << rs.error().description.toStdString();
 }
 
+// Into a whole-number column a decimal goes as a number, as before: SQL
+// Server converts no text with a fraction ('12.00') to an int.
+TEST_F(SqlServerTableCopy, ADecimalGoesIntoAWholeNumberColumnAsANumber)
+{
+    using Type = TdsColumn::Type;
+    TdsListener from([](const TdsRequest& r) -> std::optional<TdsResult> {
+        if (names(r, u"from [Stock]"_s) && !names(r, u"TotReg"_s))
+            return lv::test::typedResult({{u"Qtd"_s, Type::Numeric, 9, 2}, {u"Preco"_s, Type::Numeric, 9, 2}},
+                                         {{u"12.00"_s, u"-12.50"_s}});
+        return std::nullopt;
+    });
+    TdsListener to([](const TdsRequest& r) -> std::optional<TdsResult> {
+        if (names(r, u"select * from [Stock]"_s))
+            return lv::test::typedResult({{u"Qtd"_s, Type::Int}, {u"Preco"_s, Type::Numeric, 9, 2}}, {});
+        return std::nullopt;
+    });
+    lv::db::Connection company;
+    ASSERT_TRUE(company.open(onListener(from), u"demo"_s)) << company.lastError().description.toStdString();
+    lv::db::Connection other;
+    ASSERT_TRUE(other.open(onListener(to), u"demo"_s)) << other.lastError().description.toStdString();
+    RecordingBar bar;
+    try {
+        EXPECT_TRUE(lv::PelkErp().Transfere_Tabelas(u"Stock"_s, {}, company, other, bar));
+    } catch (const lv::RaisedError& e) {
+        ADD_FAILURE() << e.what();
+    }
+    company.close();
+    other.close();
+    from.stop();
+    to.stop();
+    QStringList inserts;
+    for (const TdsRequest& r : to.requests()) {
+        if (r.statement.startsWith(u"insert into [Stock]"_s))
+            inserts << r.parameters.section(u',', 0, 0).section(u' ', 1, 1).toLower() + u'|' + r.values.join(u'|');
+    }
+    EXPECT_EQ(inserts, QStringList{u"float|-12.50"_s});
+}
+
 // A Null read carries no type of its own: it goes in as a Null of the
 // destination column's type, as SQL Server refuses a text Null for a binary
 // column (257, no implicit conversion). The destination's columns come in

@@ -137,8 +137,12 @@ QVariant Recordset::value(int index) const
     if (!c)
         return {};
     // Other callers get the type they always had; the text holds every digit.
-    if (c->state == CellState::Value && isDecimal(index))
-        return c->value.toString().toDouble();
+    if (c->state == CellState::Value && isDecimal(index)) {
+        bool ok = false;
+        const double number = c->value.toString().toDouble(&ok);
+        // A text that is no number is no 0.
+        return ok ? QVariant(number) : unreadableCell(index).value;
+    }
     return std::move(c->value);
 }
 
