@@ -120,6 +120,27 @@ function(lv_locale_run name locale filter)
     set_tests_properties(${test} PROPERTIES TIMEOUT ${LV_TEST_TIMEOUT} ENVIRONMENT "${environment}")
 endfunction()
 
+# lv_sqlserver_locale_run(<name> <locale> [ALSO <filter>]): every test of the
+# program that talks to the loopback listener, and those the ALSO filter picks,
+# run once more under a user's locale. The list is read from the program's
+# sources, so a new SQL Server test joins the run without being named.
+function(lv_sqlserver_locale_run name locale)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "ALSO" "")
+    get_target_property(sources ${name} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    list(TRANSFORM sources PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${sources})
+    execute_process(COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/scripts/sqlserver-tests" ${sources}
+        OUTPUT_VARIABLE filter OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    if(filter STREQUAL "")
+        message(FATAL_ERROR "${name}: none of its tests talks to the listener")
+    endif()
+    if(arg_ALSO)
+        string(APPEND filter ":${arg_ALSO}")
+    endif()
+    lv_locale_run(${name} ${locale} "${filter}")
+endfunction()
+
 # lv_test_apart(<source>...): sources whose file-local helpers share a name
 # with those of another source of the same program compile on their own.
 function(lv_test_apart)
