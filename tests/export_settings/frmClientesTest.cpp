@@ -260,6 +260,38 @@ TEST_F(ClassificationWindow, AStoredPercentageTheUserDidNotChangeIsSavedWhole)
     EXPECT_EQ(storedRows().value(1), (QStringList{u"000002"_s, u"Farmácia"_s, u""_s, u"12.35"_s}));
 }
 
+// The percentage box shows the selected client's own value: with the focus
+// resting in it, a save by "&Gravar" or Alt+G leaves its text as it came.
+TEST_F(ClassificationWindow, ThePercentageBoxTheFocusRestsInKeepsItsTextAtTheSave)
+{
+    storeRow(u"000002"_s, u"Farmácia"_s, u""_s, u"12.3456"_s);
+    storeRow(u"000009"_s, u"Armazenista"_s, u"FT/"_s, 0);
+    const QList<QStringList> before = storedRows();
+    QWidget* window = open<frmClientes>();
+    auto* txtPerc = control<QLineEdit>(window, u"txtPerc"_s);
+    const struct {
+        QString code;
+        QString shown;
+    } cases[] = {{u"000002"_s, u"12.35"_s}, {u"000009"_s, u"0.00"_s}, {u"000001"_s, u" "_s}};
+    for (const auto& c : cases) {
+        for (const SaveBy by : {SaveBy::AccessKey, SaveBy::Click}) {
+            SCOPED_TRACE(c.code.toStdString() + (by == SaveBy::Click ? ", Gravar" : ", Alt+G"));
+            select(window, c.code);
+            EXPECT_EQ(txtPerc->text(), c.shown);
+            QTest::mouseClick(txtPerc, Qt::LeftButton);
+            ASSERT_EQ(QApplication::focusWidget(), txtPerc);
+            sink.clear();
+            EXPECT_EQ(save(window, 1, by), 1);
+            EXPECT_TRUE(sink.empty()) << sink.last().text.toStdString();
+            EXPECT_EQ(txtPerc->text(), c.shown);
+            EXPECT_EQ(storedRows(), before);
+            // The confirmation left the area inactive.
+            area.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+        }
+    }
+}
+
 TEST_F(ClassificationWindow, AFailureAfterTheDeleteLeavesTheTableAsItWas)
 {
     storeRow(u"000009"_s, u"Armazenista"_s, u"SS/"_s, 0);

@@ -192,9 +192,9 @@ TEST_F(MovementEditor, StoredPercentagesShowWholeAndSaveUnchanged)
     }
 }
 
-// A box is checked and rewritten when the user leaves it, never by a save
-// that did not show it: stored texts its rules would refuse or rewrite are
-// saved as they were.
+// A box the user did not type in takes its form only when left, never at a
+// save, and the save checks only what was typed: stored texts its rules
+// would refuse or rewrite are saved as they were.
 TEST_F(MovementEditor, StoredValuesTheUserDidNotVisitAreSavedAsTheyWere)
 {
     const QList<CriterionRow> hoursAndPercentage = {
@@ -239,16 +239,114 @@ TEST_F(MovementEditor, StoredValuesTheUserDidNotVisitAreSavedAsTheyWere)
                                    row(u"CasasDec"_s, u"02"_s), row(u"Arredonda"_s, u"Normal"_s)}));
     closeAfterSave(window);
 
-    // Left by the user, a stored text its rules refuse is refused.
+    // Left by the user, a stored text its rules would refuse keeps its form
+    // and is saved as it stands: the user did not type it.
     window = reopen(commaAndFraction, 2);
     txtPercentagem = box(window, u"txtPercentagem"_s);
     txtPercentagem->setFocus();
     control<QWidget>(window, u"lvwTiposTransaccoes"_s)->setFocus();
-    EXPECT_EQ(save(window, 1), 0) << "refused before the question";
-    EXPECT_EQ(sink.texts(), std::vector<QString>{u"A percentagem 7,5 não é válida. "_s
-                                                 + lv::decimal::decimalCommaText()});
-    EXPECT_EQ(QApplication::focusWidget(), txtPercentagem);
+    EXPECT_EQ(txtPercentagem->text(), u"7,5"_s);
+    EXPECT_EQ(save(window, 1), 1);
+    EXPECT_TRUE(sink.empty()) << sink.last().text.toStdString();
     EXPECT_EQ(stored(kTable), commaAndFraction);
+}
+
+// Whichever box the focus rests in at the save, reached with Tab or
+// Shift+Tab from a box typed in, its stored text is saved as it stands,
+// whether Alt+G is pressed or "&Gravar" clicked; the same text typed there is
+// rewritten or refused by the box's rules.
+TEST_F(MovementEditor, AStoredTextTheFocusRestsInIsSavedAsItStandsAndATypedOneIsChecked)
+{
+    const struct {
+        const char* name;
+        QString patamar;
+        int page;
+        QString typed;  // when the focus comes from this box
+        QString left;   // what the box makes of it
+    } boxes[] = {
+        {"txtHoraIni", u"Hora>="_s, 1, u"7"_s, u"07:00:00"_s},
+        {"txtHoraFim", u"Hora<="_s, 1, u"19"_s, u"19:00:00"_s},
+        {"txtPercentagem", u"Percentagem"_s, 2, u"15"_s, u"15.00"_s},
+        {"txtCasasDec", u"CasasDec"_s, 2, u"3"_s, u"3"_s},
+    };
+    const QString hourLimit = u" não é válida: indique uma hora entre 00:00:00 e 23:59:59."_s;
+    const struct {
+        int box;  // in boxes
+        QString stored;
+        int from;         // the box typed in and left towards it
+        QString retyped;  // saved when the stored text is typed again; empty: refused
+        QString refusal;
+    } cases[] = {
+        {0, u"8:00"_s, 1, u"08:00:00"_s, {}},
+        {0, u"25:00"_s, 1, {}, u"A hora 25:00:00"_s + hourLimit},
+        {1, u"9:5"_s, 0, u"09:05:00"_s, {}},
+        {1, u"930"_s, 0, {}, u"A hora 93:00:00"_s + hourLimit},
+        {2, u"7,5"_s, 3, {}, u"A percentagem 7,5 não é válida. "_s + lv::decimal::decimalCommaText()},
+        {2, u"12.3456"_s, 3, u"12.35"_s, {}},
+        {3, u"3.7"_s, 2, {}, u"As Casas Decimais 3.7 não são válidas. "_s + lv::decimal::wholeNumberText()},
+        {3, u"02"_s, 2, u"2"_s, {}},
+    };
+    const QList<CriterionRow> shown = {row(u"Tipo"_s, u"FT"_s, u"1"_s), row(u"Hora>="_s, u"08:00:00"_s),
+                                       row(u"Hora<="_s, u"18:00:00"_s), row(u"Percentagem"_s, u"12.50"_s),
+                                       row(u"CasasDec"_s, u"2"_s),        row(u"Arredonda"_s, u"Normal"_s)};
+    const auto with = [](QList<CriterionRow> rows, const QString& patamar, const QString& conteudo) {
+        for (CriterionRow& r : rows) {
+            if (r.patamar == patamar)
+                r.conteudo = conteudo;
+        }
+        return rows;
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        const auto& resting = boxes[c.box];
+        const auto& from = boxes[c.from];
+        SCOPED_TRACE(QString(QString::fromLatin1(resting.name) + u' ' + c.stored).toStdString());
+        run(u"Delete from LUMIVART_MovProduto"_s);
+        const QList<CriterionRow> before = with(shown, resting.patamar, c.stored);
+        store(kTable, before);
+        const QList<CriterionRow> typed = with(before, from.patamar, from.left);
+        auto* window = openOnPage(resting.page);
+        QLineEdit* restingBox = box(window, QString::fromLatin1(resting.name));
+        QLineEdit* typedIn = box(window, QString::fromLatin1(from.name));
+        EXPECT_EQ(restingBox->text(), c.stored);
+
+        for (const SaveBy by : {SaveBy::AccessKey, SaveBy::Click}) {
+            SCOPED_TRACE(by == SaveBy::Click ? "Gravar" : "Alt+G");
+            typedIn->setFocus();
+            typedIn->selectAll();
+            QTest::keyClicks(typedIn, from.typed);
+            QTest::keyClick(typedIn, Qt::Key_Tab, c.from < c.box ? Qt::NoModifier : Qt::ShiftModifier);
+            ASSERT_EQ(QApplication::focusWidget(), restingBox);
+            sink.clear();
+            EXPECT_EQ(save(window, 1, by), 1);
+            EXPECT_TRUE(sink.empty()) << sink.last().text.toStdString();
+            EXPECT_EQ(stored(kTable), typed);
+            EXPECT_EQ(restingBox->text(), c.stored);
+            // The confirmation left the area inactive.
+            area.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+        }
+
+        // Typed, the same text is the user's: both ways of saving take it so.
+        const SaveBy by = i % 2 == 0 ? SaveBy::Click : SaveBy::AccessKey;
+        SCOPED_TRACE(by == SaveBy::Click ? "typed, Gravar" : "typed, Alt+G");
+        restingBox->setFocus();
+        restingBox->selectAll();
+        QTest::keyClick(restingBox, Qt::Key_Delete);
+        QTest::keyClicks(restingBox, c.stored);
+        sink.clear();
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(save(window, 1, by), 1);
+            EXPECT_TRUE(sink.empty()) << sink.last().text.toStdString();
+            EXPECT_EQ(stored(kTable), with(typed, resting.patamar, c.retyped));
+        } else {
+            EXPECT_EQ(save(window, 1, by), 0) << "refused before the question";
+            EXPECT_EQ(sink.texts(), std::vector<QString>{c.refusal});
+            EXPECT_EQ(stored(kTable), typed);
+            EXPECT_EQ(QApplication::focusWidget(), restingBox);
+        }
+        closeAfterSave(window);
+    }
 }
 
 TEST_F(MovementEditor, ATypedPercentageKeepsItsValueAndACommaMeantAsThePointIsRefused)

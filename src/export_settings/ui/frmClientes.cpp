@@ -17,7 +17,6 @@
 #include "toolkit/ui/TextBoxes.h"
 #include "toolkit/ui/TwipGeometry.h"
 
-#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,8 +73,7 @@ frmClientes::frmClientes(QWidget* parent)
     txtPerc->setGeometry(lv::ui::pixelRect(percLeft, 1440, percWidth, 285));
     Label1->setGeometry(lv::ui::pixelRect(kRightColumn, 1440, std::min(3135, percLeft - 120 - kRightColumn), 285));
     lv::ui::selectTextOnFocus(*txtPerc);
-    txtPerc->installEventFilter(this);
-    connect(txtPerc, &QLineEdit::textEdited, this, [this] { m_percentageEdited = true; });
+    watchBox(*txtPerc);
 
     lvwTipos = addList(u"lvwTipos"_s, kRightColumn, 1920, kRightWidth, 2775);
 
@@ -178,7 +176,7 @@ void frmClientes::showRow(int row)
         break;
     }
     txtPerc->setText(clients.text(row, classification::kPercentageColumn));
-    m_percentageEdited = false;
+    forgetTyping();
 
     // Whole codes: a type "1" is not checked by a saved "11/".
     const QStringList saved = classification::splitTypes(clients.text(row, classification::kTypesColumn));
@@ -230,7 +228,7 @@ void frmClientes::cmdActualizar_Click()
         return;
     // Not edited, the row's percentage stays its own, whatever the box's
     // rules made of it.
-    const bool edited = m_percentageEdited;
+    const bool edited = typedIn(*txtPerc);
     const QString percentage = edited ? txtPerc->text() : clients.text(row, classification::kPercentageColumn);
     classification::Kind kind = classification::Kind::None;
     if (optArmazenista->isChecked()) {
@@ -276,7 +274,7 @@ void frmClientes::normalisePercentage()
     txtPerc->setText(lv::gPelkToolkit().Formata_Texto_Valor(typed, 2, true));
 }
 
-void frmClientes::normaliseBoxes()
+void frmClientes::normaliseBox(QLineEdit&)
 {
     normalisePercentage();
 }
@@ -339,15 +337,4 @@ void frmClientes::showEvent(QShowEvent* event)
         if (!lvwTipos->isColumnHidden(column) && needed > lvwTipos->columnWidth(column))
             lvwTipos->setColumnWidth(column, needed);
     }
-}
-
-bool frmClientes::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == txtPerc && event->type() == QEvent::FocusOut) {
-        // Not when another window (a box, a menu) takes the focus.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            normalisePercentage();
-    }
-    return frmFiltrosBase::eventFilter(watched, event);
 }

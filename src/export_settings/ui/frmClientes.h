@@ -25,13 +25,12 @@ public:
     void LoadDados();
 
 protected:
-    void normaliseBoxes() override;
+    void normaliseBox(QLineEdit& box) override;
     bool checkBeforeSaving() override;
     lv::db::DbResult<> writeSaved() override;
     void fitListHeights(int tabHeight) override;
     void afterResize() override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     lv::ListView* addList(const QString& name, int left, int top, int width, int height);
@@ -55,6 +54,4 @@ private:
     QLineEdit* txtPerc = nullptr;
     lv::ListView* lvwTipos = nullptr;
     QPushButton* cmdActualizar = nullptr;
-    // The user changed the percentage box since it showed the selected row.
-    bool m_percentageEdited = false;
 };

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QRect>
+#include <QSet>
 #include <QWidget>
 
 #include <exception>
@@ -15,6 +16,7 @@
 
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QTabWidget;
 
 namespace lv {
@@ -90,8 +92,17 @@ protected:
     // stays off until the window is opened again, and the window says why.
     void loadFailed(const std::optional<lv::db::DbError>& error);
 
-    // An editor's own steps of a save, before the confirmation.
-    virtual void normaliseBoxes() {}
+    // A box the user types a value in. It takes its form (normaliseBox) when
+    // the user leaves it, and at the save when typed in since; the save's
+    // checks look only at the boxes typed in since the values were shown
+    // (typedIn), so a stored text the user did not type is saved as it stands.
+    void watchBox(QLineEdit& box);
+    bool typedIn(const QLineEdit& box) const;
+    // The boxes show stored values again.
+    void forgetTyping();
+    virtual void normaliseBox(QLineEdit&) {}
+
+    // An editor's own step of a save, before the confirmation.
     virtual bool checkBeforeSaving() { return true; }
     virtual QList<lv::criteria::CriterionRow> rowsToSave() const { return listRows(); }
     // Writes the confirmed save: by default the rows to save into the
@@ -132,6 +143,7 @@ private:
     void cmdValidar_Click();
     void cmdFechar_Click();
     void save();
+    void leaveBox(QLineEdit& box);
     void layOut();
     void layOutPages();
     void popUpChecks(lv::ListView& list);
@@ -146,6 +158,9 @@ private:
     std::vector<CriteriaListView> m_lists;
     std::vector<PagePlace> m_places;
     lv::ui::ChildWindowFrame m_frame;
+    std::vector<QLineEdit*> m_boxes;
+    QSet<const QLineEdit*> m_typed;
     bool m_layingOut = false;
     bool m_saving = false;
+    bool m_normalising = false;
 };

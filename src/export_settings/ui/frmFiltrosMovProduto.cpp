@@ -14,12 +14,9 @@
 #include "toolkit/ui/ListView.h"
 #include "toolkit/ui/TextBoxes.h"
 
-#include <QApplication>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QValidator>
@@ -208,8 +205,7 @@ QLineEdit* frmFiltrosMovProduto::addBox(QWidget& page, const QString& name, cons
     box->setValidator(new TypingLimit(*box, kBoxLength));
     TypingLimit::put(*box, text);
     lv::ui::selectTextOnFocus(*box);
-    box->installEventFilter(this);
-    connect(box, &QLineEdit::textEdited, this, [this, box] { m_typed.insert(box); });
+    watchBox(*box);
     return box;
 }
 
@@ -268,8 +264,7 @@ lv::criteria::MovementValues frmFiltrosMovProduto::currentValues() const
 
 void frmFiltrosMovProduto::showValues(const lv::criteria::MovementValues& values)
 {
-    m_visited.clear();
-    m_typed.clear();
+    forgetTyping();
     TypingLimit::put(*txtHoraIni, values.horaIni);
     TypingLimit::put(*txtHoraFim, values.horaFim);
     TypingLimit::put(*txtPercentagem, values.percentagem);
@@ -289,11 +284,6 @@ void frmFiltrosMovProduto::showValues(const lv::criteria::MovementValues& values
 
 void frmFiltrosMovProduto::normaliseBox(QLineEdit& box)
 {
-    // The boxes shown below move the focus and would bring us back here.
-    if (m_normalising)
-        return;
-    const QScopedValueRollback normalising(m_normalising, true);
-    m_visited.insert(&box);
     lv::ui::runAction(QString(), [&] {
         if (&box == txtHoraIni || &box == txtHoraFim)
             TypingLimit::put(box, lv::criteria::normalisedHour(box.text()));
@@ -302,17 +292,6 @@ void frmFiltrosMovProduto::normaliseBox(QLineEdit& box)
         else if (&box == txtCasasDec)
             TypingLimit::put(box, lv::criteria::normalisedDecimals(box.text()));
     });
-}
-
-void frmFiltrosMovProduto::normaliseBoxes()
-{
-    // As if the user left the box still holding the focus (or typed in before
-    // another window took it); a box never visited keeps its stored text.
-    QWidget* focused = QApplication::focusWidget();
-    for (QLineEdit* box : {txtHoraIni, txtHoraFim, txtPercentagem, txtCasasDec}) {
-        if (box == focused || box->isModified())
-            normaliseBox(*box);
-    }
 }
 
 bool frmFiltrosMovProduto::checkBeforeSaving()
@@ -327,12 +306,9 @@ bool frmFiltrosMovProduto::checkBeforeSaving()
         lv::msgBox(u"Não definiu qualquer Tipo de Movimento!"_s, lv::MsgIcon::Exclamation);
         return false;
     }
-    // A stored text the user did not touch is saved as it was: the
-    // percentage and the hours are checked once left, the decimals only once
-    // typed (leaving keeps a stored fraction as it came, to be saved so).
-    const auto refused = [this](const QSet<const QLineEdit*>& touched, QLineEdit* box, int page,
-                                const std::optional<QString>& refusal) {
-        if (!touched.contains(box) || !refusal)
+    // A stored text the user did not type over is saved as it stands.
+    const auto refused = [this](QLineEdit* box, int page, const std::optional<QString>& refusal) {
+        if (!typedIn(*box) || !refusal)
             return false;
         lv::msgBox(*refusal, lv::MsgIcon::Information);
         tabPagina->setCurrentIndex(page);
@@ -341,11 +317,11 @@ bool frmFiltrosMovProduto::checkBeforeSaving()
         return true;
     };
     // The percentage is saved as its text stands.
-    if (refused(m_visited, txtPercentagem, 2, lv::criteria::percentageRefusal(txtPercentagem->text()))
-        || refused(m_typed, txtCasasDec, 2, lv::criteria::decimalsRefusal(txtCasasDec->text())))
+    if (refused(txtPercentagem, 2, lv::criteria::percentageRefusal(txtPercentagem->text()))
+        || refused(txtCasasDec, 2, lv::criteria::decimalsRefusal(txtCasasDec->text())))
         return false;
     for (QLineEdit* box : {txtHoraIni, txtHoraFim}) {
-        if (refused(m_visited, box, 1, lv::criteria::hourRefusal(box->text())))
+        if (refused(box, 1, lv::criteria::hourRefusal(box->text())))
             return false;
     }
     return true;
@@ -359,21 +335,6 @@ QList<lv::criteria::CriterionRow> frmFiltrosMovProduto::rowsToSave() const
 void frmFiltrosMovProduto::afterResize()
 {
     lv::ui::CriaShape(*this);
-}
-
-bool frmFiltrosMovProduto::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusOut) {
-        for (QLineEdit* box : {txtHoraIni, txtHoraFim, txtPercentagem, txtCasasDec}) {
-            if (watched != box)
-                continue;
-            // Not when another window (a box, a menu) takes the focus.
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                normaliseBox(*box);
-        }
-    }
-    return frmFiltrosBase::eventFilter(watched, event);
 }
 
 void frmFiltrosMovProduto::lvwTipos_ItemClick()

@@ -3,8 +3,6 @@
 #include "export_settings/CriteriaMovement.h"
 #include "export_settings/ui/frmFiltrosBase.h"
 
-#include <QSet>
-
 class QLabel;
 class QLineEdit;
 class QModelIndex;
@@ -27,12 +25,11 @@ public:
     void LoadDados();
 
 protected:
-    void normaliseBoxes() override;
+    void normaliseBox(QLineEdit& box) override;
     bool checkBeforeSaving() override;
     QList<lv::criteria::CriterionRow> rowsToSave() const override;
     void afterResize() override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // A box of at most 8 typed characters, placed by the caller (widthOnPage
@@ -44,7 +41,6 @@ private:
     void fillTransactionTypes();
     lv::criteria::MovementValues currentValues() const;
     void showValues(const lv::criteria::MovementValues& values);
-    void normaliseBox(QLineEdit& box);
     void lvwTipos_ItemClick();
     void lvwTiposTransaccoes_ItemClick(const QModelIndex& index);
     void tabPagina_Click();
@@ -60,11 +56,4 @@ private:
     QRadioButton* optArrDefeito = nullptr;
     QRadioButton* optArrNormal = nullptr;
     QRadioButton* optArrExcesso = nullptr;
-    // The boxes the user typed in or left since the values were shown: only
-    // their texts pass the checks of the save.
-    QSet<const QLineEdit*> m_visited;
-    // The boxes the user typed in since then: only there is a fraction
-    // refused where a whole number belongs.
-    QSet<const QLineEdit*> m_typed;
-    bool m_normalising = false;
 };
