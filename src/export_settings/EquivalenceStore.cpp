@@ -1,9 +1,9 @@
 #include "export_settings/EquivalenceStore.h"
 
-#include "export_settings/ColumnLimits.h"
 #include "platform/MessageSink.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "session/ColumnLimits.h"
 #include "session/OwnTables.h"
 #include "session/dBASE.h"
 #include "toolkit/ListViewModel.h"

@@ -1,4 +1,4 @@
-#include "export_settings/ColumnLimits.h"
+#include "session/ColumnLimits.h"
 
 #include "session/OwnTables.h"
 
