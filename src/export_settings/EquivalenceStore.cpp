@@ -93,10 +93,8 @@ db::DbResult<> saveNationalCode(db::Connection& connection, const QString& codig
     const QString interno = notNull(codigoInterno);
     const QString nacional = notNull(codigoNacional);
     const std::pair<QString, QString> codes[] = {{u"CodigoInterno"_s, interno}, {u"CodigoNacional"_s, nacional}};
-    for (const auto& [column, value] : codes) {
-        if (db::DbResult<> e = columns::checkFits(session::equivalenciasColumns(), column, value); !e.ok())
-            return e;
-    }
+    if (db::DbResult<> fits = columns::checkFits(session::equivalenciasColumns(), codes); !fits.ok())
+        return fits;
 
     db::Recordset rs = connection.select(kSelectByCode, {interno});
     if (!rs.isOpen() || rs.failed())

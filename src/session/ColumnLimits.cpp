@@ -34,6 +34,16 @@ db::DbResult<> checkFits(std::span<const session::OwnColumn> columns, const QStr
                        u"Os dados seriam truncados: %1 aceita no máximo %2 caracteres."_s.arg(column).arg(*length)};
 }
 
+db::DbResult<> checkFits(std::span<const session::OwnColumn> columns,
+                         std::span<const std::pair<QString, QString>> values)
+{
+    for (const auto& [column, value] : values) {
+        if (db::DbResult<> fits = checkFits(columns, column, value); !fits.ok())
+            return fits;
+    }
+    return {};
+}
+
 db::DbResult<> checkSmallint(const QString& column, qint64 value)
 {
     if (value >= std::numeric_limits<qint16>::min() && value <= std::numeric_limits<qint16>::max())
