@@ -1,10 +1,10 @@
 #include "export_settings/ClientClassification.h"
 
-#include "export_settings/ColumnLimits.h"
 #include "export_settings/CriteriaRows.h"
 #include "export_settings/CriteriaStore.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "session/ColumnLimits.h"
 #include "session/OwnTables.h"
 #include "toolkit/Decimal.h"
 #include "toolkit/ListViewFill.h"

@@ -1,10 +1,10 @@
 #include "export_settings/ConfigStore.h"
 
-#include "export_settings/ColumnLimits.h"
 #include "export_settings/KELPassword.h"
 #include "platform/Settings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "session/ColumnLimits.h"
 #include "session/OwnTables.h"
 #include "toolkit/DateText.h"
 #include "toolkit/Decimal.h"

@@ -1,10 +1,10 @@
 #include "export_settings/CriteriaStore.h"
 
-#include "export_settings/ColumnLimits.h"
 #include "platform/MousePointer.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Recordset.h"
+#include "session/ColumnLimits.h"
 #include "session/KEL.h"
 #include "session/LocalConnection.h"
 #include "session/OwnTables.h"

@@ -1,9 +1,9 @@
 #include "export_settings/EquivalenceStore.h"
 
-#include "export_settings/ColumnLimits.h"
 #include "platform/MessageSink.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "session/ColumnLimits.h"
 #include "session/OwnTables.h"
 #include "session/dBASE.h"
 #include "toolkit/ListViewModel.h"
@@ -93,10 +93,8 @@ db::DbResult<> saveNationalCode(db::Connection& connection, const QString& codig
     const QString interno = notNull(codigoInterno);
     const QString nacional = notNull(codigoNacional);
     const std::pair<QString, QString> codes[] = {{u"CodigoInterno"_s, interno}, {u"CodigoNacional"_s, nacional}};
-    for (const auto& [column, value] : codes) {
-        if (db::DbResult<> e = columns::checkFits(session::equivalenciasColumns(), column, value); !e.ok())
-            return e;
-    }
+    if (db::DbResult<> fits = columns::checkFits(session::equivalenciasColumns(), codes); !fits.ok())
+        return fits;
 
     db::Recordset rs = connection.select(kSelectByCode, {interno});
     if (!rs.isOpen() || rs.failed())

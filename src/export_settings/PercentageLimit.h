@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export_settings/ColumnLimits.h"
+#include "session/ColumnLimits.h"
 #include "session/OwnTables.h"
 #include "toolkit/Decimal.h"
 #include "toolkit/Money.h"

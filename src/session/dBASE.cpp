@@ -2,12 +2,15 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "session/ColumnLimits.h"
 #include "session/OwnTables.h"
 #include "toolkit/MainMod.h"
 #include "toolkit/RaisedError.h"
 #include "toolkit/SessionState.h"
 
 #include <QList>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -38,9 +41,24 @@ void addColumns(lv::db::Connection& conn, const QString& table, std::span<const 
 
 constexpr auto kOlderEquivalences = u"KelEquivalenPro";
 
+// Adds one copied row. Only the unique index's refusal of an internal code
+// already copied is passed over; a code longer than its column is refused on
+// both back ends (the embedded server would keep it).
+lv::db::DbResult<> copyEquivalence(lv::db::Connection& conn, const QString& table, const QString& interno,
+                                   const QString& nacional)
+{
+    const std::pair<QString, QString> codes[] = {{u"CodigoInterno"_s, interno}, {u"CodigoNacional"_s, nacional}};
+    if (lv::db::DbResult<> fits = lv::columns::checkFits(lv::session::equivalenciasColumns(), codes); !fits.ok())
+        return fits;
+    if (conn.insertRow(table, {codes[0], codes[1]}) || lv::db::refusesDuplicateKey(conn.backend(), conn.lastError()))
+        return {};
+    return conn.lastError();
+}
+
 // The equivalence table is made and filled once, in one transaction: a first
 // run broken off midway leaves no half-made table that later logins would
-// never complete. The answer is the older table's read when it failed.
+// never complete. The answer is the error that stopped the copy: the older
+// table's read, a row's insert or the commit.
 std::optional<lv::db::DbError> createEquivalences(lv::db::Connection& conn)
 {
     const QString table = QString::fromUtf16(lv::session::kEquivalencias);
@@ -81,13 +99,18 @@ std::optional<lv::db::DbError> createEquivalences(lv::db::Connection& conn)
         return read;
     }
 
-    // A second row with an internal code already copied is refused by the
-    // unique index and skipped.
-    for (const auto& [interno, nacional] : rows)
-        conn.insertRow(table, {{u"CodigoInterno"_s, interno}, {u"CodigoNacional"_s, nacional}});
-
+    // A row refused for anything but a repeated internal code, or a copy the
+    // server ended, fails the copy as a failed read does: committed without
+    // that row, the table would keep the copy from ever running again.
+    for (const auto& [interno, nacional] : rows) {
+        if (const lv::db::DbResult<> copied = copyEquivalence(conn, table, interno, nacional); !copied.ok()) {
+            conn.rollback();
+            return copied.error();
+        }
+    }
+    // A failed commit leaves nothing of the transaction.
     if (!conn.commit())
-        conn.rollback();
+        return conn.lastError();
     return std::nullopt;
 }
 

@@ -16,10 +16,11 @@ namespace dBASE {
 
 // Brings the company database on the main connection up to the own schema.
 // Shows nothing, and a statement the database refuses (above all because its
-// object exists) is passed over. The one failure it answers: the read of the
-// older equivalence table (KelEquivalenPro) for the one-time copy, when that
-// table exists. Then the equivalence table is not made, and the next login
-// copies again.
+// object exists) is passed over. The one failure it answers is that of the
+// one-time copy from the older equivalence table (KelEquivalenPro), when that
+// table exists: its read, a row refused for anything but an internal code
+// already copied, or the commit. Then the equivalence table is not made, and
+// the next login copies again.
 std::optional<lv::db::DbError> CriaTabelas();
 
 // The error of a statement that failed because the table is missing.

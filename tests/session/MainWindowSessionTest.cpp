@@ -71,7 +71,8 @@ TEST_F(MainWindowSession, ClosingTheSessionClosesEveryConnectionAndLogsOnce)
 }
 
 // A failed one-time equivalence copy is said once, naming the tables, and is
-// in the event log; the company loads as usual.
+// in the event log; the company loads as usual. So is a row the new table
+// refuses, which would otherwise be left out for good.
 TEST_F(MainWindowSession, AFailedEquivalenceCopyIsToldOnceAndLogged)
 {
     ASSERT_TRUE(openMain(u"0001"_s));
@@ -81,20 +82,41 @@ TEST_F(MainWindowSession, AFailedEquivalenceCopyIsToldOnceAndLogged)
         ASSERT_FALSE(rs.eof());
         code = rs.text(0);
     }
-    for (const QString& statement : lv::test::readFailingAtRow(u"KelEquivalenPro"_s, u"CodigoInterno"_s, code))
-        ASSERT_TRUE(gConnLocal().execute(statement)) << gConnLocal().lastError().description.toStdString();
-    const lv::session::PreparedCompany prepared = lv::session::prepareCompany();
-    ASSERT_TRUE(prepared.configured.ok()) << prepared.configured.error().description.toStdString();
-    EXPECT_TRUE(*prepared.configured);
-    EXPECT_TRUE(prepared.copyNotice.startsWith(u"A cópia das equivalências de KelEquivalenPro para "
-                                               u"LUMIVART_Equivalencias falhou; é repetida no próximo login.\r\n"_s))
-        << prepared.copyNotice.toStdString();
-    EXPECT_TRUE(prepared.copyNotice.contains(u"integer overflow"_s)) << prepared.copyNotice.toStdString();
-    const QList<lv::test::LogRow> log = lv::test::logRows(fixture, u"Mestrano0001"_s);
-    ASSERT_EQ(log.size(), 1);
-    EXPECT_TRUE(log[0].evento.startsWith(u"A cópia das equivalências de KelEquivalenPro"_s))
-        << log[0].evento.toStdString();
-    EXPECT_TRUE(sink.empty()) << "the window shows it";
+    const struct {
+        const char* what;
+        QStringList fault;
+        QStringList mend;
+        QString said;
+    } cases[] = {
+        {"a read that fails part way", lv::test::readFailingAtRow(u"KelEquivalenPro"_s, u"CodigoInterno"_s, code),
+         {u"drop view KelEquivalenPro"_s, u"alter table KelEquivalenPro__rows rename to KelEquivalenPro"_s},
+         u"integer overflow"_s},
+        {"a code longer than its column",
+         {u"insert into KelEquivalenPro (CodigoInterno, CodigoNacional) values ('%1', '1')"_s.arg(code.leftJustified(
+             16, u'9'))},
+         {u"delete from KelEquivalenPro where length(CodigoInterno) = 16"_s},
+         u"CodigoInterno aceita no máximo 15 caracteres"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& statement : c.fault)
+            ASSERT_TRUE(gConnLocal().execute(statement)) << gConnLocal().lastError().description.toStdString();
+        const qsizetype logged = lv::test::logRows(fixture, u"Mestrano0001"_s).size();
+        const lv::session::PreparedCompany prepared = lv::session::prepareCompany();
+        ASSERT_TRUE(prepared.configured.ok()) << prepared.configured.error().description.toStdString();
+        EXPECT_TRUE(*prepared.configured);
+        EXPECT_TRUE(prepared.copyNotice.startsWith(u"A cópia das equivalências de KelEquivalenPro para "
+                                                   u"LUMIVART_Equivalencias falhou; é repetida no próximo login.\r\n"_s))
+            << prepared.copyNotice.toStdString();
+        EXPECT_TRUE(prepared.copyNotice.contains(c.said)) << prepared.copyNotice.toStdString();
+        const QList<lv::test::LogRow> log = lv::test::logRows(fixture, u"Mestrano0001"_s);
+        ASSERT_EQ(log.size(), logged + 1);
+        EXPECT_TRUE(log.last().evento.startsWith(u"A cópia das equivalências de KelEquivalenPro"_s))
+            << log.last().evento.toStdString();
+        EXPECT_TRUE(sink.empty()) << "the window shows it";
+        for (const QString& statement : c.mend)
+            ASSERT_TRUE(gConnLocal().execute(statement)) << gConnLocal().lastError().description.toStdString();
+    }
     gConnLocal().close();
 }
 

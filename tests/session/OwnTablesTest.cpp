@@ -1,6 +1,7 @@
 #include "session/dBASE.h"
 
 #include "FailingRead.h"
+#include "FileSizeLimit.h"
 #include "FixtureServer.h"
 #include "TdsListener.h"
 #include "platform/db/Connection.h"
@@ -76,7 +77,8 @@ TEST_F(OwnTables, EquivalenceCopyKeepsTheFirstRowPerInternalCode)
     const int source = count(u"select count(*) from KelEquivalenPro"_s);
     const int distinct = count(u"select count(distinct CodigoInterno) from KelEquivalenPro"_s);
     ASSERT_LT(distinct, source) << "the fixture holds a duplicate internal code";
-    dBASE::CriaTabelas();
+    const std::optional<lv::db::DbError> failed = dBASE::CriaTabelas();
+    EXPECT_FALSE(failed.has_value()) << "a repeated internal code is no failure: " << failed->description.toStdString();
     EXPECT_EQ(count(u"select count(*) from LUMIVART_Equivalencias"_s), distinct);
     // The Null national code went in as an empty text.
     EXPECT_EQ(count(u"select count(*) from LUMIVART_Equivalencias where CodigoNacional is null"_s), 0);
@@ -188,6 +190,80 @@ TEST_F(OwnTables, ACopyWhoseReadFailsMakesNothingAndTheNextLoginCopiesAgain)
     }
 }
 
+// A row the new table cannot hold fails the copy as a failed read does: kept
+// without it, the table would keep the code from ever being copied. The
+// embedded server would store a text of any length: the copy refuses it as
+// SQL Server does.
+TEST_F(OwnTables, ARowTheTableCannotHoldFailsTheWholeCopyAndTheNextLoginCopiesAgain)
+{
+    const QStringList codes = column(u"select CodigoInterno from KelEquivalenPro order by CodigoInterno"_s);
+    ASSERT_GE(codes.size(), 3);
+    ASSERT_EQ(codes[0], codes[1]) << "the first code is the repeated one";
+    const int distinct = count(u"select count(distinct CodigoInterno) from KelEquivalenPro"_s);
+    // Rows that come right after the first code's two in the copy's order.
+    const struct {
+        const char* what;
+        QString interno;
+        QString nacional;
+    } cases[] = {
+        {"an internal code of 16 characters", codes[0] + u"X"_s.repeated(16 - codes[0].size()), u"5000001"_s},
+        {"a national code of 16 characters", codes[0] + u"X"_s, u"5"_s.repeated(16)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(check.insertRow(u"KelEquivalenPro"_s, {{u"CodigoInterno"_s, c.interno},
+                                                          {u"CodigoNacional"_s, c.nacional}}));
+        const std::optional<lv::db::DbError> failed = dBASE::CriaTabelas();
+        ASSERT_TRUE(failed.has_value()) << "the copy passes for a success";
+        EXPECT_EQ(failed->number, 8152) << failed->description.toStdString();
+        EXPECT_FALSE(dBASE::ExisteTabela(check, u"LUMIVART_Equivalencias"_s)) << "no table with part of the codes";
+        EXPECT_TRUE(dBASE::ExisteTabela(check, u"LUMIVART_Log"_s)) << "the other tables are made";
+
+        // The row mended, the next login copies every code.
+        ASSERT_TRUE(check.execute(u"delete from KelEquivalenPro where CodigoInterno = ?"_s, {c.interno}));
+        const std::optional<lv::db::DbError> again = dBASE::CriaTabelas();
+        EXPECT_FALSE(again.has_value()) << again->description.toStdString();
+        EXPECT_EQ(count(u"select count(*) from LUMIVART_Equivalencias"_s), distinct);
+        ASSERT_TRUE(check.execute(u"drop table LUMIVART_Equivalencias"_s));
+    }
+}
+
+// The embedded server rolls the whole copy back itself when the disk fills
+// (here at its commit): the failure is answered as a failed read's, and the
+// next login copies every code.
+TEST_F(OwnTables, ACopyTheServerRollsBackIsAnsweredAndTheNextLoginCopiesItWhole)
+{
+    dBASE::CriaTabelas();
+    ASSERT_TRUE(check.execute(u"drop table LUMIVART_Equivalencias"_s));
+    // Enough codes of 15 characters that the copy writes well past the limit
+    // below (the shared-memory file takes 32 KiB of it).
+    ASSERT_TRUE(check.execute(u"insert into KelEquivalenPro (CodigoInterno, CodigoNacional) "
+                              u"with recursive n(x) as (select 1 union all select x + 1 from n where x < 1500) "
+                              u"select printf('Z%014d', x), printf('%015d', x) from n"_s))
+        << check.lastError().description.toStdString();
+    const int distinct = count(u"select count(distinct CodigoInterno) from KelEquivalenPro"_s);
+    // The last connection to close empties the write-ahead log: the copy is
+    // the only write that grows a file in the child.
+    check.close();
+    gConnLocal().close();
+
+    const std::optional<QString> answer = lv::test::inChildWithFileLimit(40 * 1024, [&]() -> QString {
+        if (!gConnLocal().open(target(), fixture.password()))
+            return u"not opened: "_s + gConnLocal().lastError().description;
+        const std::optional<lv::db::DbError> failed = dBASE::CriaTabelas();
+        return failed ? u"failed: "_s + failed->description : u"copied"_s;
+    });
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_TRUE(answer->startsWith(u"failed: "_s)) << answer->toStdString();
+
+    ASSERT_TRUE(check.open(target(), fixture.password()));
+    EXPECT_FALSE(dBASE::ExisteTabela(check, u"LUMIVART_Equivalencias"_s)) << "nothing of the copy was kept";
+    ASSERT_TRUE(gConnLocal().open(target(), fixture.password()));
+    const std::optional<lv::db::DbError> again = dBASE::CriaTabelas();
+    EXPECT_FALSE(again.has_value()) << again->description.toStdString();
+    EXPECT_EQ(count(u"select count(*) from LUMIVART_Equivalencias"_s), distinct);
+}
+
 TEST_F(OwnTables, TheClassificationTableHoldsWhatTheFormWritesAndAnExistingOneIsKept)
 {
     dBASE::CriaTabelas();
@@ -292,6 +368,99 @@ TEST(OwnTablesOnSqlServer, OnlyAMissingOlderTableCommitsAnEmptyEquivalenceTable)
                 end = r.statement;
         }
         EXPECT_EQ(end, c.committed ? u"TM_COMMIT_XACT"_s : u"TM_ROLLBACK_XACT"_s);
+    }
+}
+
+// The older table is an ERP view whose columns are wider than the new
+// table's, its internal code an nvarchar. The listener refuses as SQL Server does: a repeated internal code
+// by the unique index (2601), a code longer than its column (8152). Only the
+// repeated code is skipped; any other refused row, a copy the server ends (a
+// deadlock victim) or a refused commit rolls the whole copy back and is
+// answered.
+TEST(OwnTablesOnSqlServer, OnlyARepeatedInternalCodeIsSkippedByTheCopy)
+{
+    using lv::test::TdsColumn;
+    using lv::test::TdsRefusal;
+    const QList<TdsColumn> columns{{.name = u"NumRegisto"_s, .type = TdsColumn::Type::Int},
+                                   {.name = u"CodigoInterno"_s, .type = TdsColumn::Type::NVarchar, .width = 30},
+                                   {.name = u"CodigoNacional"_s, .type = TdsColumn::Type::Varchar, .width = 30}};
+    const QString tooLong = u"A2"_s + u"0"_s.repeated(14);
+    const struct {
+        const char* what;
+        QString second;
+        // How the server meets the insert of the second code, besides the
+        // refusals any server makes.
+        std::optional<TdsRefusal> secondInsert;
+        bool commitRefused;
+        int error;  // 0: the copy succeeds
+        bool rowsAfterSent;
+    } cases[] = {
+        {"a repeated internal code", u"A1"_s, std::nullopt, false, 0, true},
+        {"an internal code longer than its column", tooLong, std::nullopt, false, 8152, false},
+        // Refused before it is sent (the database's code page is 1252).
+        {"a character outside the code page", u"A2\u03A9"_s, std::nullopt, false, -1, false},
+        {"a deadlock victim",
+         u"A2"_s,
+         TdsRefusal{1205,
+                    u"Transaction (Process ID 57) was deadlocked on lock resources with another process and has been "
+                    u"chosen as the deadlock victim. Rerun the transaction."_s,
+                    true},
+         false,
+         1205,
+         false},
+        {"a refused commit", u"A2"_s, std::nullopt, true, 9002, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<lv::test::TdsRow> rows{{1, u"A1"_s, u"5000001"_s},
+                                           {2, c.second, u"5000002"_s},
+                                           {3, u"A3"_s, u"5000003"_s}};
+        lv::test::TdsListener listener([&](const lv::test::TdsRequest& r) -> std::optional<lv::test::TdsResult> {
+            if (r.statement.contains(u"from KelEquivalenPro"_s))
+                return lv::test::typedResult(columns, rows);
+            return std::nullopt;
+        });
+        QStringList stored;  // the listener's own thread only, until it stops
+        listener.setRefusal([&](const lv::test::TdsRequest& r) -> std::optional<TdsRefusal> {
+            if (r.statement == u"TM_COMMIT_XACT"_s && c.commitRefused)
+                return TdsRefusal{9002, u"The transaction log for database 'Mestrano0001' is full due to 'LOG_BACKUP'."_s,
+                                  true};
+            if (!r.statement.startsWith(u"insert into [LUMIVART_Equivalencias]"_s) || r.values.isEmpty())
+                return std::nullopt;
+            const QString code = r.values[0];
+            if (stored.contains(code))
+                return TdsRefusal{2601, u"Cannot insert duplicate key row in object 'dbo.LUMIVART_Equivalencias' with "
+                                        u"unique index 'IDX_CodigoInterno'. The duplicate key value is (%1)."_s.arg(code)};
+            if (code.size() > 15)
+                return TdsRefusal{8152, u"String or binary data would be truncated."_s};
+            if (code == c.second && c.secondInsert)
+                return c.secondInsert;
+            stored << code;
+            return std::nullopt;
+        });
+        ASSERT_TRUE(gConnLocal().open(
+            {lv::test::listenerServer(listener), u"Mestrano0001"_s, u"lumivart"_s, lv::db::Authentication::Sql, 5, 5},
+            u"pw"_s));
+        const std::optional<lv::db::DbError> failed = dBASE::CriaTabelas();
+        EXPECT_EQ(failed.has_value(), c.error != 0);
+        if (failed) {
+            EXPECT_EQ(failed->number, c.error) << failed->description.toStdString();
+        }
+        gConnLocal().close();
+        listener.stop();
+
+        // The table's transaction ended with the commit the server took, or without one.
+        bool created = false;
+        bool committed = false;
+        QStringList sent;
+        for (const lv::test::TdsRequest& r : listener.requests()) {
+            created = created || r.statement.contains(u"create table LUMIVART_Equivalencias"_s);
+            committed = committed || (created && r.statement == u"TM_COMMIT_XACT"_s && !c.commitRefused);
+            if (r.statement.startsWith(u"insert into [LUMIVART_Equivalencias]"_s) && !r.values.isEmpty())
+                sent << r.values[0];
+        }
+        EXPECT_EQ(committed, c.error == 0);
+        EXPECT_EQ(sent.contains(u"A3"_s), c.rowsAfterSent);
     }
 }
 

@@ -21,6 +21,9 @@ constexpr int kFull = 13;
 constexpr int kCannotOpen = 14;
 constexpr int kLockProtocol = 15;
 constexpr int kNotADatabase = 26;
+// Extended codes, which the driver reports.
+constexpr int kPrimaryKeyConstraint = 1555;
+constexpr int kUniqueConstraint = 2067;
 } // namespace sqlite_code
 
 // SQL Server's message numbers.
@@ -37,6 +40,8 @@ constexpr int kLogFull = 9002;
 constexpr int kOutOfMemory = 701;
 constexpr int kSessionKilled = 596;
 constexpr int kBatchAborted = 3980;       // the client cancelled the request
+constexpr int kDuplicateKey = 2627;       // a primary key or unique constraint
+constexpr int kDuplicateIndexKey = 2601;  // a unique index
 } // namespace sql_server_error
 
 // The numbers the program reports as SQL Server does, on both back ends.
@@ -73,6 +78,13 @@ bool failsEveryRow(Backend backend, const DbError& error)
     return isOneOf(number, {kLockTimeout, kDeadlockVictim, kUncommittable, kRolledBackAtBatchEnd, kReadIoError,
                             kPageChecksum, kFilegroupFull, kNoSpaceForPage, kLogFull, kOutOfMemory, kSessionKilled,
                             kBatchAborted});
+}
+
+bool refusesDuplicateKey(Backend backend, const DbError& error)
+{
+    if (backend == Backend::Embedded)
+        return isOneOf(error.number, {sqlite_code::kPrimaryKeyConstraint, sqlite_code::kUniqueConstraint});
+    return isOneOf(error.number, {sql_server_error::kDuplicateKey, sql_server_error::kDuplicateIndexKey});
 }
 
 } // namespace lv::db

@@ -27,4 +27,9 @@ inline constexpr int kErrTimeout = -2147217871;
 // conversion, a trigger) is not; neither is no failure at all.
 bool failsEveryRow(Backend backend, const DbError& error);
 
+// Whether a unique index or key refused the row for a value another row holds
+// (SQL Server 2627 and 2601, SQLite's UNIQUE and PRIMARY KEY constraints):
+// that row alone is refused.
+bool refusesDuplicateKey(Backend backend, const DbError& error);
+
 } // namespace lv::db

@@ -1,4 +1,4 @@
-#include "export_settings/ColumnLimits.h"
+#include "session/ColumnLimits.h"
 
 #include "session/OwnTables.h"
 
@@ -32,6 +32,16 @@ db::DbResult<> checkFits(std::span<const session::OwnColumn> columns, const QStr
         return {};
     return db::DbError{8152,
                        u"Os dados seriam truncados: %1 aceita no máximo %2 caracteres."_s.arg(column).arg(*length)};
+}
+
+db::DbResult<> checkFits(std::span<const session::OwnColumn> columns,
+                         std::span<const std::pair<QString, QString>> values)
+{
+    for (const auto& [column, value] : values) {
+        if (db::DbResult<> fits = checkFits(columns, column, value); !fits.ok())
+            return fits;
+    }
+    return {};
 }
 
 db::DbResult<> checkSmallint(const QString& column, qint64 value)

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <span>
+#include <utility>
 
 namespace lv::session {
 struct OwnColumn;
@@ -22,6 +23,9 @@ std::optional<int> textLength(std::span<const session::OwnColumn> columns, QStri
 
 // Error 8152 when `value` is longer than its text column.
 db::DbResult<> checkFits(std::span<const session::OwnColumn> columns, const QString& column, const QString& value);
+// The same for the first of `values` (column and text) that is too long.
+db::DbResult<> checkFits(std::span<const session::OwnColumn> columns,
+                         std::span<const std::pair<QString, QString>> values);
 
 // Error 6 when `value` lies outside a smallint column's range.
 db::DbResult<> checkSmallint(const QString& column, qint64 value);
