@@ -209,6 +209,44 @@ std::optional<Decimal> readWhole(QStringView text)
     return value;
 }
 
+std::optional<Decimal> readPlain(QStringView text)
+{
+    Decimal value;
+    qsizetype i = 0;
+    if (text.startsWith(u'-')) {
+        value.negative = true;
+        ++i;
+    }
+    bool seenPoint = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (isDigit(c))
+            (seenPoint ? value.fraction : value.whole).append(c);
+        else if (c == u'.' && !seenPoint)
+            seenPoint = true;
+        else
+            return std::nullopt;
+    }
+    if (value.whole.isEmpty() && value.fraction.isEmpty())
+        return std::nullopt;
+    return value;
+}
+
+QString writePlain(const Decimal& value)
+{
+    QStringView fraction = value.fraction;
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    QString text = value.whole.isEmpty() ? QStringLiteral("0") : value.whole;
+    if (!fraction.isEmpty()) {
+        text += u'.';
+        text += fraction;
+    }
+    if (value.negative && !value.isZero())
+        text.prepend(u'-');
+    return text;
+}
+
 std::optional<Decimal> fromVariant(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())

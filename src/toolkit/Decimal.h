@@ -32,6 +32,15 @@ Decimal readLeading(QStringView text);
 // digits of the whole part is grouping). nullopt when it is no number.
 std::optional<Decimal> readWhole(QStringView text);
 
+// Reads a decimal's plain text, as a server writes a numeric: an optional
+// "-", digits, at most one "." and digits, nothing else. nullopt for any
+// other text ("Ref.100", "1.2.0", "1e5", " 12").
+std::optional<Decimal> readPlain(QStringView text);
+
+// The plain text without the zeros that end the fraction, as the embedded
+// server writes its numbers: "12.5" for 12.5000, "3" for 3.00, "0.5" for .50.
+QString writePlain(const Decimal& value);
+
 // A number held in a variant: money, integers, floating values (by their
 // shortest text) and number texts. nullopt when it holds no number.
 std::optional<Decimal> fromVariant(const QVariant& value);
