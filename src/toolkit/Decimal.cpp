@@ -132,6 +132,11 @@ bool Decimal::isZero() const
     return allZeros(whole) && allZeros(fraction);
 }
 
+bool Decimal::isWhole() const
+{
+    return allZeros(fraction);
+}
+
 namespace decimal {
 
 Decimal readLeading(QStringView text)
@@ -245,6 +250,18 @@ QString writePlain(const Decimal& value)
     if (value.negative && !value.isZero())
         text.prepend(u'-');
     return text;
+}
+
+std::optional<qint64> toWhole(const Decimal& value)
+{
+    if (!value.isWhole())
+        return std::nullopt;
+    QString digits = value.whole.isEmpty() ? QStringLiteral("0") : value.whole;
+    if (value.negative)
+        digits.prepend(u'-');
+    bool ok = false;
+    const qint64 whole = digits.toLongLong(&ok);
+    return ok ? std::optional<qint64>(whole) : std::nullopt;
 }
 
 std::optional<Decimal> fromVariant(const QVariant& value)
