@@ -6,6 +6,7 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqliteFile.h"
+#include "toolkit/Decimal.h"
 #include "toolkit/RaisedError.h"
 
 #include <QSqlField>
@@ -120,6 +121,27 @@ bool isWholeNumber(const QMetaType& type)
     default:
         return false;
     }
+}
+
+// How a value of the source goes into its destination column.
+enum class Carry {
+    Exact,  // as read, a decimal as its exact text
+    Number, // as value() gives it, a decimal as a double
+    Whole,  // a decimal into a whole-number column: see wholeOfDecimal
+};
+
+// SQL Server converts no text with a fraction ('12.00') to an int, and a
+// double loses whole values past 2^53: a whole decimal goes as a 64-bit
+// integer, past 64 bits as its digits (which the server converts or
+// refuses); one with a fraction goes as a number.
+QVariant wholeOfDecimal(const db::Recordset& source, int at)
+{
+    const std::optional<Decimal> read = decimal::readPlain(source.exactValue(at).toString());
+    if (!read || !read->isWhole())
+        return source.value(at);
+    if (const std::optional<qint64> whole = decimal::toWhole(*read))
+        return *whole;
+    return decimal::writePlain(*read);
 }
 
 // Between two connections of the embedded server the values go from the
@@ -247,16 +269,17 @@ bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& st
     }
     std::vector<int> fields;
     // A decimal goes as its exact text, a double would lose digits; into a
-    // whole-number column it goes as a number, as SQL Server converts no
-    // text with a fraction ('12.0000') to an int.
-    std::vector<bool> exact;
-    for (const QMetaType& type : types)
-        exact.push_back(!isWholeNumber(type));
+    // whole-number column as a whole number.
+    std::vector<Carry> carries;
     QString missing;
-    for (const QString& column : columns) {
-        fields.push_back(source.fieldIndex(column));
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        fields.push_back(source.fieldIndex(columns.at(i)));
         if (fields.back() < 0 && missing.isEmpty())
-            missing = column;
+            missing = columns.at(i);
+        if (!isWholeNumber(types.at(i)))
+            carries.push_back(Carry::Exact);
+        else
+            carries.push_back(source.isDecimal(fields.back()) ? Carry::Whole : Carry::Number);
     }
     BatchedInsert rows(ConnDestino, db::dialect::insertRow(strTabela, columns));
     for (; !source.eof(); source.moveNext()) {
@@ -268,7 +291,9 @@ bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& st
         values.reserve(qsizetype(fields.size()));
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const int at = fields[i];
-            QVariant value = exact[i] ? source.exactValue(at) : source.value(at);
+            QVariant value = carries[i] == Carry::Exact ? source.exactValue(at)
+                             : carries[i] == Carry::Whole ? wholeOfDecimal(source, at)
+                                                          : source.value(at);
             // A value the driver could not read would go in as Null.
             if (!value.isValid())
                 raise(source.error());

@@ -6,12 +6,14 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Recordset.h"
+#include "toolkit/Decimal.h"
 #include "toolkit/RaisedError.h"
 #include "toolkit/SessionState.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
@@ -79,21 +81,25 @@ FieldType fieldTypeOf(const catalogue::Column& c)
     return f;
 }
 
-// A decimal's text without the zeros that end its fraction: "12.5000" is "12.5",
-// "3.00" is "3".
-QString plainDecimal(QString text)
+// A double as the format's readers take a float: the form every number of
+// the embedded server is written in.
+QString doubleText(double value)
 {
-    if (!text.contains(u'.'))
+    return QString::number(value, 'g', 15);
+}
+
+// A SQL Server real comes as its float's shortest text, in exponent form when
+// that is shorter ("2.5e+10"): written as a double is, which reads back as
+// the same float. Any other text (one stored in a real column of the
+// embedded server) is written as stored.
+QString realText(const QString& text)
+{
+    static const QRegularExpression floatForm(u"^-?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"_s);
+    if (!floatForm.match(text).hasMatch())
         return text;
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    if (text.isEmpty() || text == u"-"_s)
-        return u"0"_s;
-    if (text.startsWith(u'.') || text.startsWith(u"-."_s))
-        text.insert(text.indexOf(u'.'), u'0');
-    return text;
+    const double value = text.toDouble();
+    const QString written = doubleText(value);
+    return written.toDouble() == value ? written : text;
 }
 
 // A value as the format writes it: numbers with ".", dates "yyyy-mm-ddThh:mm:ss",
@@ -115,17 +121,22 @@ QString valueText(const QVariant& v, Kind kind)
     case Kind::Number:
     case Kind::Money:
     case Kind::Float:
-        if (v.metaType().id() == QMetaType::Double)
-            return QString::number(v.toDouble(), 'g', 15);
-        // SQL Server's decimals come as their exact text: every digit, in the
-        // form a double of the embedded server is written ("12.5" for 12.5000).
-        if (v.metaType().id() == QMetaType::QString)
-            return plainDecimal(v.toString());
-        return v.toString();
-    case Kind::Text:
         break;
+    case Kind::Text:
+        return v.toString();
     }
-    return v.toString();
+    if (v.metaType().id() == QMetaType::Double)
+        return doubleText(v.toDouble());
+    if (v.metaType().id() != QMetaType::QString)
+        return v.toString();
+    // SQL Server's decimals come as their exact text: every digit, in the
+    // form a double of the embedded server is written ("12.5" for 12.5000).
+    // Any other text in a number column is written as stored.
+    if (kind == Kind::Number || kind == Kind::Money) {
+        const std::optional<Decimal> plain = decimal::readPlain(v.toString());
+        return plain ? decimal::writePlain(*plain) : v.toString();
+    }
+    return kind == Kind::Float ? realText(v.toString()) : v.toString();
 }
 
 } // namespace

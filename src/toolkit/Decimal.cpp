@@ -132,6 +132,11 @@ bool Decimal::isZero() const
     return allZeros(whole) && allZeros(fraction);
 }
 
+bool Decimal::isWhole() const
+{
+    return allZeros(fraction);
+}
+
 namespace decimal {
 
 Decimal readLeading(QStringView text)
@@ -207,6 +212,56 @@ std::optional<Decimal> readWhole(QStringView text)
     if (i != end)
         return std::nullopt;
     return value;
+}
+
+std::optional<Decimal> readPlain(QStringView text)
+{
+    Decimal value;
+    qsizetype i = 0;
+    if (text.startsWith(u'-')) {
+        value.negative = true;
+        ++i;
+    }
+    bool seenPoint = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (isDigit(c))
+            (seenPoint ? value.fraction : value.whole).append(c);
+        else if (c == u'.' && !seenPoint)
+            seenPoint = true;
+        else
+            return std::nullopt;
+    }
+    if (value.whole.isEmpty() && value.fraction.isEmpty())
+        return std::nullopt;
+    return value;
+}
+
+QString writePlain(const Decimal& value)
+{
+    QStringView fraction = value.fraction;
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    QString text = value.whole.isEmpty() ? QStringLiteral("0") : value.whole;
+    if (!fraction.isEmpty()) {
+        text += u'.';
+        text += fraction;
+    }
+    if (value.negative && !value.isZero())
+        text.prepend(u'-');
+    return text;
+}
+
+std::optional<qint64> toWhole(const Decimal& value)
+{
+    if (!value.isWhole())
+        return std::nullopt;
+    QString digits = value.whole.isEmpty() ? QStringLiteral("0") : value.whole;
+    if (value.negative)
+        digits.prepend(u'-');
+    bool ok = false;
+    const qint64 whole = digits.toLongLong(&ok);
+    return ok ? std::optional<qint64>(whole) : std::nullopt;
 }
 
 std::optional<Decimal> fromVariant(const QVariant& value)

@@ -18,6 +18,8 @@ struct Decimal {
     QString fraction; // digits after the point
 
     bool isZero() const;
+    // No digit but zeros after the point.
+    bool isWhole() const;
 };
 
 namespace decimal {
@@ -31,6 +33,18 @@ Decimal readLeading(QStringView text);
 // Reads a whole text as a number (blanks around it allowed; "," between
 // digits of the whole part is grouping). nullopt when it is no number.
 std::optional<Decimal> readWhole(QStringView text);
+
+// Reads a decimal's plain text, as a server writes a numeric: an optional
+// "-", digits, at most one "." and digits, nothing else. nullopt for any
+// other text ("Ref.100", "1.2.0", "1e5", " 12").
+std::optional<Decimal> readPlain(QStringView text);
+
+// The plain text without the zeros that end the fraction, as the embedded
+// server writes its numbers: "12.5" for 12.5000, "3" for 3.00, "0.5" for .50.
+QString writePlain(const Decimal& value);
+
+// The value as a 64-bit integer when it is whole and fits.
+std::optional<qint64> toWhole(const Decimal& value);
 
 // A number held in a variant: money, integers, floating values (by their
 // shortest text) and number texts. nullopt when it holds no number.

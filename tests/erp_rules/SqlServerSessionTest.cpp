@@ -743,22 +743,65 @@ TEST_F(SqlServerTableCopy, ColumnsFilledToTheirWidthsArriveWhole)
     EXPECT_FALSE(rs.failed()) << rs.error().description.toStdString();
 }
 
-// Into a whole-number column a decimal goes as a number, as before: SQL
-// Server converts no text with a fraction ('12.00') to an int.
-TEST_F(SqlServerTableCopy, ADecimalGoesIntoAWholeNumberColumnAsANumber)
+// A whole decimal reaches a whole-number column exactly: as a 64-bit integer
+// where it fits, or as its text without its fraction of zeros; a double lost
+// every whole value past 2^53 (9007199254740993 arrived as ...992). A decimal
+// with a real fraction still goes as a number (SQL Server converts no text
+// with a fraction to an int), and into a decimal column as its exact text.
+TEST_F(SqlServerTableCopy, DecimalsThatAreWholeReachWholeNumberColumnsExactly)
 {
     using Type = TdsColumn::Type;
-    TdsListener from([](const TdsRequest& r) -> std::optional<TdsResult> {
+    const struct {
+        TdsColumn from;
+        QString value;
+        Type into;          // a SQL Server destination's column
+        QVariant sent;      // what is bound to it
+        QString embedded;   // the embedded destination's column, when there is one
+        QString stored;     // and what it holds: value and type
+    } columns[] = {
+        {{u"Qtd"_s, Type::Numeric, 9, 2}, u"12.00"_s, Type::Int, qint64(12), u"int"_s, u"12|integer"_s},
+        {{u"Grande"_s, Type::Numeric, 19, 0}, u"9007199254740993"_s, Type::BigInt, qint64(9007199254740993),
+         u"int"_s, u"9007199254740993|integer"_s},
+        {{u"Negativo"_s, Type::Decimal, 20, 4}, u"-9007199254740993.0000"_s, Type::BigInt,
+         qint64(-9007199254740993), u"int"_s, u"-9007199254740993|integer"_s},
+        {{u"Saldo"_s, Type::Money}, u"-3.0000"_s, Type::Int, qint64(-3), u"int"_s, u"-3|integer"_s},
+        {{u"Enorme"_s, Type::Numeric, 22, 2}, u"99999999999999999999.00"_s, Type::BigInt,
+         u"99999999999999999999"_s, {}, {}},
+        {{u"Meio"_s, Type::Numeric, 9, 2}, u"12.50"_s, Type::Int, 12.5, u"int"_s, u"12.5|real"_s},
+        {{u"Preco"_s, Type::Numeric, 9, 2}, u"-12.50"_s, Type::Numeric, u"-12.50"_s, u"numeric (9,2)"_s,
+         u"-12.5|real"_s},
+    };
+    QList<TdsColumn> decimals;
+    QList<TdsColumn> wholes;
+    TdsRow row;
+    QVariantList sent;
+    QStringList embedded;
+    QStringList read;
+    QStringList stored;
+    for (const auto& c : columns) {
+        decimals << c.from;
+        row << c.value;
+        wholes << TdsColumn{c.from.name, c.into, 9, 2};
+        sent << c.sent;
+        if (!c.embedded.isEmpty()) {
+            embedded << c.from.name + u' ' + c.embedded;
+            read << c.from.name + u", typeof("_s + c.from.name + u')';
+            stored << c.stored;
+        }
+    }
+    TdsListener from([&](const TdsRequest& r) -> std::optional<TdsResult> {
         if (names(r, u"from [Stock]"_s) && !names(r, u"TotReg"_s))
-            return lv::test::typedResult({{u"Qtd"_s, Type::Numeric, 9, 2}, {u"Preco"_s, Type::Numeric, 9, 2}},
-                                         {{u"12.00"_s, u"-12.50"_s}});
+            return lv::test::typedResult(decimals, {row});
         return std::nullopt;
     });
-    TdsListener to([](const TdsRequest& r) -> std::optional<TdsResult> {
+    TdsListener to([&](const TdsRequest& r) -> std::optional<TdsResult> {
         if (names(r, u"select * from [Stock]"_s))
-            return lv::test::typedResult({{u"Qtd"_s, Type::Int}, {u"Preco"_s, Type::Numeric, 9, 2}}, {});
+            return lv::test::typedResult(wholes, {});
         return std::nullopt;
     });
+    for (const QString& s :
+         {u"drop table if exists Stock"_s, u"create table Stock ("_s + embedded.join(u", "_s) + u')'})
+        ASSERT_TRUE(source.execute(lv::db::Sql(s, s))) << source.lastError().description.toStdString();
     lv::db::Connection company;
     ASSERT_TRUE(company.open(onListener(from), u"demo"_s)) << company.lastError().description.toStdString();
     lv::db::Connection other;
@@ -766,6 +809,7 @@ TEST_F(SqlServerTableCopy, ADecimalGoesIntoAWholeNumberColumnAsANumber)
     RecordingBar bar;
     try {
         EXPECT_TRUE(lv::PelkErp().Transfere_Tabelas(u"Stock"_s, {}, company, other, bar));
+        EXPECT_TRUE(lv::PelkErp().Transfere_Tabelas(u"Stock"_s, {}, company, source, bar));
     } catch (const lv::RaisedError& e) {
         ADD_FAILURE() << e.what();
     }
@@ -773,12 +817,24 @@ TEST_F(SqlServerTableCopy, ADecimalGoesIntoAWholeNumberColumnAsANumber)
     other.close();
     from.stop();
     to.stop();
-    QStringList inserts;
+
+    const auto typed = [](const QVariant& v) { return QString::fromLatin1(v.typeName()) + u':' + v.toString(); };
+    QList<QVariantList> inserts;
     for (const TdsRequest& r : to.requests()) {
         if (r.statement.startsWith(u"insert into [Stock]"_s))
-            inserts << r.parameters.section(u',', 0, 0).section(u' ', 1, 1).toLower() + u'|' + r.values.join(u'|');
+            inserts << r.bound;
     }
-    EXPECT_EQ(inserts, QStringList{u"float|-12.50"_s});
+    ASSERT_EQ(inserts.size(), 1);
+    for (qsizetype i = 0; i < sent.size(); ++i) {
+        SCOPED_TRACE(decimals.at(i).name.toStdString());
+        EXPECT_EQ(typed(inserts.first().value(i)), typed(sent.at(i)));
+    }
+
+    const QString select = u"select "_s + read.join(u", "_s) + u" from Stock"_s;
+    lv::db::Recordset rs = source.select(lv::db::Sql(select, select));
+    ASSERT_FALSE(rs.eof()) << rs.error().description.toStdString();
+    for (qsizetype i = 0; i < stored.size(); ++i)
+        EXPECT_EQ(rs.text(int(2 * i)) + u'|' + rs.text(int(2 * i + 1)), stored.at(i));
 }
 
 // A Null read carries no type of its own: it goes in as a Null of the

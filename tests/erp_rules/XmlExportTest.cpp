@@ -17,6 +17,8 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <charconv>
+
 using namespace Qt::StringLiterals;
 
 namespace lv::test {
@@ -223,16 +225,22 @@ TEST_F(XmlExport, ALongTextOfSqlServerIsWrittenWhole)
 
 // SQL Server's decimals are written digit for digit under any numeric locale
 // of the C library (under pt_PT the driver cut their fractions: N3="0",
-// D4="1234"), in the form the embedded server's numbers take ("12.5").
+// D4="1234"), in the form the embedded server's numbers take ("12.5"). A
+// real, which comes as its float's shortest text, is written as a text that
+// reads back as the same float (its exponent form lost the exponent's last
+// digit: 2.5e10 was written "2.5e+1").
 TEST_F(XmlExport, DecimalsOfSqlServerAreWrittenDigitForDigit)
 {
     using Type = TdsColumn::Type;
     const QList<TdsColumn> columns = {{u"NumRegisto"_s, Type::Numeric, 18, 0}, {u"N3"_s, Type::Numeric, 12, 3},
                                       {u"D4"_s, Type::Decimal, 18, 4},         {u"Valor"_s, Type::Money},
                                       {u"Taxa"_s, Type::Real},                 {u"Fator"_s, Type::Float}};
-    const QList<TdsRow> rows = {
+    QList<TdsRow> rows = {
         {1, u"0.125"_s, u"1234.5678"_s, u"12.5"_s, 2.25, 0.5},
         {2, u"-3.000"_s, u"98765432109876.5432"_s, u"922337203685477.5807"_s, QVariant(), QVariant()}};
+    const float reals[] = {2.5e10f, 1.2e-10f, 1e10f, 1.5e20f, 0.1f, 2.25f, -3.75e-5f};
+    for (const float real : reals)
+        rows << TdsRow{rows.size() + 1, QVariant(), QVariant(), QVariant(), real, QVariant()};
     for (const char* locale : kNumericLocales) {
         SCOPED_TRACE(locale);
         const NumericLocaleScope scope(locale);
@@ -246,14 +254,48 @@ TEST_F(XmlExport, DecimalsOfSqlServerAreWrittenDigitForDigit)
                                                            {u"Fator"_s, u"float"_s, 15, QVariant(), 1}},
                                                           rows)[u"rows"_s]
                                         .toArray();
-        ASSERT_EQ(rowsRead.size(), 2);
+        ASSERT_EQ(rowsRead.size(), rows.size());
         EXPECT_EQ(rowsRead[0].toObject(),
                   (QJsonObject{{u"NumRegisto"_s, u"1"_s}, {u"N3"_s, u"0.125"_s}, {u"D4"_s, u"1234.5678"_s},
                                {u"Valor"_s, u"12.5"_s}, {u"Taxa"_s, u"2.25"_s}, {u"Fator"_s, u"0.5"_s}}));
         EXPECT_EQ(rowsRead[1].toObject(),
                   (QJsonObject{{u"NumRegisto"_s, u"2"_s}, {u"N3"_s, u"-3"_s}, {u"D4"_s, u"98765432109876.5432"_s},
                                {u"Valor"_s, u"922337203685477.5807"_s}}));
+        for (std::size_t i = 0; i < std::size(reals); ++i) {
+            const QString written = rowsRead[qsizetype(i) + 2][u"Taxa"_s].toString();
+            SCOPED_TRACE(written.toStdString());
+            float read = 0;
+            const QByteArray text = written.toLatin1();
+            const std::from_chars_result end = std::from_chars(text.cbegin(), text.cend(), read);
+            EXPECT_TRUE(end.ec == std::errc() && end.ptr == text.cend()) << "no float's text";
+            EXPECT_EQ(read, reals[i]);
+        }
     }
+}
+
+// A text held in a number column of the embedded server is written as
+// stored: only a decimal's plain text loses the zeros that end its fraction
+// ('Ref.100' was written "Ref.1", 'v1.0' "v1", 'x.50' "x.5").
+TEST_F(XmlExport, TextsInNumberColumnsAreWrittenAsStored)
+{
+    run(QStringList{
+        u"create table Codigos (NumRegisto integer primary key autoincrement, Preco numeric (9,2), Valor money, "
+        u"Taxa real, Qtd int)"_s,
+        u"insert into Codigos (Preco, Valor, Taxa, Qtd) values ('Ref.100', 'v1.0', 'x.50', '1.2.0'), "
+        u"('x.50', 'Ref.100', 'v1.0', 'Ref.100'), (12.5000, 3.00, 0.1, 7)"_s,
+    });
+    ASSERT_TRUE(gPelk().XML_Exportar_Tabelas_bln(u"Codigos"_s, dir.path()));
+    const QJsonArray rowsRead = readBack(dir.file(u"Codigos.xml"_s))[u"rows"_s].toArray();
+    const QJsonArray stored = {
+        QJsonObject{{u"NumRegisto"_s, u"1"_s}, {u"Preco"_s, u"Ref.100"_s}, {u"Valor"_s, u"v1.0"_s},
+                    {u"Taxa"_s, u"x.50"_s}, {u"Qtd"_s, u"1.2.0"_s}},
+        QJsonObject{{u"NumRegisto"_s, u"2"_s}, {u"Preco"_s, u"x.50"_s}, {u"Valor"_s, u"Ref.100"_s},
+                    {u"Taxa"_s, u"v1.0"_s}, {u"Qtd"_s, u"Ref.100"_s}},
+        QJsonObject{{u"NumRegisto"_s, u"3"_s}, {u"Preco"_s, u"12.5"_s}, {u"Valor"_s, u"3"_s}, {u"Taxa"_s, u"0.1"_s},
+                    {u"Qtd"_s, u"7"_s}},
+    };
+    const auto json = [](const QJsonArray& a) { return QJsonDocument(a).toJson(QJsonDocument::Compact).toStdString(); };
+    EXPECT_EQ(json(rowsRead), json(stored));
 }
 
 } // namespace

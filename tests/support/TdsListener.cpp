@@ -8,6 +8,7 @@
 #include <QTcpSocket>
 #include <QtEndian>
 
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -227,8 +228,8 @@ void resultSet(QByteArray& out, const TdsResult& result)
 }
 
 // A number given as a text ("-12.50") or a double, times ten to the scale: its
-// sign and magnitude.
-std::pair<bool, quint64> scaled(const QVariant& value, quint8 scale)
+// sign and its digits.
+std::pair<bool, QString> scaled(const QVariant& value, quint8 scale)
 {
     QString text = value.typeId() == QMetaType::QString ? value.toString().trimmed()
                                                           : QString::number(value.toDouble(), 'f', scale);
@@ -238,20 +239,27 @@ std::pair<bool, quint64> scaled(const QVariant& value, quint8 scale)
     const qsizetype point = text.indexOf(u'.');
     const QString whole = point < 0 ? text : text.left(point);
     const QString fraction = (point < 0 ? QString() : text.mid(point + 1)).leftJustified(scale, u'0', true);
-    return {negative, (whole + fraction).toULongLong()};
+    return {negative, whole + fraction};
 }
 
 // The bytes of a numeric's value: its sign, then the value times ten to the
-// scale, little-endian, in as many bytes as the precision takes.
+// scale, little-endian, in as many bytes as the precision takes (up to 16,
+// for 38 digits).
 QByteArray numericBytes(const QVariant& value, const TdsColumn& column, quint8 length)
 {
-    const auto [negative, magnitude] = scaled(value, column.scale);
+    const auto [negative, digits] = scaled(value, column.scale);
+    QByteArray magnitude(length - 1, '\0');
+    for (const QChar digit : digits) {
+        unsigned carry = unsigned(digit.digitValue());
+        for (char& byte : magnitude) {
+            const unsigned next = unsigned(quint8(byte)) * 10 + carry;
+            byte = char(next & 0xFF);
+            carry = next >> 8;
+        }
+    }
     QByteArray out;
     u8(out, negative ? 0 : 1);
-    u64(out, magnitude);
-    out.append(QByteArray(length - 1 - 8 > 0 ? length - 1 - 8 : 0, '\0'));
-    out.truncate(length);
-    return out;
+    return out + magnitude;
 }
 
 quint8 numericLength(quint8 precision)
@@ -423,7 +431,8 @@ void typedValue(QByteArray& out, const TdsColumn& column, const QVariant& value)
         const quint8 length = fixedLength(column.type);
         u8(out, null ? 0 : length);
         if (!null) {
-            const auto [negative, magnitude] = scaled(value, 4);
+            const auto [negative, digits] = scaled(value, 4);
+            const quint64 magnitude = digits.toULongLong();
             const quint64 v = negative ? quint64(0) - magnitude : magnitude;
             if (length == 8)
                 u32(out, quint32(v >> 32));
@@ -519,7 +528,10 @@ class RpcReader {
 public:
     explicit RpcReader(const QByteArray& p) : m_p(p) {}
 
-    std::optional<quint16> read(QStringList& texts)
+    // texts: the texts in order; bound: every value in order, a text as
+    // text, a whole number and a float as numbers, any other (and a Null
+    // number) invalid.
+    std::optional<quint16> read(QStringList& texts, QVariantList& bound)
     {
         skip(qsizetype(u32At()) - 4);  // the headers; their length counts itself
         std::optional<quint16> procedure;
@@ -532,18 +544,21 @@ public:
         while (m_ok && m_at < m_p.size()) {
             skip(u8At() * 2);  // parameter name
             skip(1);           // status
-            if (!value(texts))
+            if (!value(texts, bound))
                 break;
         }
         return procedure;
     }
 
 private:
-    bool value(QStringList& texts)
+    bool value(QStringList& texts, QVariantList& bound)
     {
         const quint8 type = u8At();
+        if (type == 0x26 || type == 0x6D)  // nullable int, float
+            return number(type == 0x6D, bound);
+        bound.append(QVariant());
         switch (type) {
-        case 0x26: case 0x68: case 0x6D: case 0x6E: case 0x6F:  // nullable int, bit, float, money, datetime
+        case 0x68: case 0x6E: case 0x6F:  // nullable bit, money, datetime
             skip(1);
             skip(u8At());
             return m_ok;
@@ -561,12 +576,12 @@ private:
         case 0xE7: case 0xEF: case 0xA7: case 0xAF: {  // n/var/char
             const quint16 max = u16At();
             skip(5);
-            return text(max == 0xFFFF ? plp() : shortValue(), type == 0xE7 || type == 0xEF, texts);
+            return text(max == 0xFFFF ? plp() : shortValue(), type == 0xE7 || type == 0xEF, texts, bound);
         }
         case 0x63: case 0x23: {  // ntext, text
             skip(4);
             skip(5);
-            return text(longValue(), type == 0x63, texts);
+            return text(longValue(), type == 0x63, texts, bound);
         }
         default:
             return false;
@@ -574,7 +589,7 @@ private:
     }
 
     // Wide texts are UTF-16; narrow ones are in the collation's code page.
-    bool text(const std::optional<QByteArray>& bytes, bool wide, QStringList& texts)
+    bool text(const std::optional<QByteArray>& bytes, bool wide, QStringList& texts, QVariantList& bound)
     {
         if (!m_ok)
             return false;
@@ -585,6 +600,30 @@ private:
                 QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes->constData()), bytes->size() / 2));
         else
             texts.append(codepage::toText(*bytes));
+        bound.last() = texts.last();
+        return true;
+    }
+
+    // Intn and floatn: the largest size, then the value's own length (0 for
+    // a Null) and its little-endian bytes.
+    bool number(bool isFloat, QVariantList& bound)
+    {
+        skip(1);
+        const quint8 length = u8At();
+        const QByteArray bytes = take(length);
+        if (!m_ok)
+            return false;
+        quint64 bits = 0;
+        for (quint8 i = 0; i < length; ++i)
+            bits |= quint64(quint8(bytes[i])) << (8 * i);
+        if (length == 0)
+            bound.append(QVariant());
+        else if (isFloat && length == 8)
+            bound.append(std::bit_cast<double>(bits));
+        else if (isFloat)
+            bound.append(double(std::bit_cast<float>(quint32(bits))));
+        else  // sign-extended from its length
+            bound.append(qint64(bits << (64 - 8 * length)) >> (64 - 8 * length));
         return true;
     }
 
@@ -807,7 +846,8 @@ void TdsListener::serve(QTcpSocket& socket)
                 QString::fromUtf16(reinterpret_cast<const char16_t*>(text.constData()), text.size() / 2);
         } else if (type == kRpc) {
             QStringList texts;
-            procedure = RpcReader(*message).read(texts);
+            QVariantList bound;
+            procedure = RpcReader(*message).read(texts, bound);
             // sp_executesql: statement, parameter list, values; sp_prepexec:
             // parameter list, statement, values.
             if (procedure == kExecuteSql || procedure == kPrepExec) {
@@ -815,6 +855,8 @@ void TdsListener::serve(QTcpSocket& socket)
                 request.statement = texts.value(at);
                 request.parameters = texts.value(1 - at);
                 request.values = texts.mid(2);
+                // sp_prepexec's handle comes first.
+                request.bound = bound.mid(procedure == kExecuteSql ? 2 : 3);
             }
         } else if (type == kTransaction) {
             if (headers + 2 > p.size())

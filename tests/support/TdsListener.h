@@ -34,6 +34,9 @@ struct TdsRequest {
     QString statement;
     QStringList values;
     QString parameters{};
+    // Every value bound, in order: a text as text, a whole number as qint64,
+    // a float as double; any other value, and a Null number, invalid.
+    QVariantList bound{};
 };
 
 // How the listener refuses a request, as a server would: an error message

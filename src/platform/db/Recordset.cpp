@@ -154,7 +154,8 @@ QVariant Recordset::exactValue(int index) const
 
 bool Recordset::isDecimal(int index) const
 {
-    return m_stmt && m_kinds[std::size_t(index)] == detail::OdbcKind::Decimal;
+    return m_stmt && index >= 0 && std::size_t(index) < m_kinds.size()
+           && m_kinds[std::size_t(index)] == detail::OdbcKind::Decimal;
 }
 
 // A Null is a null QString whatever its column's type: Qt converts a typed

@@ -73,6 +73,9 @@ public:
     // as the server's exact text ("-12.50"), which value() gives as a double:
     // for a copy or an export that must carry every digit.
     QVariant exactValue(int index) const;
+    // Whether the column is such a decimal: its exactValue() a text, its
+    // value() a double.
+    bool isDecimal(int index) const;
     bool isNull(const QString& name) const;
     // The value as text, "" for Null.
     QString text(const QString& name) const;
@@ -90,7 +93,6 @@ private:
     Cell valueCell(int index, QVariant read) const;
     Cell unreadableCell(int index) const;
     Cell odbcCell(int index) const;
-    bool isDecimal(int index) const;
     void keepFetchError();
     // linked: whether the link to the session is still there.
     bool sessionGone(bool linked) const;
