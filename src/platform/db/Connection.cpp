@@ -309,6 +309,7 @@ bool Connection::openSqlServer(const QString& password)
 void Connection::close()
 {
     m_keyedCopies.reset();
+    m_keptStatements.reset();
     m_commandTimeout.reset();
     if (m_database.isValid())
         m_database.close();
@@ -584,6 +585,19 @@ DbResult<std::optional<qint64>> Connection::copyRowByKey(
     }
     afterFailure();
     return m_lastError;
+}
+
+bool Connection::executeKept(const Sql& sql)
+{
+    sqlite3* handle = m_backend == Backend::Embedded ? sqliteHandleOf(m_database) : nullptr;
+    if (!handle)
+        return execute(sql);
+    if (!m_keptStatements || m_keptStatements->handle() != handle)
+        m_keptStatements = std::make_unique<SqliteKeptStatements>(handle);
+    if (callOnHandle([&] { return m_keptStatements->run(sql.embedded); }).isError())
+        return false;
+    m_lastError = {};
+    return true;
 }
 
 Statement Connection::prepareStatement(const Sql& sql)

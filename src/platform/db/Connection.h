@@ -26,6 +26,7 @@ class Recordset;
 class Connection;
 class SqliteCommandTimeout;
 class SqliteKeyedCopies;
+class SqliteKeptStatements;
 namespace detail {
 struct ResultLink;
 }
@@ -222,6 +223,11 @@ private:
     bool fail(DbError error);
     bool failFrom(const class QSqlError& error);
     bool failFromStatement(const QSqlQuery& query);
+    // Runs a statement without values that jobs send again and again (a
+    // joined job's savepoint and its release: JobTransaction): on the
+    // embedded server prepared once and kept while the connection is open,
+    // refused as a statement is (callOnHandle); on SQL Server as execute.
+    bool executeKept(const Sql& sql);
     // Prepares and runs a statement; null (the error kept) when it failed.
     std::unique_ptr<QSqlQuery> executed(const Sql& sql, const QVariantList& params);
     bool openEmbedded(const QString& password);
@@ -293,6 +299,7 @@ private:
     // Finalized before the handle closes: SQLite keeps a handle with live
     // statements open.
     std::unique_ptr<SqliteKeyedCopies> m_keyedCopies;
+    std::unique_ptr<SqliteKeptStatements> m_keptStatements;
     // The embedded server's folder, and master as the grants were last read.
     QString m_folder;
     embedded::MasterWatch m_masterWatch;

@@ -388,6 +388,30 @@ DbResult<std::optional<qint64>> SqliteKeyedCopies::copy(const QString& read, con
     return std::optional<qint64>(sqlite3_last_insert_rowid(m_db));
 }
 
+SqliteKeptStatements::~SqliteKeptStatements()
+{
+    for (sqlite3_stmt* statement : std::as_const(m_statements))
+        sqlite3_finalize(statement);
+}
+
+DbError SqliteKeptStatements::run(const QString& text)
+{
+    const auto lastError = [this] { return DbError{sqlite3_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db))}; };
+    auto kept = m_statements.constFind(text);
+    if (kept == m_statements.cend()) {
+        const QByteArray utf8 = text.toUtf8();
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr)
+            != SQLITE_OK)
+            return lastError();
+        kept = m_statements.insert(text, statement);
+    }
+    const int result = sqlite3_step(*kept);
+    const DbError error = result == SQLITE_DONE || result == SQLITE_ROW ? DbError{} : lastError();
+    sqlite3_reset(*kept);
+    return error;
+}
+
 SqliteBlob::SqliteBlob(const QSqlDatabase& db, const QString& schema, const QString& table, const QString& column,
                        qint64 rowid, bool writable)
     : m_db(sqliteHandleOf(db))

@@ -171,6 +171,25 @@ private:
     Entry* m_last = nullptr;
 };
 
+// Statements without values that a connection runs again and again (a
+// job's savepoint and its release), each prepared at its first run and kept
+// until this object dies, so a run pays no parse.
+class SqliteKeptStatements {
+public:
+    explicit SqliteKeptStatements(::sqlite3* db) : m_db(db) {}
+    ~SqliteKeptStatements();
+    SqliteKeptStatements(const SqliteKeptStatements&) = delete;
+    SqliteKeptStatements& operator=(const SqliteKeptStatements&) = delete;
+
+    ::sqlite3* handle() const { return m_db; }
+    // SQLite's result code and text when the statement fails; none when it ran.
+    DbError run(const QString& text);
+
+private:
+    ::sqlite3* m_db = nullptr;
+    QHash<QString, ::sqlite3_stmt*> m_statements;
+};
+
 // Reads or writes a blob or text value in place (SQLite's incremental blob
 // I/O), so a long value is never read or copied whole. Writes cannot grow
 // the value: make it at its full size first (zeroblob). Names are plain
