@@ -564,7 +564,7 @@ bool Connection::plainNames(const QString& table, const ColumnValues& values)
 }
 
 DbResult<std::optional<qint64>> Connection::copyRowByKey(
-    const QString& read, const QString& copyName, qint64 key,
+    const QString& shape, const QString& copyName, qint64 key,
     const std::function<DbResult<QString>(const QStringList&)>& copyFor)
 {
     if (!ready())
@@ -576,7 +576,7 @@ DbResult<std::optional<qint64>> Connection::copyRowByKey(
         m_keyedCopies = std::make_unique<SqliteKeyedCopies>(handle);
     {
         const detail::TimedCall timed(m_commandTimeout.get());
-        DbResult<std::optional<qint64>> copied = m_keyedCopies->copy(read, copyName, key, copyFor);
+        DbResult<std::optional<qint64>> copied = m_keyedCopies->copy(shape, copyName, key, copyFor);
         if (copied.ok()) {
             m_lastError = {};
             return copied;

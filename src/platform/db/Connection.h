@@ -117,13 +117,16 @@ public:
     // that cannot be prepared comes back not prepared, with the error.
     Statement prepareStatement(const Sql& sql);
 
-    // Embedded server only: copies the row that read (one "?", bound to key)
-    // finds into the table of the copy copyFor builds for the row's column
-    // names, and answers the new row's number, or none when no row has the
-    // key. The read and the copy stay prepared while the connection is open,
-    // so a caller copying many rows one at a time pays two statements a row;
-    // copyName tells apart copies made from one read.
-    DbResult<std::optional<qint64>> copyRowByKey(const QString& read, const QString& copyName, qint64 key,
+    // Embedded server only: runs the copy copyFor builds for the column
+    // names of shape (a select of the source's columns that gives no row:
+    // dialect::copyShape) with key bound to its one "?", and answers the new
+    // row's number, or none when it wrote no row (no row has the key). The
+    // shape and the copy stay prepared while the connection is open, and the
+    // shape is run before each copy only for the check of the schema its run
+    // makes (the copy is built again after a change of the tables), so a
+    // caller copying many rows one at a time pays two light statements a
+    // row; copyName tells apart copies made from one shape.
+    DbResult<std::optional<qint64>> copyRowByKey(const QString& shape, const QString& copyName, qint64 key,
                                                  const std::function<DbResult<QString>(const QStringList&)>& copyFor);
 
     // Embedded server: runs a call made straight on SQLite's handle (rows
