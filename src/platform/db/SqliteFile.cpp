@@ -105,6 +105,12 @@ int SqliteActivity::onTrace(unsigned kind, void* self, void* statement, void* te
 
 namespace {
 
+// The failure of the handle's last call: SQLite's result code and text.
+DbError handleError(sqlite3* db)
+{
+    return {sqlite3_errcode(db), QString::fromUtf8(sqlite3_errmsg(db))};
+}
+
 bool bindVariant(sqlite3_stmt* statement, int at, const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
@@ -329,7 +335,7 @@ void SqliteKeyedCopies::clear()
 
 DbError SqliteKeyedCopies::lastError() const
 {
-    return {sqlite3_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db))};
+    return handleError(m_db);
 }
 
 DbResult<std::optional<qint64>> SqliteKeyedCopies::copy(const QString& shape, const QString& copyName, qint64 key,
@@ -379,8 +385,8 @@ DbResult<std::optional<qint64>> SqliteKeyedCopies::copy(const QString& shape, co
     sqlite3_reset(e.copy);
     if (!copied)
         return error;
-    // Nothing written (a trigger's rows count, as a view's are written by its
-    // trigger): the select of the copy found no row with the key.
+    // Nothing written, by the copy or by its triggers (a view's rows are its
+    // trigger's): the copy's select found no row with the key.
     if (sqlite3_total_changes64(m_db) == changesBefore)
         return std::optional<qint64>();
     return std::optional<qint64>(sqlite3_last_insert_rowid(m_db));
@@ -394,18 +400,17 @@ SqliteKeptStatements::~SqliteKeptStatements()
 
 DbError SqliteKeptStatements::run(const QString& text)
 {
-    const auto lastError = [this] { return DbError{sqlite3_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db))}; };
     auto kept = m_statements.constFind(text);
     if (kept == m_statements.cend()) {
         const QByteArray utf8 = text.toUtf8();
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr)
             != SQLITE_OK)
-            return lastError();
+            return handleError(m_db);
         kept = m_statements.insert(text, statement);
     }
     const int result = sqlite3_step(*kept);
-    const DbError error = result == SQLITE_DONE || result == SQLITE_ROW ? DbError{} : lastError();
+    const DbError error = result == SQLITE_DONE || result == SQLITE_ROW ? DbError{} : handleError(m_db);
     sqlite3_reset(*kept);
     return error;
 }
