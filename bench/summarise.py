@@ -114,7 +114,7 @@ def other_table(runs):
     if not names:
         return
     counters = sorted({k for n in names for k in runs[0][n]
-                       if k.endswith("ratio") or k.startswith("time_ratio") or k.endswith("_ms") or k == "vs_cmp"})
+                       if k.endswith("ratio") or k.startswith("time_ratio") or k.endswith("_ms") or k.startswith("vs_")})
     print("### Other benchmarks (ms; counters min/median/max)\n")
     print("| benchmark | ms | " + " | ".join(counters) + " |")
     print("|---|---|" + "---|" * len(counters))

@@ -282,7 +282,8 @@ void BM_LimpaCamposNulos(benchmark::State& state)
 
 // Rows 1 to n copied into Arquivo one statement each, in one transaction,
 // the way a hand-written loop over SQLite would; answers the seconds taken.
-double copyRowsByHand(lv::db::Connection& c, int n)
+// Apart, so that a profiler can tell it from the loop of ours.
+[[gnu::noinline]] double copyRowsByHand(lv::db::Connection& c, int n)
 {
     sqlite3* db = lv::db::sqliteHandleOf(c.database());
     const auto start = std::chrono::steady_clock::now();

@@ -49,6 +49,7 @@ struct RowCopyTexts {
     QString exceptionGiven;
     QString key;
     db::Sql select{QString(), QString()};
+    QString shape;  // the embedded server's (dialect::copyShape)
     QString exception;
     QString copyName;
 };
@@ -66,6 +67,7 @@ const RowCopyTexts& rowCopyTexts(const QString& table, const QString& destinatio
     texts.select = db::Sql(u"select * from "_s, u"select * from "_s) + db::dialect::quoteName(table)
                    + db::Sql(u" With (NoLock) where "_s, u" where "_s) + db::dialect::quoteName(key)
                    + db::Sql(u"=?"_s, u"=?"_s);
+    texts.shape = db::dialect::copyShape(table).embedded;
     texts.exception = exceptionGiven.toUpper();
     texts.copyName = destination + u'\n' + texts.exception;
     texts.key = key;
@@ -156,13 +158,13 @@ qint32 PelkErp::ReplicaRegistoNormal(const QString& strTabela, qint32 lngNumRegi
     const db::DbError unreadable{-1, u"Não foi possível ler o número do novo registo."_s};
 
     if (connection.backend() == db::Backend::Embedded) {
-        // The write lock from the start: the copy reads the row before it writes.
+        // The write lock from the start: the check of the schema reads before the copy writes.
         db::JobTransaction job(connection, true);
         if (!job.begun())
             raise(connection.lastError());
         // Kept prepared on the connection: callers copy rows one call at a time.
         const auto copied = connection.copyRowByKey(
-            select.embedded, texts.copyName, lngNumRegisto,
+            texts.shape, texts.copyName, lngNumRegisto,
             // Small enough to be held without an allocation per call.
             [&texts, &notFound](const QStringList& names) -> db::DbResult<QString> {
                 const db::DbResult<QStringList> columns = copiedColumns(names, texts.exception);

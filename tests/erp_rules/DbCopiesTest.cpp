@@ -115,10 +115,10 @@ TEST_F(RowCopy, ACopyWhoseNumberCannotBeReadLeavesNoRow)
     }
 }
 
-// Callers copy rows one call at a time: a row costs its read and its copy
-// in a transaction of their own (its begin and commit) and no catalogue read,
-// and the copy kept between calls still lists every column after the tables
-// change.
+// Callers copy rows one call at a time: a row costs the check of the schema
+// and its copy in a transaction of their own (its begin and commit) and no
+// catalogue read, and the copy kept between calls still lists every column
+// after the tables change.
 TEST_F(RowCopy, RowsCopiedOneAtATimeCostFourStatementsAndFollowTableChanges)
 {
     db::Connection* conn = &company;

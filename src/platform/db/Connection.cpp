@@ -309,6 +309,7 @@ bool Connection::openSqlServer(const QString& password)
 void Connection::close()
 {
     m_keyedCopies.reset();
+    m_keptStatements.reset();
     m_commandTimeout.reset();
     if (m_database.isValid())
         m_database.close();
@@ -563,7 +564,7 @@ bool Connection::plainNames(const QString& table, const ColumnValues& values)
 }
 
 DbResult<std::optional<qint64>> Connection::copyRowByKey(
-    const QString& read, const QString& copyName, qint64 key,
+    const QString& shape, const QString& copyName, qint64 key,
     const std::function<DbResult<QString>(const QStringList&)>& copyFor)
 {
     if (!ready())
@@ -575,7 +576,7 @@ DbResult<std::optional<qint64>> Connection::copyRowByKey(
         m_keyedCopies = std::make_unique<SqliteKeyedCopies>(handle);
     {
         const detail::TimedCall timed(m_commandTimeout.get());
-        DbResult<std::optional<qint64>> copied = m_keyedCopies->copy(read, copyName, key, copyFor);
+        DbResult<std::optional<qint64>> copied = m_keyedCopies->copy(shape, copyName, key, copyFor);
         if (copied.ok()) {
             m_lastError = {};
             return copied;
@@ -584,6 +585,19 @@ DbResult<std::optional<qint64>> Connection::copyRowByKey(
     }
     afterFailure();
     return m_lastError;
+}
+
+bool Connection::executeKept(const Sql& sql)
+{
+    sqlite3* handle = m_backend == Backend::Embedded ? sqliteHandleOf(m_database) : nullptr;
+    if (!handle)
+        return execute(sql);
+    if (!m_keptStatements || m_keptStatements->handle() != handle)
+        m_keptStatements = std::make_unique<SqliteKeptStatements>(handle);
+    if (callOnHandle([&] { return m_keptStatements->run(sql.embedded); }).isError())
+        return false;
+    m_lastError = {};
+    return true;
 }
 
 Statement Connection::prepareStatement(const Sql& sql)

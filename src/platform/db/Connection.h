@@ -26,6 +26,7 @@ class Recordset;
 class Connection;
 class SqliteCommandTimeout;
 class SqliteKeyedCopies;
+class SqliteKeptStatements;
 namespace detail {
 struct ResultLink;
 }
@@ -116,13 +117,16 @@ public:
     // that cannot be prepared comes back not prepared, with the error.
     Statement prepareStatement(const Sql& sql);
 
-    // Embedded server only: copies the row that read (one "?", bound to key)
-    // finds into the table of the copy copyFor builds for the row's column
-    // names, and answers the new row's number, or none when no row has the
-    // key. The read and the copy stay prepared while the connection is open,
-    // so a caller copying many rows one at a time pays two statements a row;
-    // copyName tells apart copies made from one read.
-    DbResult<std::optional<qint64>> copyRowByKey(const QString& read, const QString& copyName, qint64 key,
+    // Embedded server only: runs the copy copyFor builds for the column
+    // names of shape (a select of the source's columns that gives no row:
+    // dialect::copyShape) with key bound to its one "?", and answers the new
+    // row's number, or none when it wrote no row (no row has the key). The
+    // shape and the copy stay prepared while the connection is open, and the
+    // shape is run before each copy only for the check of the schema its run
+    // makes (the copy is built again after a change of the tables), so a
+    // caller copying many rows one at a time pays two light statements a
+    // row; copyName tells apart copies made from one shape.
+    DbResult<std::optional<qint64>> copyRowByKey(const QString& shape, const QString& copyName, qint64 key,
                                                  const std::function<DbResult<QString>(const QStringList&)>& copyFor);
 
     // Embedded server: runs a call made straight on SQLite's handle (rows
@@ -222,6 +226,11 @@ private:
     bool fail(DbError error);
     bool failFrom(const class QSqlError& error);
     bool failFromStatement(const QSqlQuery& query);
+    // Runs a statement without values that jobs send again and again (a
+    // joined job's savepoint and its release: JobTransaction): on the
+    // embedded server prepared once and kept while the connection is open,
+    // refused as a statement is (callOnHandle); on SQL Server as execute.
+    bool executeKept(const Sql& sql);
     // Prepares and runs a statement; null (the error kept) when it failed.
     std::unique_ptr<QSqlQuery> executed(const Sql& sql, const QVariantList& params);
     bool openEmbedded(const QString& password);
@@ -293,6 +302,7 @@ private:
     // Finalized before the handle closes: SQLite keeps a handle with live
     // statements open.
     std::unique_ptr<SqliteKeyedCopies> m_keyedCopies;
+    std::unique_ptr<SqliteKeptStatements> m_keptStatements;
     // The embedded server's folder, and master as the grants were last read.
     QString m_folder;
     embedded::MasterWatch m_masterWatch;

@@ -314,6 +314,11 @@ Sql copyRow(const QString& destination, const QStringList& columns, const QStrin
                 + u" Where "_s + k.embedded + u"=?"_s};
 }
 
+Sql copyShape(const QString& table)
+{
+    return {QString(), u"select * from "_s + quoteName(table).embedded + u" where 0"_s};
+}
+
 Sql barcodeCreationLock()
 {
     return {u"DECLARE @Concedido int; EXEC @Concedido = sp_getapplock @Resource = 'LUMIVART_CodigoBarras', "

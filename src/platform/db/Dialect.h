@@ -105,6 +105,11 @@ Sql greatestValue(const QString& table, const QString& column);
 Sql copyRow(const QString& destination, const QStringList& columns, const QString& source,
             const QString& keyColumn);
 
+// Embedded server: the columns of a table and no row. A row copy runs it
+// for the check of the schema its run makes (Connection::copyRowByKey); SQL
+// Server has none.
+Sql copyShape(const QString& table);
+
 // SQL Server: the exclusive application lock that barcode creators take,
 // owned by the open transaction (it writes nothing). The embedded server has
 // none: its write transaction already holds the lock.

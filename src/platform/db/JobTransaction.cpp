@@ -2,32 +2,36 @@
 
 #include "platform/db/Connection.h"
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace lv::db {
 
 namespace {
 
-// Each nesting level has its own savepoint: SQL Server's rollback to a name
-// goes back to the newest savepoint of that name, which would undo only the
-// innermost job of an outer job that fails.
-Sql save(int level)
-{
-    const QString name = u"lv_job"_s + QString::number(level);
-    return {u"SAVE TRANSACTION "_s + name, u"SAVEPOINT "_s + name};
-}
+// The statements of a joined job's savepoint. Each nesting level has its
+// own: SQL Server's rollback to a name goes back to the newest savepoint of
+// that name, which would undo only the innermost job of an outer job that
+// fails. SQL Server keeps a savepoint until the transaction ends; SQLite's
+// must be released.
+struct Savepoint {
+    Sql save;
+    Sql undo;
+    Sql release;
+};
 
-Sql undo(int level)
+// Built once per level: callers that copy rows one at a time begin a job a row.
+const Savepoint& savepoint(int level)
 {
-    const QString name = u"lv_job"_s + QString::number(level);
-    return {u"ROLLBACK TRANSACTION "_s + name, u"ROLLBACK TO "_s + name};
-}
-
-// SQL Server keeps a savepoint until the transaction ends; SQLite's must be released.
-Sql release(int level)
-{
-    const QString text = u"RELEASE lv_job"_s + QString::number(level);
-    return {text, text};
+    thread_local std::vector<Savepoint> levels;
+    while (qsizetype(levels.size()) < level) {
+        const QString name = u"lv_job"_s + QString::number(levels.size() + 1);
+        levels.push_back({{u"SAVE TRANSACTION "_s + name, u"SAVEPOINT "_s + name},
+                          {u"ROLLBACK TRANSACTION "_s + name, u"ROLLBACK TO "_s + name},
+                          {u"RELEASE "_s + name, u"RELEASE "_s + name}});
+    }
+    return levels[std::size_t(level - 1)];
 }
 
 } // namespace
@@ -38,7 +42,7 @@ JobTransaction::JobTransaction(Connection& connection, bool writeLock) : m_conne
     bool begun = false;
     if (m_joined) {
         m_level = connection.m_jobLevels + 1;
-        begun = connection.execute(save(m_level));
+        begun = connection.executeKept(savepoint(m_level).save);
         if (begun)
             connection.m_jobLevels = m_level;
     } else {
@@ -62,7 +66,7 @@ bool JobTransaction::commit()
         return m_connection.commit();
     m_connection.m_jobLevels = m_level - 1;
     if (m_connection.backend() == Backend::Embedded)
-        return m_connection.execute(release(m_level));
+        return m_connection.executeKept(savepoint(m_level).release);
     // SQL Server keeps the savepoint: the work stands while the caller's
     // transaction does.
     return m_connection.ready();
@@ -81,9 +85,9 @@ bool JobTransaction::rollback()
             return;
         }
         m_connection.m_jobLevels = m_level - 1;
-        undone = m_connection.execute(undo(m_level));
+        undone = m_connection.executeKept(savepoint(m_level).undo);
         if (m_connection.backend() == Backend::Embedded)
-            undone = m_connection.execute(release(m_level)) && undone;
+            undone = m_connection.executeKept(savepoint(m_level).release) && undone;
     });
     return undone;
 }

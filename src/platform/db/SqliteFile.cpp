@@ -105,6 +105,12 @@ int SqliteActivity::onTrace(unsigned kind, void* self, void* statement, void* te
 
 namespace {
 
+// The failure of the handle's last call: SQLite's result code and text.
+DbError handleError(sqlite3* db)
+{
+    return {sqlite3_errcode(db), QString::fromUtf8(sqlite3_errmsg(db))};
+}
+
 bool bindVariant(sqlite3_stmt* statement, int at, const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
@@ -320,7 +326,7 @@ SqliteKeyedCopies::~SqliteKeyedCopies()
 void SqliteKeyedCopies::clear()
 {
     for (const Entry& e : std::as_const(m_entries)) {
-        sqlite3_finalize(e.read);
+        sqlite3_finalize(e.shape);
         sqlite3_finalize(e.copy);
     }
     m_entries.clear();
@@ -329,44 +335,39 @@ void SqliteKeyedCopies::clear()
 
 DbError SqliteKeyedCopies::lastError() const
 {
-    return {sqlite3_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db))};
+    return handleError(m_db);
 }
 
-DbResult<std::optional<qint64>> SqliteKeyedCopies::copy(const QString& read, const QString& copyName, qint64 key,
+DbResult<std::optional<qint64>> SqliteKeyedCopies::copy(const QString& shape, const QString& copyName, qint64 key,
                                                         const CopyFor& copyFor)
 {
-    if (!m_last || read != m_lastRead || copyName != m_lastCopyName) {
-        const QString name = read + u'\n' + copyName;
+    if (!m_last || shape != m_lastShape || copyName != m_lastCopyName) {
+        const QString name = shape + u'\n' + copyName;
         if (!m_entries.contains(name) && m_entries.size() >= kMaxEntries)
             clear();
         // Taken after the insertion, which may move the other entries.
         m_last = &m_entries[name];
-        m_lastRead = read;
+        m_lastShape = shape;
         m_lastCopyName = copyName;
     }
     Entry& e = *m_last;
-    if (!e.read) {
-        const QByteArray text = read.toUtf8();
-        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &e.read, nullptr) != SQLITE_OK)
+    if (!e.shape) {
+        const QByteArray text = shape.toUtf8();
+        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &e.shape, nullptr) != SQLITE_OK)
             return lastError();
     }
-    sqlite3_bind_int64(e.read, 1, key);
-    const int found = sqlite3_step(e.read);
-    if (found != SQLITE_ROW) {
-        const DbError error = found == SQLITE_DONE ? DbError{} : lastError();
-        sqlite3_reset(e.read);
-        if (found != SQLITE_DONE)
-            return error;
-        return std::optional<qint64>();
-    }
-    // Read again after a schema change: a copy built before it would leave
+    const int checked = sqlite3_step(e.shape);
+    const DbError checkError = checked == SQLITE_DONE || checked == SQLITE_ROW ? DbError{} : lastError();
+    sqlite3_reset(e.shape);
+    if (checkError.isError())
+        return checkError;
+    // Built again after a schema change: a copy built before it would leave
     // out a column added since, or name one that is gone.
-    const int prepared = sqlite3_stmt_status(e.read, SQLITE_STMTSTATUS_REPREPARE, 0);
-    if (!e.copy || prepared != e.readPrepared) {
+    const int prepared = sqlite3_stmt_status(e.shape, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (!e.copy || prepared != e.shapePrepared) {
         QStringList columns;
-        for (int i = 0; i < sqlite3_column_count(e.read); ++i)
-            columns << QString::fromUtf8(sqlite3_column_name(e.read, i));
-        sqlite3_reset(e.read);
+        for (int i = 0; i < sqlite3_column_count(e.shape); ++i)
+            columns << QString::fromUtf8(sqlite3_column_name(e.shape, i));
         sqlite3_finalize(e.copy);
         e.copy = nullptr;
         const DbResult<QString> built = copyFor(columns);
@@ -375,17 +376,43 @@ DbResult<std::optional<qint64>> SqliteKeyedCopies::copy(const QString& read, con
         const QByteArray text = built->toUtf8();
         if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &e.copy, nullptr) != SQLITE_OK)
             return lastError();
-        e.readPrepared = prepared;
+        e.shapePrepared = prepared;
     }
-    // A read left open would hold its snapshot until the next call.
-    sqlite3_reset(e.read);
+    const sqlite3_int64 changesBefore = sqlite3_total_changes64(m_db);
     sqlite3_bind_int64(e.copy, 1, key);
     const bool copied = sqlite3_step(e.copy) == SQLITE_DONE;
     const DbError error = copied ? DbError{} : lastError();
     sqlite3_reset(e.copy);
     if (!copied)
         return error;
+    // Nothing written, by the copy or by its triggers (a view's rows are its
+    // trigger's): the copy's select found no row with the key.
+    if (sqlite3_total_changes64(m_db) == changesBefore)
+        return std::optional<qint64>();
     return std::optional<qint64>(sqlite3_last_insert_rowid(m_db));
+}
+
+SqliteKeptStatements::~SqliteKeptStatements()
+{
+    for (sqlite3_stmt* statement : std::as_const(m_statements))
+        sqlite3_finalize(statement);
+}
+
+DbError SqliteKeptStatements::run(const QString& text)
+{
+    auto kept = m_statements.constFind(text);
+    if (kept == m_statements.cend()) {
+        const QByteArray utf8 = text.toUtf8();
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr)
+            != SQLITE_OK)
+            return handleError(m_db);
+        kept = m_statements.insert(text, statement);
+    }
+    const int result = sqlite3_step(*kept);
+    const DbError error = result == SQLITE_DONE || result == SQLITE_ROW ? DbError{} : handleError(m_db);
+    sqlite3_reset(*kept);
+    return error;
 }
 
 SqliteBlob::SqliteBlob(const QSqlDatabase& db, const QString& schema, const QString& table, const QString& column,

@@ -128,13 +128,14 @@ private:
 };
 
 // Copies single rows by their key within one SQLite connection, for callers
-// that copy many rows one call at a time: the read of the row and the copy
-// stay prepared until this object dies (SQLite prepares them again itself
-// when the schema changes, and the copy is rebuilt then), and the new row's
-// number comes from the connection, not from another statement.
+// that copy many rows one call at a time: the copy and the shape it is built
+// from stay prepared until this object dies, and the new row's number comes
+// from the connection, not from another statement. The shape is run before
+// each copy for SQLite's check of the schema alone (a run prepares it again
+// after a change of the tables), and the copy is built again then.
 class SqliteKeyedCopies {
 public:
-    // The copy statement for the source row's column names, as SQLite gives them.
+    // The copy statement for the source's column names, as SQLite gives them.
     using CopyFor = std::function<DbResult<QString>(const QStringList& columns)>;
 
     explicit SqliteKeyedCopies(::sqlite3* db) : m_db(db) {}
@@ -144,18 +145,19 @@ public:
 
     ::sqlite3* handle() const { return m_db; }
 
-    // Runs read (one "?", bound to key); when it finds a row, runs the copy
-    // copyFor builds for its columns (one "?", bound to key) and answers the
-    // new row's number; no number when no row has the key. copyName tells
-    // apart the copies made from one read (their destination, say).
-    DbResult<std::optional<qint64>> copy(const QString& read, const QString& copyName, qint64 key,
+    // Runs the copy copyFor builds for the column names of shape (a select
+    // of the source's columns that gives no row) with key bound to its one
+    // "?", and answers the new row's number; no number when it wrote no row
+    // (no row has the key). copyName tells apart the copies made from one
+    // shape (their destination, say).
+    DbResult<std::optional<qint64>> copy(const QString& shape, const QString& copyName, qint64 key,
                                          const CopyFor& copyFor);
 
 private:
     struct Entry {
-        ::sqlite3_stmt* read = nullptr;
+        ::sqlite3_stmt* shape = nullptr;
         ::sqlite3_stmt* copy = nullptr;
-        int readPrepared = -1;  // the read's count of re-preparations the copy was built for
+        int shapePrepared = -1;  // the shape's count of re-preparations the copy was built for
     };
     // Few callers copy from more tables than this in one job.
     static constexpr qsizetype kMaxEntries = 64;
@@ -166,9 +168,28 @@ private:
     ::sqlite3* m_db = nullptr;
     QHash<QString, Entry> m_entries;
     // The entry of the last call, found again without building its name.
-    QString m_lastRead;
+    QString m_lastShape;
     QString m_lastCopyName;
     Entry* m_last = nullptr;
+};
+
+// Statements without values that a connection runs again and again (a
+// job's savepoint and its release), each prepared at its first run and kept
+// until this object dies, so a run pays no parse.
+class SqliteKeptStatements {
+public:
+    explicit SqliteKeptStatements(::sqlite3* db) : m_db(db) {}
+    ~SqliteKeptStatements();
+    SqliteKeptStatements(const SqliteKeptStatements&) = delete;
+    SqliteKeptStatements& operator=(const SqliteKeptStatements&) = delete;
+
+    ::sqlite3* handle() const { return m_db; }
+    // SQLite's result code and text when the statement fails; none when it ran.
+    DbError run(const QString& text);
+
+private:
+    ::sqlite3* m_db = nullptr;
+    QHash<QString, ::sqlite3_stmt*> m_statements;
 };
 
 // Reads or writes a blob or text value in place (SQLite's incremental blob

@@ -773,7 +773,7 @@ TEST_F(EmbeddedServerTest, AStatementOnARemovedOrReplacedFileFailsNamingTheDatab
         ASSERT_TRUE(openAna(copier));
         ASSERT_TRUE(copier.beginTransaction());
         const auto copyOne = [&] {
-            return copier.copyRowByKey(u"select * from T where N=?"_s, u"T"_s, 1,
+            return copier.copyRowByKey(u"select * from T where 0"_s, u"T"_s, 1,
                                        [](const QStringList&) -> DbResult<QString> {
                                            return u"insert into T (N) select N from T where N=?"_s;
                                        });
@@ -954,7 +954,7 @@ TEST_F(EmbeddedServerTest, AThousandRowJobInATransactionReadsTheGrantAFewTimesNo
         {"row copied by key", true,
          [&](int) {
              return conn
-                 .copyRowByKey(u"select * from S where N=?"_s, u"T"_s, 0,
+                 .copyRowByKey(u"select * from S where 0"_s, u"T"_s, 0,
                                [](const QStringList&) -> DbResult<QString> {
                                    return u"insert into T (N) select N from S where N=?"_s;
                                })
