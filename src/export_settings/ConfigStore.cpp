@@ -105,15 +105,16 @@ std::optional<Refusal> limitBox(const ConfigForm& form)
 {
     // Blank or 0 is no port, and saves as 0 (a Null port is written as 0 at
     // every session start); letters alone are no port number.
+    const bool keptPort = form.kept.contains(u"FTP_Porta"_s);
     const bool letters = !isBlank(form.FTP_Porta) && !startsWithNumber(form.FTP_Porta);
     const std::optional<Decimal> number = leadingWhole(form.FTP_Porta);
-    if (!letters && !number) {
+    if (!keptPort && !letters && !number) {
         return Refusal{box(u"A Porta de FTP "_s + form.FTP_Porta + u" não é válida. "_s + decimal::wholeNumberText(),
                            MsgIcon::Exclamation),
                        u"FTP_Porta"_s};
     }
     const std::optional<qint64> port = number ? wholeNumber(*number) : std::nullopt;
-    if (letters || !port || *port < 0 || *port > std::numeric_limits<qint16>::max()) {
+    if (!keptPort && (letters || !port || *port < 0 || *port > std::numeric_limits<qint16>::max())) {
         return Refusal{box(u"A Porta de FTP tem de ser um número de 1 a %1 (0 ou em branco: sem porta)."_s.arg(
                                std::numeric_limits<qint16>::max()),
                            MsgIcon::Exclamation),
@@ -138,7 +139,8 @@ std::optional<Refusal> limitBox(const ConfigForm& form)
     };
     for (const auto& t : texts) {
         const std::optional<int> length = columns::textLength(configColumns(), QStringView(t.column));
-        if (!length || t.text->isEmpty() || t.text->size() + t.added <= *length)
+        if (!length || t.text->isEmpty() || t.text->size() + t.added <= *length
+            || form.kept.contains(QString::fromUtf16(t.column)))
             continue;
         return Refusal{
             box(u"%1 pode ter no máximo %2 caracteres."_s.arg(QString::fromUtf16(t.field)).arg(*length - t.added),
@@ -148,20 +150,23 @@ std::optional<Refusal> limitBox(const ConfigForm& form)
     return std::nullopt;
 }
 
-// The columns the window writes, with their values; the passwords in their
-// stored form.
-db::DbResult<> columnValues(const ConfigForm& form, db::ColumnValues& values)
+// The columns the window writes, less those in `kept`, with their values;
+// the passwords in their stored form.
+db::DbResult<> columnValues(const ConfigForm& form, const QStringList& kept, db::ColumnValues& values)
 {
-    const std::optional<Decimal> number = leadingWhole(form.FTP_Porta);
-    if (!number) {
-        const RaisedError mismatch = RaisedError::typeMismatch();
-        return db::DbError{mismatch.number(), mismatch.description()};
+    if (!kept.contains(u"FTP_Porta"_s)) {
+        const std::optional<Decimal> number = leadingWhole(form.FTP_Porta);
+        if (!number) {
+            const RaisedError mismatch = RaisedError::typeMismatch();
+            return db::DbError{mismatch.number(), mismatch.description()};
+        }
+        const std::optional<qint64> port = wholeNumber(*number);
+        if (!port)
+            return columns::checkSmallint(u"FTP_Porta"_s, std::numeric_limits<qint64>::max());
+        if (db::DbResult<> e = columns::checkSmallint(u"FTP_Porta"_s, *port); !e.ok())
+            return e;
+        values.append({u"FTP_Porta"_s, QVariant::fromValue<qint16>(static_cast<qint16>(*port))});
     }
-    const std::optional<qint64> port = wholeNumber(*number);
-    if (!port)
-        return columns::checkSmallint(u"FTP_Porta"_s, std::numeric_limits<qint64>::max());
-    if (db::DbResult<> e = columns::checkSmallint(u"FTP_Porta"_s, *port); !e.ok())
-        return e;
 
     QString ftpPassword = form.FTP_Password;
     QString zipPassword = form.ZIP_Password;
@@ -179,12 +184,13 @@ db::DbResult<> columnValues(const ConfigForm& form, db::ColumnValues& values)
         {u"HoraFim"_s, notNull(form.HoraFim)},
     };
     for (const auto& [column, value] : texts) {
+        if (kept.contains(column))
+            continue;
         if (db::DbResult<> e = columns::checkFits(configColumns(), column, value); !e.ok())
             return e;
         values.append({column, value});
     }
     values.append({u"FTP_Passivo"_s, QVariant::fromValue<qint16>(form.FTP_Passivo ? 1 : 0)});
-    values.append({u"FTP_Porta"_s, QVariant::fromValue<qint16>(static_cast<qint16>(*port))});
     return {};
 }
 
@@ -246,7 +252,7 @@ SaveChecks checkForSave(const ConfigForm& form)
     SaveChecks checks;
     bool hasYear = false;
     if (!isBlank(form.DataControlo)) {
-        if (!dates::readDate(form.DataControlo)) {
+        if (!form.kept.contains(u"DataControlo"_s) && !dates::readDate(form.DataControlo)) {
             const RaisedError mismatch = RaisedError::typeMismatch();
             checks.failure = db::DbError{mismatch.number(), mismatch.description()};
             return checks;
@@ -280,7 +286,8 @@ SaveChecks checkForSave(const ConfigForm& form)
         checks.boxes.push_back(box(u"Não definiu a Hora Final!"_s, MsgIcon::Information));
         return checks;
     }
-    if (form.HoraIni == form.HoraFim) {
+    if (form.HoraIni == form.HoraFim
+        && !(form.kept.contains(u"HoraIni"_s) && form.kept.contains(u"HoraFim"_s))) {
         checks.boxes.push_back(
             box(u"A Hora Inicial / Final do Processo não podem ser iguais."_s, MsgIcon::Information));
         return checks;
@@ -297,7 +304,7 @@ SaveChecks checkForSave(const ConfigForm& form)
 db::DbResult<> saveConfig(db::Connection& connection, const ConfigForm& form)
 {
     db::ColumnValues values;
-    if (db::DbResult<> e = columnValues(form, values); !e.ok())
+    if (db::DbResult<> e = columnValues(form, form.kept, values); !e.ok())
         return e;
 
     db::Recordset rs = connection.select(kSelect);
@@ -306,6 +313,10 @@ db::DbResult<> saveConfig(db::Connection& connection, const ConfigForm& form)
     const QString table = QString::fromUtf16(kTable);
     if (rs.eof()) {
         rs.close();
+        // A new row takes every field, kept or not: the row shown went meanwhile.
+        values.clear();
+        if (db::DbResult<> e = columnValues(form, {}, values); !e.ok())
+            return e;
         values.append({u"DiasComparacao"_s, QVariant::fromValue(kDiasComparacao)});
         if (!connection.insertRow(table, values))
             return connection.lastError();

@@ -4,6 +4,7 @@
 #include "platform/db/DbResult.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -36,6 +37,10 @@ struct ConfigForm {
     QString DataControlo;  // "dd-mm-yyyy" or empty
     QString HoraIni;
     QString HoraFim;
+    // The columns whose stored value the window shows and the user did not
+    // type over: the save leaves them as they stand and checks none of them,
+    // as the service reads them already.
+    QStringList kept;
 };
 
 // The stored row as the window shows it. A column that holds Null (or a
@@ -84,7 +89,8 @@ ConfigDefaults configDefaults();
 // The checks of "&Gravar", in their order, the last of them what the
 // columns can hold (the port a whole number from 1 to 32767, or blank or 0 for
 // none, the texts their lengths). `failure` is an error box (a
-// control date that is no date) shown before any check. Otherwise `boxes`
+// control date that is no date) shown before any check. A kept column is
+// judged only for being blank; two kept hours may be equal. Otherwise `boxes`
 // are shown one after the other, and the save goes on only when `proceed`
 // (the last box, when it stops the save, is the one that says why).
 // `refusedColumn` names the column whose value that box refused, so the
@@ -98,11 +104,11 @@ struct SaveChecks {
 
 [[nodiscard]] SaveChecks checkForSave(const ConfigForm& form);
 
-// Writes the window's columns into the first row, or adds a row (with
-// DiasComparacao 4) when the table is empty; a DiasComparacao of Null or 0
-// becomes 4. Texts and numbers that do not fit their columns, and a port
-// that is no whole number (13), are refused before any statement, so the
-// stored row stays as it was.
+// Writes the window's columns into the first row, the kept ones left as they
+// stand, or adds a row (with DiasComparacao 4) of every column when the table
+// is empty; a DiasComparacao of Null or 0 becomes 4. Texts and numbers that
+// do not fit their columns, and a port that is no whole number (13), are
+// refused before any statement, so the stored row stays as it was.
 db::DbResult<> saveConfig(db::Connection& connection, const ConfigForm& form);
 
 // Removes every row.

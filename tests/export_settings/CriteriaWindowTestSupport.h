@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CriteriaTestSupport.h"
+#include "DialogScript.h"
 #include "MdiWindowTestSupport.h"
 #include "platform/ui/DialogSeam.h"
 #include "toolkit/ListViewModel.h"
@@ -12,7 +13,6 @@
 #include <QDialog>
 #include <QMenu>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -36,31 +36,11 @@ protected:
         model.setData(model.index(r, 0), checked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
     }
 
-    enum class SaveBy { Click, AccessKey };
+    using SaveBy = test::SaveBy;
 
-    // Clicks "&Gravar" (or presses Alt+G where the focus is) and answers
-    // "Confirma a Gravação?" with its button `answer` (1 "&Sim", 2 "&Não",
-    // 0 closes the box); returns how many confirmations were asked.
     static int save(const QWidget* window, int answer, SaveBy by = SaveBy::Click)
     {
-        ScopedDialogHandler handler([answer](QDialog& box) {
-            EXPECT_EQ(box.findChild<QWidget*>(QStringLiteral("lblMensagem"))->property("text").toString(),
-                      QStringLiteral("Confirma a Gravação?"));
-            if (answer > 0)
-                ui::arrayMember<QPushButton>(box, QStringLiteral("cmdOpcao"), answer)->click();
-            return box.result();
-        });
-        auto* cmdValidar = control<QPushButton>(window, QStringLiteral("cmdValidar"));
-        if (by == SaveBy::Click) {
-            QTest::mouseClick(cmdValidar, Qt::LeftButton);
-            return handler.calls();
-        }
-        // The access key's click comes after a short press animation; the
-        // save has run when the spy, connected after it, hears the click.
-        QSignalSpy clicked(cmdValidar, &QAbstractButton::clicked);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() == 1; })) << "Alt+G clicked no Gravar";
-        return handler.calls();
+        return pressGravar(*window, answer, by);
     }
 
     // A QMenu's exec blocks: answer the check popup from inside its loop by

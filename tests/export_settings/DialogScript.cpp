@@ -2,7 +2,10 @@
 
 #include "toolkit/ui/ControlArray.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +33,31 @@ DialogScript::Step pressOption(int index)
             button->click();
         return box.result();
     };
+}
+
+int pressGravar(const QWidget& window, int answer, SaveBy by)
+{
+    ScopedDialogHandler handler([answer](QDialog& box) {
+        EXPECT_EQ(box.findChild<QWidget*>(u"lblMensagem"_s)->property("text").toString(), u"Confirma a Gravação?"_s);
+        if (answer > 0)
+            ui::arrayMember<QPushButton>(box, u"cmdOpcao"_s, answer)->click();
+        return box.result();
+    });
+    auto* cmdValidar = window.findChild<QPushButton*>(u"cmdValidar"_s);
+    if (!cmdValidar) {
+        ADD_FAILURE() << "no cmdValidar in " << window.objectName().toStdString();
+        return 0;
+    }
+    if (by == SaveBy::Click) {
+        QTest::mouseClick(cmdValidar, Qt::LeftButton);
+        return handler.calls();
+    }
+    // The access key's click comes after a short press animation; the save
+    // has run when the spy, connected after it, hears the click.
+    QSignalSpy clicked(cmdValidar, &QAbstractButton::clicked);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() == 1; })) << "Alt+G clicked no Gravar";
+    return handler.calls();
 }
 
 } // namespace lv::test

@@ -29,4 +29,12 @@ private:
 // A step that presses button `index` of frmMsgBox (1 "&Sim", 2 "&Não", 0 "&Cancelar").
 DialogScript::Step pressOption(int index);
 
+enum class SaveBy { Click, AccessKey };
+
+// Clicks the window's "&Gravar" (cmdValidar), or presses Alt+G where the
+// focus is, and answers "Confirma a Gravação?" with its button `answer`
+// (1 "&Sim", 2 "&Não", 0 closes the box); returns how many confirmations
+// were asked.
+int pressGravar(const QWidget& window, int answer, SaveBy by);
+
 } // namespace lv::test

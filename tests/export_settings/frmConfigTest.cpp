@@ -349,6 +349,126 @@ TEST_F(frmConfigTest, LettersTypedInThePortAreRefusedByTheSaveBlankAndZeroAreNoP
     }
 }
 
+// A stored text the user did not type is saved as it stands, whether the
+// focus rests in its box or in another one and whether "&Gravar" is clicked
+// or Alt+G pressed. The same text typed is the user's: rewritten or refused
+// by the box's rules.
+TEST_F(frmConfigTest, AStoredValueTheUserDidNotTypeIsSavedAsItStandsAndATypedOneIsChecked)
+{
+    using lv::test::SaveBy;
+    const QString notDated = u"Não definiu a Data de Controlo.\r\n"
+                             u"Note que poderão ser solicitados dados referente a datas anteriores\r\n"
+                             u"e não coincidirem com os dados já exportados."_s;
+    const QStringList columns = {u"FTP_Servidor"_s,     u"FTP_Login"_s,    u"FTP_Porta"_s, u"Pais"_s,
+                                 u"CodigoFonteDados"_s, u"DataControlo"_s, u"HoraIni"_s,   u"HoraFim"_s};
+    const QStringList valid = {u"srv"_s, u"user"_s,       u"21"_s,    u"pt"_s,
+                               u"F"_s,   u"2024-01-15"_s, u"05:00"_s, u"18:00"_s};
+    const struct {
+        QString column;
+        QString stored;
+        QString retyped;            // saved once the same text is typed; null: refused
+        std::vector<QString> says;  // the boxes the typed text brings
+        // The questions asked then: a refused date leaves its box blank, and
+        // the save asks, answered "&Não".
+        int asked;
+    } cases[] = {
+        {u"HoraIni"_s, u"8:00"_s, u"08:00"_s, {kRestart}, 1},
+        {u"HoraFim"_s, u"25:00"_s, u"00:00"_s, {kRestart}, 1},
+        {u"HoraFim"_s, u"05:00"_s, QString(), {u"A Hora Inicial / Final do Processo não podem ser iguais."_s}, 0},
+        {u"DataControlo"_s, u"15/01/2024"_s, u"2024-01-15"_s, {kRestart}, 1},
+        {u"DataControlo"_s, u"2024-02-30"_s, QString(), {u"Data Inválida!"_s, notDated}, 1},
+        {u"FTP_Porta"_s, u"-21"_s, QString(), {kPortLimit}, 0},
+    };
+    const QString select = u"Select "_s + columns.join(u',') + u" from LUMIVART_Config"_s;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE((c.column + u' ' + c.stored).toStdString());
+        const qsizetype at = columns.indexOf(c.column);
+        QStringList before = valid;
+        before[at] = c.stored;
+        const auto storeBefore = [&] {
+            run(u"Delete from LUMIVART_Config"_s);
+            QVariantList values;
+            for (const QString& value : before)
+                values.append(value);
+            run(u"insert into LUMIVART_Config ("_s + columns.join(u',')
+                    + u",DiasComparacao) values (?,?,?,?,?,?,?,?,4)"_s,
+                values);
+        };
+        QStringList otherLogin = before;
+        otherLogin[1] = u"other"_s;
+        const QString name = u"txt"_s + c.column;
+
+        const struct {
+            bool resting;  // the focus rests in the box, else in the login typed
+            SaveBy by;
+        } ways[] = {
+            {true, SaveBy::AccessKey}, {true, SaveBy::Click}, {false, i % 2 == 0 ? SaveBy::AccessKey : SaveBy::Click}};
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(way.resting ? "resting, " : "elsewhere, ")
+                         + (way.by == SaveBy::Click ? "Gravar" : "Alt+G"));
+            storeBefore();
+            open();
+            QLineEdit* login = box(u"txtFTP_Login"_s);
+            QLineEdit* kept = box(name);
+            const QString shown = kept->text();
+            login->setFocus();
+            login->selectAll();
+            QTest::keyClicks(login, u"other"_s);
+            if (way.resting)
+                QTest::mouseClick(kept, Qt::LeftButton);
+            ASSERT_EQ(QApplication::focusWidget(), way.resting ? kept : login);
+            sink.clear();
+            EXPECT_EQ(lv::test::pressGravar(*window, 1, way.by), 1);
+            EXPECT_EQ(sink.texts(), std::vector<QString>{kRestart});
+            EXPECT_EQ(rows(select), QList<QStringList>{otherLogin});
+            EXPECT_EQ(kept->text(), shown);
+        }
+
+        const SaveBy by = i % 2 == 0 ? SaveBy::Click : SaveBy::AccessKey;
+        SCOPED_TRACE(by == SaveBy::Click ? "typed, Gravar" : "typed, Alt+G");
+        storeBefore();
+        open();
+        QLineEdit* typed = box(name);
+        typed->setFocus();
+        typed->selectAll();
+        QTest::keyClick(typed, Qt::Key_Delete);
+        QTest::keyClicks(typed, c.stored);
+        sink.clear();
+        EXPECT_EQ(lv::test::pressGravar(*window, c.retyped.isNull() ? 2 : 1, by), c.asked);
+        EXPECT_EQ(sink.texts(), c.says);
+        QStringList after = before;
+        if (!c.retyped.isNull())
+            after[at] = c.retyped;
+        EXPECT_EQ(rows(select), QList<QStringList>{after});
+    }
+}
+
+// Only the embedded server holds a text longer than its column; its box
+// shows what it can. A save that typed none of them leaves each as it stands.
+TEST_F(frmConfigTest, StoredTextsLongerThanTheirColumnsAreSavedAsTheyStand)
+{
+    run(u"insert into LUMIVART_Config (FTP_Servidor,FTP_Login,FTP_Password,FTP_Porta,ZIP_Password,Pais,"
+        u"CodigoFonteDados,DataControlo,HoraIni,HoraFim,DiasComparacao) "
+        u"values ('srv','user',?,21,?,'PRT',?,'2024-01-15','08:00:00','18:00',4)"_s,
+        {scrambled(QString(128, u'f')), scrambled(QString(130, u'z')), QString(60, u'F')});
+    const QString select = u"Select FTP_Password,ZIP_Password,Pais,CodigoFonteDados,HoraIni from LUMIVART_Config"_s;
+    const QList<QStringList> before = rows(select);
+    open();
+    QLineEdit* login = box(u"txtFTP_Login"_s);
+    login->setFocus();
+    login->selectAll();
+    QTest::keyClicks(login, u"other"_s);
+    {
+        lv::test::DialogScript confirm{lv::test::pressOption(1)};
+        click(u"cmdValidar"_s);
+        EXPECT_EQ(confirm.remaining(), 0);
+    }
+    EXPECT_EQ(sink.texts(), std::vector<QString>{kRestart});
+    EXPECT_EQ(rows(select), before);
+    EXPECT_EQ(rows(u"Select FTP_Login from LUMIVART_Config"_s), QList<QStringList>{{u"other"_s}});
+}
+
 TEST_F(frmConfigTest, ShortBoxesShowTheirLongestTextWholeAndPasswordsAreStars)
 {
     open();

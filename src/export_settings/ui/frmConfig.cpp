@@ -18,10 +18,8 @@
 #include "toolkit/ui/frmCalendario.h"
 #include "toolkit/ui/frmMsgBox.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,7 +55,8 @@ frmConfig::frmConfig(QWidget* parent)
       m_frame(*this, kSize,
               Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowCloseButtonHint,
-              lv::ui::ChildWindowFrame::Option::FlagsWhileHidden | lv::ui::ChildWindowFrame::Option::FixedSize)
+              lv::ui::ChildWindowFrame::Option::FlagsWhileHidden | lv::ui::ChildWindowFrame::Option::FixedSize),
+      m_boxes(*this, [this](QLineEdit& box) { lv::ui::runAction(kSaveFailure, [this, &box] { leaveBox(box); }); })
 {
     setObjectName(u"frmConfig"_s);
     setWindowTitle(u"Configurações Gerais"_s);
@@ -181,8 +180,10 @@ void frmConfig::buildControls()
     buildButtons();
     lv::ui::addFrameTemplates(*this);
 
-    for (QLineEdit* box : {txtDataControlo, txtFTP_Porta, txtHoraIni, txtHoraFim})
-        box->installEventFilter(this);
+    for (QLineEdit* box : {txtFTP_Servidor, txtFTP_Login, txtFTP_Password, txtFTP_PathRead, txtFTP_PathWrite,
+                           txtFTP_Porta, txtZIP_Password, txtPais, txtCodigoFonteDados, txtDataControlo, txtHoraIni,
+                           txtHoraFim})
+        m_boxes.watch(*box);
     imgCalendar->installEventFilter(this);
 }
 
@@ -251,8 +252,10 @@ void frmConfig::showStored(const lv::config::StoredConfig& row)
         {txtHoraIni, &row.HoraIni},             {txtHoraFim, &row.HoraFim},
     };
     for (const auto& [box, value] : boxes) {
-        if (*value)
+        if (*value) {
             box->setText(**value);
+            m_storedTexts.insert(box, box->text());
+        }
     }
     if (row.FTP_Passivo)
         chkFTP_Passivo->setChecked(*row.FTP_Passivo);
@@ -276,6 +279,10 @@ lv::config::ConfigForm frmConfig::form() const
     f.DataControlo = txtDataControlo->text();
     f.HoraIni = txtHoraIni->text();
     f.HoraFim = txtHoraFim->text();
+    for (const auto& [box, shown] : m_storedTexts.asKeyValueRange()) {
+        if (!m_boxes.typedIn(*box) && box->text() == shown)
+            f.kept.append(box->objectName().mid(3));
+    }
     return f;
 }
 
@@ -285,7 +292,7 @@ void frmConfig::cmdValidar_Click()
         return;
     const QScopedValueRollback busy(m_busy, true);
     lv::ui::runAction(kSaveFailure, [this] {
-        normaliseFocusedBox();
+        m_boxes.leaveTyped();
         const lv::config::ConfigForm typed = form();
         const lv::config::SaveChecks checks = lv::config::checkForSave(typed);
         if (checks.failure) {
@@ -364,31 +371,21 @@ void frmConfig::imgCalendar_Click()
 {
     txtDataControlo->setFocus();
     const QString chosen = frmCalendario::Calendario(txtDataControlo->text(), objectName());
+    if (chosen != txtDataControlo->text())
+        m_boxes.setTyped(*txtDataControlo);
     txtDataControlo->setText(chosen);
     txtDataControlo->setFocus();
 }
 
 void frmConfig::leaveBox(QLineEdit& box)
 {
-    if (m_leaving)
-        return;
-    const QScopedValueRollback leaving(m_leaving, true);
     if (&box == txtDataControlo) {
         box.setText(lv::gPelkToolkit().Formata_Texto_Data(box));
     } else if (&box == txtFTP_Porta) {
         box.setText(lv::config::portText(box.text()));
-    } else {
+    } else if (&box == txtHoraIni || &box == txtHoraFim) {
         QString typed = box.text();
         box.setText(lv::gPelkToolkit().FormataHora(typed, false));
-    }
-}
-
-void frmConfig::normaliseFocusedBox()
-{
-    QWidget* focused = QApplication::focusWidget();
-    for (QLineEdit* box : {txtDataControlo, txtFTP_Porta, txtHoraIni, txtHoraFim}) {
-        if (focused == box)
-            leaveBox(*box);
     }
 }
 
@@ -421,15 +418,9 @@ bool frmConfig::eventFilter(QObject* watched, QEvent* event)
             lv::ui::runAction(u"Calendário"_s, [this] { imgCalendar_Click(); });
         return false;
     }
-    if (event->type() == QEvent::FocusOut) {
-        // Another window taking the activation (a box, the date picker) is
-        // not the user leaving the field.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        auto* box = qobject_cast<QLineEdit*>(watched);
-        if (box && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            lv::ui::runAction(kSaveFailure, [this, box] { leaveBox(*box); });
-        return false;
-    }
+    // Another window taking the activation (a box, the date picker) is not
+    // the user leaving the field, nor is a press on "&Gravar".
+    m_boxes.filterEvent(watched, *event, *cmdValidar);
     if (watched == &m_frame.frame()
         && (event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange))
         applyResizeRule();

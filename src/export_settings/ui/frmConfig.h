@@ -1,7 +1,9 @@
 #pragma once
 
 #include "toolkit/ui/ChildWindowFrame.h"
+#include "toolkit/ui/TypedBoxes.h"
 
+#include <QHash>
 #include <QWidget>
 
 class QCheckBox;
@@ -55,8 +57,6 @@ private:
     void cmdFechar_Click();
     void imgCalendar_Click();
     void leaveBox(QLineEdit& box);
-    // A mnemonic or a click on a button leaves the box without a focus-out.
-    void normaliseFocusedBox();
 
     void adoptFrame();
     void applyResizeRule();
@@ -85,7 +85,10 @@ private:
     int m_labels = 0;
     int m_lines = 0;
     lv::ui::ChildWindowFrame m_frame;
+    lv::ui::TypedBoxes m_boxes;
+    // The text each box showed of a stored value: while the user neither
+    // typed in it nor left it changed, the save leaves that value as it stands.
+    QHash<const QLineEdit*, QString> m_storedTexts;
     bool m_resizing = false;
-    bool m_leaving = false;
     bool m_busy = false;
 };

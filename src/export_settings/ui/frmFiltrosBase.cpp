@@ -16,14 +16,11 @@
 #include "toolkit/ui/TwipGeometry.h"
 #include "toolkit/ui/frmMsgBox.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
@@ -64,7 +61,8 @@ frmFiltrosBase::frmFiltrosBase(QWidget* parent, const QString& name, const QStri
       m_table(table),
       m_bodyWidth(size.width - kFrameMargins),
       // No control box: the editor closes through "&Fechar".
-      m_frame(*this, size, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+      m_frame(*this, size, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_boxes(*this, [this](QLineEdit& box) { normaliseBox(box); })
 {
     setObjectName(name);
     setWindowTitle(caption);
@@ -262,13 +260,7 @@ void frmFiltrosBase::cmdValidar_Click()
 
 void frmFiltrosBase::save()
 {
-    // An access key leaves the focus in the box, and a press on "&Gravar"
-    // takes it without the box's rule (eventFilter): what was typed takes its
-    // form now, and a box the user did not type in keeps its text.
-    for (QLineEdit* box : m_boxes) {
-        if (box->isModified())
-            leaveBox(*box);
-    }
+    m_boxes.leaveTyped();
     if (!checkBeforeSaving())
         return;
     if (frmMsgBox::Mensagem_int(u"Confirma a Gravação?"_s, 1, u"&Sim"_s, u"&Não"_s, false)
@@ -284,28 +276,17 @@ void frmFiltrosBase::save()
 
 void frmFiltrosBase::watchBox(QLineEdit& box)
 {
-    m_boxes.push_back(&box);
-    box.installEventFilter(this);
-    connect(&box, &QLineEdit::textEdited, this, [this, &box] { m_typed.insert(&box); });
+    m_boxes.watch(box);
 }
 
 bool frmFiltrosBase::typedIn(const QLineEdit& box) const
 {
-    return m_typed.contains(&box);
+    return m_boxes.typedIn(box);
 }
 
 void frmFiltrosBase::forgetTyping()
 {
-    m_typed.clear();
-}
-
-void frmFiltrosBase::leaveBox(QLineEdit& box)
-{
-    // The boxes a rule shows move the focus and would bring us back here.
-    if (m_normalising)
-        return;
-    const QScopedValueRollback normalising(m_normalising, true);
-    normaliseBox(box);
+    m_boxes.forget();
 }
 
 lv::db::DbResult<> frmFiltrosBase::writeSaved()
@@ -389,16 +370,7 @@ bool frmFiltrosBase::event(QEvent* event)
 bool frmFiltrosBase::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::FocusOut) {
-        const auto box = std::find(m_boxes.begin(), m_boxes.end(), watched);
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        // Not when another window (a box, a menu) takes the focus, nor a
-        // press on "&Gravar": the save takes the box as the access key does.
-        const bool pressedSave = reason == Qt::MouseFocusReason && QApplication::focusWidget() == cmdValidar;
-        if (box != m_boxes.end() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
-            && !pressedSave)
-            leaveBox(**box);
-    }
+    m_boxes.filterEvent(watched, *event, *cmdValidar);
     if ((type == QEvent::Resize || type == QEvent::Move)
         && std::find(m_pages.begin(), m_pages.end(), watched) != m_pages.end()) {
         layOutPages();

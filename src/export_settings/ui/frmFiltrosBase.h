@@ -3,10 +3,10 @@
 #include "export_settings/CriteriaRows.h"
 #include "platform/db/DbResult.h"
 #include "toolkit/ui/ChildWindowFrame.h"
+#include "toolkit/ui/TypedBoxes.h"
 
 #include <QList>
 #include <QRect>
-#include <QSet>
 #include <QWidget>
 
 #include <exception>
@@ -143,7 +143,6 @@ private:
     void cmdValidar_Click();
     void cmdFechar_Click();
     void save();
-    void leaveBox(QLineEdit& box);
     void layOut();
     void layOutPages();
     void popUpChecks(lv::ListView& list);
@@ -158,9 +157,7 @@ private:
     std::vector<CriteriaListView> m_lists;
     std::vector<PagePlace> m_places;
     lv::ui::ChildWindowFrame m_frame;
-    std::vector<QLineEdit*> m_boxes;
-    QSet<const QLineEdit*> m_typed;
+    lv::ui::TypedBoxes m_boxes;
     bool m_layingOut = false;
     bool m_saving = false;
-    bool m_normalising = false;
 };
