@@ -12,6 +12,8 @@
 #include "RecordingBar.h"
 #include "TdsListener.h"
 #include "TdsTables.h"
+#include "TimeBound.h"
+#include "UnfinishedCharacters.h"
 #include "platform/CodePage.h"
 #include "platform/RecordingMessageSink.h"
 #include "platform/db/Connection.h"
@@ -693,6 +695,62 @@ TEST_F(SqlServerTableCopy, LongTextsOfTheSourceAreCopiedWhole)
         ASSERT_TRUE(rs.moveNext());
         EXPECT_EQ(rs.value(0).toString(), u"curto"_s);
         EXPECT_FALSE(rs.moveNext());
+    }
+}
+
+// A value of the source that ends in an unfinished character is copied as
+// read, what is no character in an N value as U+FFFD; one the driver cannot
+// convert stops the copy with the program's words, and the source's
+// connection goes on. The driver said "more" at every call for such a value,
+// and the copy never answered.
+TEST_F(SqlServerTableCopy, AValueEndingInAnUnfinishedCharacterIsCopiedAsReadOrStopsTheCopy)
+{
+    using Type = TdsColumn::Type;
+    for (const lv::test::CharacterCell& c : lv::test::unfinishedCharacterCells()) {
+        SCOPED_TRACE(c.what);
+        const lv::test::TimeBound bound(c.what);
+        for (const QString& s :
+             {u"drop table if exists Notas"_s, u"create table Notas (Codigo varchar (10), Texto text)"_s})
+            ASSERT_TRUE(source.execute(lv::db::Sql(s, s))) << source.lastError().description.toStdString();
+        TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
+            if (names(r, u"TotReg"_s))
+                return rowCount(2);
+            if (names(r, u"from [Notas]"_s))
+                return lv::test::typedResult({{.name = u"Codigo"_s, .type = Type::Varchar, .width = 10}, c.column},
+                                             {{u"C1"_s, u"c"_s}, {u"C2"_s, c.sent}});
+            if (names(r, u"from Guarda"_s))
+                return lv::test::typedResult({{.name = u"Codigo"_s, .type = Type::Varchar, .width = 10}},
+                                             {{u"G1"_s}});
+            return std::nullopt;
+        });
+        lv::db::Connection company;
+        ASSERT_TRUE(company.open(onListener(listener), u"demo"_s)) << company.lastError().description.toStdString();
+        RecordingBar bar;
+        try {
+            const bool copied =
+                lv::PelkErp().Transfere_Tabelas(u"Notas"_s, {u" order by Codigo"_s, {}}, company, source, bar);
+            EXPECT_TRUE(c.read.has_value()) << "the copy was reported as done: " << copied;
+        } catch (const lv::RaisedError& e) {
+            EXPECT_FALSE(c.read.has_value()) << e.what();
+            EXPECT_EQ(e.description(), u"O valor da coluna Texto não pôde ser lido."_s);
+        }
+        lv::db::Recordset next = company.select(lv::db::Sql(u"select Codigo from Guarda"_s));
+        ASSERT_FALSE(next.eof()) << next.error().description.toStdString();
+        EXPECT_EQ(next.text(u"Codigo"_s), u"G1"_s);
+        next.close();
+        company.close();
+        listener.stop();
+
+        const QString read = u"select Codigo, Texto from Notas order by Codigo"_s;
+        lv::db::Recordset rs = source.select(lv::db::Sql(read, read));
+        ASSERT_FALSE(rs.eof()) << "the row before it did not arrive";
+        EXPECT_EQ(rs.text(u"Texto"_s), u"c"_s);
+        const bool second = rs.moveNext();
+        EXPECT_EQ(second, c.read.has_value());
+        if (second && c.read) {
+            EXPECT_EQ(rs.text(u"Codigo"_s), u"C2"_s);
+            EXPECT_TRUE(lv::test::sameText(rs.text(u"Texto"_s), *c.read));
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "CriteriaWindowTestSupport.h"
 #include "FullWidthClients.h"
 #include "TdsTables.h"
+#include "TimeBound.h"
 #include "platform/MousePointer.h"
 #include "platform/db/Connection.h"
 #include "toolkit/SessionState.h"
@@ -12,9 +13,18 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
+
+using lv::test::TdsColumn;
+using lv::test::TdsListener;
+using lv::test::TdsRequest;
+using lv::test::TdsResult;
+using lv::test::TdsRow;
+using Type = TdsColumn::Type;
 
 class ClassificationWindow : public lv::test::CriteriaWindows {
 protected:
@@ -63,6 +73,63 @@ protected:
     static void actualizar(const QWidget* window)
     {
         QTest::mouseClick(control<QPushButton>(window, u"cmdActualizar"_s), Qt::LeftButton);
+    }
+
+    // The window lists each client (code and name) whole, with no box and
+    // "&Gravar" on; it is closed after.
+    void listsWhole(QWidget* window, const QList<std::pair<QString, QString>>& named)
+    {
+        EXPECT_TRUE(sink.empty()) << sink.last().text.toStdString();
+        for (const auto& [code, name] : named) {
+            SCOPED_TRACE(code.toStdString());
+            const int row = lv::test::rowOf(clients(window), code);
+            ASSERT_GE(row, 0);
+            EXPECT_TRUE(lv::test::sameText(clients(window).text(row, 1), name));
+        }
+        EXPECT_TRUE(control<QPushButton>(window, u"cmdValidar"_s)->isEnabled());
+        window->parentWidget()->close();
+    }
+
+    // The session as after a login to a company on SQL Server whose clients'
+    // names (code and name) are in a column of 100 of this type; the
+    // classifications table is empty.
+    std::unique_ptr<TdsListener> companyOnSqlServer(Type nameType, const QList<std::pair<QString, QString>>& named)
+    {
+        QList<TdsRow> rows;
+        for (const auto& [code, name] : named)
+            rows << TdsRow{code, name, u""_s, u" "_s};
+        const QList<TdsColumn> classifications = {{.name = u"NumRegisto"_s, .type = Type::Numeric},
+                                                  {.name = u"Codigo"_s, .type = Type::Varchar, .width = 20},
+                                                  {.name = u"TipoCli"_s, .type = Type::Varchar, .width = 20},
+                                                  {.name = u"TipoMov"_s, .type = Type::Text},
+                                                  {.name = u"Per"_s, .type = Type::Money}};
+        auto listener = std::make_unique<TdsListener>([=](const TdsRequest& r) -> std::optional<TdsResult> {
+            if (r.statement.contains(u"from Clientes"_s))
+                return lv::test::typedResult({{.name = u"Codigo"_s, .type = Type::Varchar, .width = 10},
+                                              {.name = u"Descricao"_s, .type = nameType, .width = 100},
+                                              {.name = u"MVazio"_s, .type = Type::Varchar, .width = 1},
+                                              {.name = u"VVazio"_s, .type = Type::Varchar, .width = 1}},
+                                             rows);
+            if (r.statement.contains(u"from TabTipoMov"_s))
+                return lv::test::typedResult({{.name = u"Codigo"_s, .type = Type::Varchar, .width = 10},
+                                              {.name = u"Descricao"_s, .type = Type::Varchar, .width = 50},
+                                              {.name = u"Modulo"_s, .type = Type::Varchar, .width = 2},
+                                              {.name = u"AfectaStk"_s, .type = Type::Varchar, .width = 1},
+                                              {.name = u"MVazio"_s, .type = Type::Varchar, .width = 1}},
+                                             {{u"FT"_s, u"Factura"_s, u"FC"_s, u"S"_s, u""_s}});
+            if (lv::test::asksForColumns(r))
+                return lv::test::catalogueAnswer(classifications);
+            if (r.statement.contains(u"LUMIVART_ClientesPer"_s))
+                return lv::test::rowsAnswer(r, classifications, {});
+            return std::nullopt;
+        });
+        gConnLocal().close();
+        Sessao().gstrServidor = lv::test::listenerServer(*listener);
+        EXPECT_TRUE(gConnLocal().open({lv::test::listenerServer(*listener), u"Mestrano0001"_s, Sessao().gstrLogin,
+                                       lv::db::Authentication::Sql, 5, 5},
+                                      Sessao().gstrPassword))
+            << gConnLocal().lastError().description.toStdString();
+        return listener;
     }
 
     static QStringList checkedOption(const QWidget* window)
@@ -123,67 +190,38 @@ TEST_F(ClassificationWindow, OpensWithTheSavedClassificationsAndShowsTheSelected
 // a box told of the failure and "&Gravar" was off.
 TEST_F(ClassificationWindow, AClientWhoseNameFillsItsColumnIsListedWholeOnBothBackEnds)
 {
-    using lv::test::TdsColumn;
-    using lv::test::TdsRequest;
-    using lv::test::TdsResult;
-    using Type = TdsColumn::Type;
     const QString name = u"Associação Farmacêutica de São Brás — Conceição, Gonçalves, Simões, Araújo, Brandão & "
                          u"Magalhães Lda."_s;
     ASSERT_EQ(name.size(), 100);
-    const auto shows = [&](const QWidget* window) {
-        EXPECT_TRUE(sink.empty()) << sink.last().text.toStdString();
-        const int row = lv::test::rowOf(clients(window), u"000001"_s);
-        ASSERT_GE(row, 0);
-        EXPECT_TRUE(lv::test::sameText(clients(window).text(row, 1), name));
-        EXPECT_EQ(clients(window).text(lv::test::rowOf(clients(window), u"000002"_s), 1), u"Conceição"_s);
-        EXPECT_TRUE(control<QPushButton>(window, u"cmdValidar"_s)->isEnabled());
-        window->parentWidget()->close();
-    };
+    const QList<std::pair<QString, QString>> named = {{u"000001"_s, name}, {u"000002"_s, u"Conceição"_s}};
     {
         SCOPED_TRACE("embedded");
-        run(u"update Clientes set Descricao=? where Codigo=?"_s, {name, u"000001"_s});
-        run(u"update Clientes set Descricao=? where Codigo=?"_s, {u"Conceição"_s, u"000002"_s});
-        shows(open<frmClientes>());
+        for (const auto& [code, text] : named)
+            run(u"update Clientes set Descricao=? where Codigo=?"_s, {text, code});
+        listsWhole(open<frmClientes>(), named);
     }
     {
         SCOPED_TRACE("SQL Server");
-        const QList<TdsColumn> classifications = {{.name = u"NumRegisto"_s, .type = Type::Numeric},
-                                                  {.name = u"Codigo"_s, .type = Type::Varchar, .width = 20},
-                                                  {.name = u"TipoCli"_s, .type = Type::Varchar, .width = 20},
-                                                  {.name = u"TipoMov"_s, .type = Type::Text},
-                                                  {.name = u"Per"_s, .type = Type::Money}};
-        lv::test::TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
-            if (r.statement.contains(u"from Clientes"_s))
-                return lv::test::typedResult({{.name = u"Codigo"_s, .type = Type::Varchar, .width = 10},
-                                              {.name = u"Descricao"_s, .type = Type::Varchar, .width = 100},
-                                              {.name = u"MVazio"_s, .type = Type::Varchar, .width = 1},
-                                              {.name = u"VVazio"_s, .type = Type::Varchar, .width = 1}},
-                                             {{u"000001"_s, name, u""_s, u" "_s},
-                                              {u"000002"_s, u"Conceição"_s, u""_s, u" "_s}});
-            if (r.statement.contains(u"from TabTipoMov"_s))
-                return lv::test::typedResult({{.name = u"Codigo"_s, .type = Type::Varchar, .width = 10},
-                                              {.name = u"Descricao"_s, .type = Type::Varchar, .width = 50},
-                                              {.name = u"Modulo"_s, .type = Type::Varchar, .width = 2},
-                                              {.name = u"AfectaStk"_s, .type = Type::Varchar, .width = 1},
-                                              {.name = u"MVazio"_s, .type = Type::Varchar, .width = 1}},
-                                             {{u"FT"_s, u"Factura"_s, u"FC"_s, u"S"_s, u""_s}});
-            if (lv::test::asksForColumns(r))
-                return lv::test::catalogueAnswer(classifications);
-            if (r.statement.contains(u"LUMIVART_ClientesPer"_s))
-                return lv::test::rowsAnswer(r, classifications, {});
-            return std::nullopt;
-        });
-        // The session as after a login to a company on SQL Server.
+        const auto listener = companyOnSqlServer(Type::Varchar, named);
+        listsWhole(open<frmClientes>(), named);
         gConnLocal().close();
-        Sessao().gstrServidor = lv::test::listenerServer(listener);
-        ASSERT_TRUE(gConnLocal().open({lv::test::listenerServer(listener), u"Mestrano0001"_s, Sessao().gstrLogin,
-                                       lv::db::Authentication::Sql, 5, 5},
-                                      Sessao().gstrPassword))
-            << gConnLocal().lastError().description.toStdString();
-        shows(open<frmClientes>());
-        gConnLocal().close();
-        listener.stop();
+        listener->stop();
     }
+}
+
+// A client whose name ends in an unfinished character (an emoji cut to its
+// nvarchar column by another program) is listed with U+FFFD for it, with no
+// box and "&Gravar" on. The driver said "more" at every call for such a name:
+// the window never opened.
+TEST_F(ClassificationWindow, AClientWhoseNameEndsInAnUnfinishedCharacterIsListedOnSqlServer)
+{
+    const lv::test::TimeBound bound("the client window of a name ending in a high surrogate");
+    const auto listener = companyOnSqlServer(
+        Type::NVarchar, {{u"000001"_s, u"Ana "_s + QChar(0xD83D)}, {u"000002"_s, u"Conceição"_s}});
+    listsWhole(open<frmClientes>(),
+               {{u"000001"_s, u"Ana "_s + QChar(QChar::ReplacementCharacter)}, {u"000002"_s, u"Conceição"_s}});
+    gConnLocal().close();
+    listener->stop();
 }
 
 TEST_F(ClassificationWindow, APharmacyAndAWholesalerAreSavedExactlyAndLogged)

@@ -34,6 +34,13 @@ constexpr quint16 kExecuteSql = 10;
 constexpr quint16 kPrepExec = 13;
 // Latin1_General, case-blind, code page 1252.
 const QByteArray kCollation = QByteArray::fromHex("0904d00034");
+// Japanese_CI_AS: by its locale 0x411, code page 932.
+const QByteArray kJapaneseCollation = QByteArray::fromHex("1104d00000");
+
+const QByteArray& collationOf(const TdsColumn& column)
+{
+    return column.codePage == 932 ? kJapaneseCollation : kCollation;
+}
 
 // Little-endian writers for the token stream.
 void u8(QByteArray& out, quint8 v) { out.append(char(v)); }
@@ -308,14 +315,14 @@ void typedColumn(QByteArray& out, const TdsColumn& column)
         u8(out, binary ? 0xA5 : wide ? (fixed ? 0xEF : 0xE7) : fixed ? 0xAF : 0xA7);
         u16(out, max ? 0xFFFF : column.bytes());
         if (!binary)
-            out += kCollation;
+            out += collationOf(column);
         break;
     }
     case Type::Text: case Type::NText: case Type::Image:
         u8(out, column.type == Type::Text ? 0x23 : column.type == Type::NText ? 0x63 : 0x22);
         u32(out, 0x7FFFFFFF);
         if (column.type != Type::Image)
-            out += kCollation;
+            out += collationOf(column);
         // The table the value lives in: one part, its name.
         u8(out, 1);
         u16(out, quint16(4));

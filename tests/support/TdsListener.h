@@ -71,6 +71,10 @@ struct TdsColumn {
     quint8 precision = 18;
     quint8 scale = 0;
     quint16 width = 8000;
+    // A character column's collation, by its code page: 1252 (Latin1_General,
+    // the company databases') or 932 (Japanese, double-byte), whose values are
+    // given as their bytes.
+    quint16 codePage = 1252;
 
     // The N kinds take two bytes a character.
     bool wide() const { return type == Type::NVarchar || type == Type::NChar; }
@@ -80,10 +84,10 @@ struct TdsColumn {
 };
 
 // A row of such a result: one value per column, an invalid QVariant for Null.
-// Texts are QStrings (sent in code page 1252, or UTF-16 for the N types),
-// binaries QByteArrays, whole numbers and bits numbers or bools, a numeric,
-// decimal or money a number or a text such as "-12.50", a float or real a
-// double, a datetime a QDateTime.
+// Texts are QStrings (sent in code page 1252, or UTF-16 for the N types) or
+// their bytes as stored, binaries QByteArrays, whole numbers and bits numbers
+// or bools, a numeric, decimal or money a number or a text such as "-12.50",
+// a float or real a double, a datetime a QDateTime.
 using TdsRow = QList<QVariant>;
 
 // A result of one row (more when told) whose first column is a varchar of

@@ -8,6 +8,8 @@
 #include "FullWidthClients.h"
 #include "NumericLocaleScope.h"
 #include "TdsListener.h"
+#include "TimeBound.h"
+#include "UnfinishedCharacters.h"
 
 #include <gtest/gtest.h>
 
@@ -348,6 +350,56 @@ TEST(RecordsetOnSqlServer, ColumnsFilledToTheirWidthsReadWholeThroughEveryAccess
         for (const TdsRow& row : table.rows)
             ASSERT_TRUE(conn.execute(Sql(insert, insert), row)) << conn.lastError().description.toStdString();
         readAll(conn);
+    }
+}
+
+// A value that ends in an unfinished character ends its read: an N value is
+// read whole as UTF-16 (what is no character there becomes U+FFFD); a code
+// page's value the driver cannot convert fails its cell in the program's
+// words. Either way the row reads on and the connection's next statement
+// works. Converted to UTF-8, such a value made the driver say "more" at every
+// call: the read never ended, taking about a gigabyte a second.
+TEST(RecordsetOnSqlServer, AValueEndingInAnUnfinishedCharacterEndsItsRead)
+{
+    using Type = TdsColumn::Type;
+    const QList<lv::test::CharacterCell> cells = lv::test::unfinishedCharacterCells();
+    TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
+        if (r.statement == u"select Codigo from Guarda"_s)
+            return lv::test::typedResult({{.name = u"Codigo"_s, .type = Type::Varchar, .width = 10}}, {{u"G1"_s}});
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            if (r.statement == u"select * from Caso%1"_s.arg(i))
+                return lv::test::typedResult(
+                    {cells.at(i).column, {.name = u"Codigo"_s, .type = Type::Varchar, .width = 10}},
+                    {{cells.at(i).sent, u"C1"_s}});
+        }
+        return std::nullopt;
+    });
+    Connection conn;
+    ASSERT_TRUE(openOn(conn, listener));
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        const lv::test::CharacterCell& c = cells.at(i);
+        SCOPED_TRACE(c.what);
+        const lv::test::TimeBound bound(c.what);
+        {
+            Recordset rs = conn.select(Sql(u"select * from Caso%1"_s.arg(i)));
+            ASSERT_FALSE(rs.eof()) << rs.error().description.toStdString();
+            if (c.read) {
+                EXPECT_TRUE(lv::test::sameText(rs.text(u"Texto"_s), *c.read));
+                EXPECT_FALSE(rs.isNull(u"Texto"_s));
+                EXPECT_FALSE(rs.failed()) << rs.error().description.toStdString();
+            } else {
+                EXPECT_FALSE(rs.value(u"Texto"_s).isValid());
+                EXPECT_TRUE(rs.failed());
+                EXPECT_EQ(rs.error().description, u"O valor da coluna Texto não pôde ser lido."_s);
+            }
+            EXPECT_EQ(rs.text(u"Codigo"_s), u"C1"_s);
+            EXPECT_FALSE(rs.moveNext());
+        }
+        Recordset next = conn.select(Sql(u"select Codigo from Guarda"_s));
+        ASSERT_FALSE(next.eof()) << next.error().description.toStdString();
+        EXPECT_EQ(next.text(u"Codigo"_s), u"G1"_s);
+        EXPECT_FALSE(next.moveNext());
+        EXPECT_FALSE(next.failed()) << next.error().description.toStdString();
     }
 }
 
