@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QFile;
 class QSqlQuery;
@@ -231,6 +232,11 @@ private:
     // embedded server prepared once and kept while the connection is open,
     // refused as a statement is (callOnHandle); on SQL Server as execute.
     bool executeKept(const Sql& sql);
+    // The same for a statement with values (a small store), run through the
+    // driver as execute() runs it, so its checks, its values and its errors
+    // are those of any statement; SQLite parses it again itself only when the
+    // schema changes.
+    bool executeKept(const Sql& sql, const QVariantList& params, int* rowsAffected = nullptr);
     // Prepares and runs a statement; null (the error kept) when it failed.
     std::unique_ptr<QSqlQuery> executed(const Sql& sql, const QVariantList& params);
     bool openEmbedded(const QString& password);
@@ -303,6 +309,8 @@ private:
     // statements open.
     std::unique_ptr<SqliteKeyedCopies> m_keyedCopies;
     std::unique_ptr<SqliteKeptStatements> m_keptStatements;
+    // Those executeKept keeps with values, by their text, the newest last.
+    std::vector<std::pair<QString, Statement>> m_keptWithValues;
     // The embedded server's folder, and master as the grants were last read.
     QString m_folder;
     embedded::MasterWatch m_masterWatch;

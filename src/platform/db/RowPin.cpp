@@ -176,7 +176,7 @@ DbResult<void> Connection::storeByRowId(const RowColumn& field, const QVariant& 
     const auto update = [&](const QString& rowId) {
         QVariantList params{value, field.table, rowId};
         params += field.conditionParams;
-        return execute(dialect::firstRowUpdate(field.table, field.column, rowId, where), params, &changed);
+        return executeKept(dialect::firstRowUpdate(field.table, field.column, rowId, where), params, &changed);
     };
     // Almost no table has a column of its own named _rowid_, and the update
     // writes nothing in one that has: the catalogue is asked only when it

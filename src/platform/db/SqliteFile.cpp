@@ -98,8 +98,13 @@ int SqliteActivity::onTrace(unsigned kind, void* self, void* statement, void* te
     }
     // A trigger's statements are reported as comments: they belong to the statement that fired them.
     const char* sql = static_cast<const char*>(text);
-    if (kind == SQLITE_TRACE_STMT && !(sql && sql[0] == '-' && sql[1] == '-'))
+    if (kind == SQLITE_TRACE_STMT && !(sql && sql[0] == '-' && sql[1] == '-')) {
         ++activity->m_statements;
+        // SQLite counts a run once it is under way: a statement with none
+        // yet was parsed for this one.
+        if (sqlite3_stmt_status(static_cast<sqlite3_stmt*>(statement), SQLITE_STMTSTATUS_RUN, 0) == 0)
+            ++activity->m_parsed;
+    }
     return 0;
 }
 

@@ -68,6 +68,9 @@ public:
     SqliteActivity& operator=(const SqliteActivity&) = delete;
 
     qint64 statements() const { return m_statements; }
+    // Those of them that SQLite parsed for the run: a statement kept prepared
+    // counts at its first run only.
+    qint64 parsed() const { return m_parsed; }
     qint64 commits() const { return m_commits; }
     qint64 fullScanSteps() const { return m_fullScanSteps; }
     qint64 automaticIndexes() const { return m_automaticIndexes; }
@@ -78,6 +81,7 @@ private:
 
     ::sqlite3* m_db = nullptr;
     qint64 m_statements = 0;
+    qint64 m_parsed = 0;
     qint64 m_commits = 0;
     qint64 m_fullScanSteps = 0;
     qint64 m_automaticIndexes = 0;
