@@ -29,6 +29,7 @@ class SqliteCommandTimeout;
 class SqliteKeyedCopies;
 class SqliteKeptStatements;
 namespace detail {
+struct InPlaceRow;
 struct ResultLink;
 }
 
@@ -282,11 +283,14 @@ private:
     // storeInFirstRow on the embedded server: one update that pins the row by
     // its row id and writes it (dialect::firstRowUpdate).
     DbResult<void> storeByRowId(const RowColumn& field, const QVariant& value);
+    // The embedded server: the first row the condition gives, by row id, for
+    // a value read in place, pinned by the one select that reads the value's
+    // type and length (dialect::firstRowInPlace).
+    DbResult<detail::InPlaceRow> pinInPlace(const RowColumn& field);
     // Writes one value into the column of a row pinned by firstRowOf in the
     // caller's job.
     DbResult<void> storeInRow(const RowColumn& pinned, const QVariant& value);
     DbResult<void> storeEmbeddedInChunks(QFile& file, const RowColumn& field, LongKind kind);
-    // field: a row pinned by firstRowOf.
     DbResult<void> readEmbeddedInChunks(const RowColumn& field, LongKind kind, qint32 fieldSize,
                                         const QString& fileName);
 

@@ -2,6 +2,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlResult>
 #include <QSqlDriver>
 #include <QUrl>
 
@@ -56,6 +57,18 @@ bool inAutocommit(const QSqlDatabase& db)
 {
     sqlite3* handle = sqliteHandleOf(db);
     return !handle || sqlite3_get_autocommit(handle) != 0;
+}
+
+SqliteColumnOrigin sqliteColumnOrigin(const QSqlQuery& query, int column)
+{
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return {};
+    sqlite3_stmt* stmt = *static_cast<sqlite3_stmt* const*>(handle.constData());
+    if (!stmt)
+        return {};
+    return {QString::fromUtf8(sqlite3_column_database_name(stmt, column)),
+            QString::fromUtf8(sqlite3_column_origin_name(stmt, column))};
 }
 
 SqliteActivity::SqliteActivity(const QSqlDatabase& db) : m_db(sqliteHandleOf(db))

@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+class QSqlQuery;
+
 struct sqlite3;
 struct sqlite3_blob;
 struct sqlite3_stmt;
@@ -54,6 +56,16 @@ bool fileHasMoved(const QSqlDatabase& db);
 
 // True when an open connection is not inside a transaction.
 bool inAutocommit(const QSqlDatabase& db);
+
+// Where a column of a select run on SQLite comes from, as SQLite resolved its
+// name: the schema it found the table in ("main", "temp") and the table's
+// column ("rowid" for a row id that no column of the table names). Empty for
+// an expression, or a query that is not SQLite's.
+struct SqliteColumnOrigin {
+    QString schema;
+    QString column;
+};
+SqliteColumnOrigin sqliteColumnOrigin(const QSqlQuery& query, int column);
 
 // Counts, while it lives, the statements that an open connection runs, the
 // transactions it commits (autocommitted statements included), the rows its
