@@ -1,21 +1,33 @@
-// A small store (a short text into one row of a small table) on the embedded
-// server, in a company of 100 tables and in one of 5,000, timed in the same
-// iteration: its cost must not grow with the number of tables. Beside it, on
-// the company of 100 tables, the statements such a store used to send, bare
-// through QSqlQuery: the row id of the first row the condition gives, then the
-// update by it (and for a file, the column's kind before them).
-// Counters: us_100 and us_5000 (µs per store), ratio_5000_100, bare_us,
-// vs_bare (a store at 100 tables / the bare statements) and
-// statements_per_store (counted once, outside the timing).
+// A small store (a short text into one row of a small table) and a small read
+// in place (that text into a file) on the embedded server, in a company of 100
+// tables and in one of 5,000, timed in the same iteration: their cost must not
+// grow with the number of tables. Each in autocommit and inside a transaction
+// (in_transaction). Beside them, on the company of 100 tables, the statements
+// they used to send, bare through QSqlQuery: for a store the row id of the
+// first row the condition gives, then the update by it (and for a file, the
+// column's kind before them); for a read the column's kind, the row id's name
+// read from the table list, the row id, the value's type and length, then the
+// value read in place.
+// Counters: us_100 and us_5000 (µs per job), ratio_5000_100, bare_us,
+// vs_bare (a job at 100 tables / the bare statements), the same in the
+// thread's CPU time (cpu_us_100, cpu_us_5000, cpu_bare_us, cpu_vs_bare: a
+// read's file is synced to disk, which the wall time mostly is), and
+// statements_per_job and parsed_per_job (counted once, outside the timing,
+// after a first job).
 #include "BenchSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedServer.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqliteFile.h"
 
+#include "platform/CodePage.h"
+
 #include <QCoreApplication>
 #include <QFile>
+#include <QSaveFile>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -23,6 +35,9 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -57,6 +72,7 @@ public:
 
     lv::db::Connection& company(std::size_t i) { return *m_companies[i]; }
     QString textFile() const { return m_dir.filePath(u"curto.txt"_s); }
+    QString readFile() const { return m_dir.filePath(u"lido.txt"_s); }
 
 private:
     StoreCompanies()
@@ -154,50 +170,117 @@ bool bareFileStore(lv::db::Connection& c, const QString& file)
     return bareStore(c);
 }
 
-template <class Store, class Bare>
-void timeStores(benchmark::State& state, Store store, Bare bare)
+// The first row of a bare statement's answer; none when it failed or gave none.
+std::optional<QSqlRecord> bareRow(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(db);
+    if (!bareStatement(q, sql, values) || !q.next())
+        return std::nullopt;
+    return q.record();
+}
+
+// The read in place as it was sent before: the column's kind, the row id's
+// name, the row id of the first row the condition gives, the value's type and
+// length by it, then the value read in place into a file that replaces the old.
+bool bareReadInPlace(lv::db::Connection& c, const QString& file)
+{
+    const QSqlDatabase db = c.database();
+    const QString& table = kStoredRow.table;
+    const QString& column = kStoredRow.column;
+    if (!bareRow(db, u"select type, 0 from pragma_table_info(?) where name=? collate nocase"_s, {table, column})
+        || !bareRow(db,
+                    u"select t.wr, c.name from (select wr from pragma_table_list(?) order by schema='temp' desc "
+                    u"limit 1) t left join pragma_table_info(?) c on lower(c.name) in ('rowid','oid','_rowid_')"_s,
+                    {table, table}))
+        return false;
+    const std::optional<QSqlRecord> pin =
+        bareRow(db, u"select rowid from [Ficheiros] where Nome=? order by rowid limit 1"_s, kStoredRow.conditionParams);
+    if (!pin)
+        return false;
+    const qint64 rowid = pin->value(0).toLongLong();
+    if (!bareRow(db, u"select typeof([Texto]), length([Texto]) from [Ficheiros] where rowid=?"_s, {rowid}))
+        return false;
+    lv::db::SqliteBlob blob(db, u"main"_s, table, column, rowid, false);
+    QSaveFile out(file);
+    if (!blob.error().isEmpty() || !out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    QStringDecoder utf8(QStringConverter::Utf8);
+    for (qint64 offset = 0; offset < blob.size();) {
+        const QByteArray piece = blob.read(offset, lv::db::kBlobChunk);
+        const QByteArray bytes = lv::codepage::toBytes(utf8.decode(piece));
+        if (piece.isEmpty() || out.write(bytes) != bytes.size())
+            return false;
+        offset += piece.size();
+    }
+    return out.commit();
+}
+
+// Runs each job in autocommit, or with every company inside a transaction
+// while the benchmark runs (range 0: 0 or 1).
+template <class Job, class Bare>
+void timeJobs(benchmark::State& state, Job job, Bare bare)
 {
     StoreCompanies& companies = StoreCompanies::get();
-    std::array<double, kTableCounts.size()> storeSeconds{};
-    double bareSeconds = 0;
-    double statements = 0;
-    {
-        const lv::db::SqliteActivity counted(companies.company(0).database());
-        if (!store(companies.company(0))) {
-            state.SkipWithError(qPrintable(companies.company(0).lastError().description));
-            return;
-        }
-        statements = double(counted.statements());
+    const bool inTransaction = state.range(0) != 0;
+    for (std::size_t i = 0; i < kTableCounts.size() && inTransaction; ++i) {
+        if (!companies.company(i).beginTransaction())
+            fail("begin", companies.company(i).lastError().description);
     }
+    // Wall and CPU seconds of the jobs at each table count, and of the bare statements.
+    std::array<std::array<double, 2>, kTableCounts.size() + 1> seconds{};
+    const auto timed = [&](std::size_t slot, auto&& run) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = lv::bench::threadCpuSeconds();
+        const bool ran = run();
+        seconds[slot][1] += lv::bench::threadCpuSeconds() - cpuStart;
+        seconds[slot][0] += secondsSince(start);
+        return ran;
+    };
+    constexpr std::size_t kBare = kTableCounts.size();
+    double statements = 0;
+    double parsed = 0;
+    bool done = job(companies.company(0));
+    if (done) {
+        const lv::db::SqliteActivity counted(companies.company(0).database());
+        done = job(companies.company(0));
+        statements = double(counted.statements());
+        parsed = double(counted.parsed());
+    }
+    if (!done)
+        state.SkipWithError(qPrintable(companies.company(0).lastError().description));
     for (auto _ : state) {
-        bool stored = true;
-        for (std::size_t i = 0; i < kTableCounts.size() && stored; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            stored = store(companies.company(i));
-            storeSeconds[i] += secondsSince(start);
-            if (!stored)
+        if (!done)
+            break;
+        for (std::size_t i = 0; i < kTableCounts.size() && done; ++i) {
+            done = timed(i, [&] { return job(companies.company(i)); });
+            if (!done)
                 state.SkipWithError(qPrintable(companies.company(i).lastError().description));
         }
-        const auto start = std::chrono::steady_clock::now();
-        const bool bareStored = stored && bare(companies.company(0));
-        bareSeconds += secondsSince(start);
-        if (stored && !bareStored)
+        const bool bareDone = done && timed(kBare, [&] { return bare(companies.company(0)); });
+        if (done && !bareDone)
             state.SkipWithError("the bare statements failed");
-        if (!bareStored)
-            break;
+        done = bareDone;
+    }
+    for (std::size_t i = 0; i < kTableCounts.size() && inTransaction; ++i) {
+        if (!companies.company(i).commit())
+            fail("commit", companies.company(i).lastError().description);
     }
     const auto n = static_cast<double>(state.iterations());
-    state.counters["us_100"] = storeSeconds[0] / n * 1e6;
-    state.counters["us_5000"] = storeSeconds[1] / n * 1e6;
-    state.counters["ratio_5000_100"] = storeSeconds[1] / storeSeconds[0];
-    state.counters["bare_us"] = bareSeconds / n * 1e6;
-    state.counters["vs_bare"] = storeSeconds[0] / bareSeconds;
-    state.counters["statements_per_store"] = statements;
+    for (const auto& [clock, kind] : {std::pair{"", 0}, std::pair{"cpu_", 1}}) {
+        const std::string prefix = clock;
+        state.counters[prefix + "us_100"] = seconds[0][kind] / n * 1e6;
+        state.counters[prefix + "us_5000"] = seconds[1][kind] / n * 1e6;
+        state.counters[prefix + "bare_us"] = seconds[kBare][kind] / n * 1e6;
+        state.counters[prefix + "vs_bare"] = seconds[0][kind] / seconds[kBare][kind];
+    }
+    state.counters["ratio_5000_100"] = seconds[1][0] / seconds[0][0];
+    state.counters["statements_per_job"] = statements;
+    state.counters["parsed_per_job"] = parsed;
 }
 
 void BM_SmallStore(benchmark::State& state)
 {
-    timeStores(
+    timeJobs(
         state, [](lv::db::Connection& c) { return c.storeInFirstRow(kStoredRow, kShortText).ok(); },
         [](lv::db::Connection& c) { return bareStore(c); });
 }
@@ -205,12 +288,21 @@ void BM_SmallStore(benchmark::State& state)
 void BM_SmallFileStore(benchmark::State& state)
 {
     const QString file = StoreCompanies::get().textFile();
-    timeStores(
+    timeJobs(
         state, [&](lv::db::Connection& c) { return c.fileToBlob(file, kStoredRow).ok(); },
         [&](lv::db::Connection& c) { return bareFileStore(c, file); });
 }
 
+void BM_SmallReadInPlace(benchmark::State& state)
+{
+    const QString file = StoreCompanies::get().readFile();
+    timeJobs(
+        state, [&](lv::db::Connection& c) { return c.blobToFile(kStoredRow, file).ok(); },
+        [&](lv::db::Connection& c) { return bareReadInPlace(c, file); });
+}
+
 } // namespace
 
-BENCHMARK(BM_SmallStore)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SmallFileStore)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SmallStore)->ArgName("in_transaction")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SmallFileStore)->ArgName("in_transaction")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SmallReadInPlace)->ArgName("in_transaction")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

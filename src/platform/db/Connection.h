@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QFile;
 class QSqlQuery;
@@ -28,6 +29,7 @@ class SqliteCommandTimeout;
 class SqliteKeyedCopies;
 class SqliteKeptStatements;
 namespace detail {
+struct InPlaceRow;
 struct ResultLink;
 }
 
@@ -231,6 +233,11 @@ private:
     // embedded server prepared once and kept while the connection is open,
     // refused as a statement is (callOnHandle); on SQL Server as execute.
     bool executeKept(const Sql& sql);
+    // The same for a statement with values (a small store), run through the
+    // driver as execute() runs it, so its checks, its values and its errors
+    // are those of any statement; SQLite parses it again itself only when the
+    // schema changes.
+    bool executeKept(const Sql& sql, const QVariantList& params, int* rowsAffected = nullptr);
     // Prepares and runs a statement; null (the error kept) when it failed.
     std::unique_ptr<QSqlQuery> executed(const Sql& sql, const QVariantList& params);
     bool openEmbedded(const QString& password);
@@ -276,11 +283,14 @@ private:
     // storeInFirstRow on the embedded server: one update that pins the row by
     // its row id and writes it (dialect::firstRowUpdate).
     DbResult<void> storeByRowId(const RowColumn& field, const QVariant& value);
+    // The embedded server: the first row the condition gives, by row id, for
+    // a value read in place, pinned by the one select that reads the value's
+    // type and length (dialect::firstRowInPlace).
+    DbResult<detail::InPlaceRow> pinInPlace(const RowColumn& field);
     // Writes one value into the column of a row pinned by firstRowOf in the
     // caller's job.
     DbResult<void> storeInRow(const RowColumn& pinned, const QVariant& value);
     DbResult<void> storeEmbeddedInChunks(QFile& file, const RowColumn& field, LongKind kind);
-    // field: a row pinned by firstRowOf.
     DbResult<void> readEmbeddedInChunks(const RowColumn& field, LongKind kind, qint32 fieldSize,
                                         const QString& fileName);
 
@@ -303,6 +313,8 @@ private:
     // statements open.
     std::unique_ptr<SqliteKeyedCopies> m_keyedCopies;
     std::unique_ptr<SqliteKeptStatements> m_keptStatements;
+    // Those executeKept keeps with values, by their text, the newest last.
+    std::vector<std::pair<QString, Statement>> m_keptWithValues;
     // The embedded server's folder, and master as the grants were last read.
     QString m_folder;
     embedded::MasterWatch m_masterWatch;

@@ -437,6 +437,13 @@ Sql firstRowUpdate(const QString& table, const QString& column, const QString& r
                            + rowIdName + u"=("_s + pin + u")"_s};
 }
 
+Sql firstRowInPlace(const QString& table, const QString& column, const QString& rowIdName, const QString& where)
+{
+    const QString c = quoteName(column).embedded;
+    return {QString(), u"select "_s + rowIdName + u", typeof("_s + c + u"), length("_s + c + u") from "_s
+                           + quoteName(table).embedded + where + u" order by "_s + rowIdName + u" limit 1"_s};
+}
+
 Sql rowKeys(const QString& table, const QStringList& keyColumns)
 {
     const Sql t = quoteName(table);

@@ -163,6 +163,11 @@ Sql firstRowKey(const QString& table, const QStringList& keyColumns, const QStri
 // name, the condition's values. No SQL Server text: a store there pins its
 // row first, held (firstRowKey).
 Sql firstRowUpdate(const QString& table, const QString& column, const QString& rowIdName, const QString& where);
+// The embedded server: the first row a condition (" where ..." or empty)
+// gives, pinned by its row id under the name given as firstRowKey pins it,
+// with the type and length of one of its columns: a value read in place. The
+// condition's values are bound in order. No SQL Server text.
+Sql firstRowInPlace(const QString& table, const QString& column, const QString& rowIdName, const QString& where);
 // "select <key> from T", the keys of the rows a condition appended to it
 // gives: the named key columns on SQL Server; on the embedded server the row
 // id under the one name given, as for firstRowKey.

@@ -271,13 +271,13 @@ DbResult<void> Connection::blobToFile(const RowColumn& field, const QString& fil
         return kind.error();
     if (*kind == LongKind::Other)
         return wrongKind(field);
+    // Read in place, its row pinned by the read itself.
+    if (m_backend == Backend::Embedded && (fieldSize == -1 || fieldSize > threshold))
+        return readEmbeddedInChunks(field, *kind, fieldSize, fileName);
     const DbResult<RowColumn> row = detail::pinnedRow(firstRowOf(field));
     if (!row.ok())
         return row.error();
     const RowColumn& pinned = *row;
-
-    if (m_backend == Backend::Embedded && (fieldSize == -1 || fieldSize > threshold))
-        return readEmbeddedInChunks(pinned, *kind, fieldSize, fileName);
 
     // SQL Server sends every kind as bytes; the embedded server a text as text.
     const bool asBytes = m_backend == Backend::SqlServer || *kind == LongKind::Binary;
@@ -477,25 +477,11 @@ DbResult<void> Connection::readEmbeddedInChunks(const RowColumn& field, LongKind
     // SQLite would load the whole value for every chunk taken from it: the
     // bytes are read in place instead. Text is held as UTF-8 and decoded as it
     // comes, a character split between two pieces included.
-    const qint64 rowid = detail::pinnedRowId(field);
-    const DbResult<QString> schema = detail::schemaOf(*this, field.table);
-    if (!schema.ok())
-        return schema.error();
-    bool null = false;
-    qint64 storedLength = 0;  // bytes of a blob, characters of a text
-    {
-        Recordset rs = select(Sql(u"select typeof("_s, u"select typeof("_s) + dialect::quoteName(field.column)
-                                  + Sql(u"), length("_s, u"), length("_s) + dialect::quoteName(field.column)
-                                  + Sql(u") from "_s, u") from "_s) + dialect::quoteName(field.table)
-                                  + detail::whereClause(field),
-                              field.conditionParams);
-        if (rs.failed() || !rs.isOpen())
-            return rs.error().isError() ? rs.error() : m_lastError;
-        if (rs.eof())
-            return detail::noRow();
-        null = rs.value(0).toString() == u"null"_s;
-        storedLength = rs.value(1).toLongLong();
-    }
+    const DbResult<detail::InPlaceRow> row = pinInPlace(field);
+    if (!row.ok())
+        return row.error();
+    const bool null = row->null;
+    const qint64 storedLength = row->length;  // bytes of a blob, characters of a text
     const DbError tooShort{-1, u"A coluna %1.%2 tem menos de %3 unidades."_s.arg(field.table, field.column)
                                    .arg(fieldSize)};
     if (null && fieldSize > 0)
@@ -511,7 +497,7 @@ DbResult<void> Connection::readEmbeddedInChunks(const RowColumn& field, LongKind
     // closed inside the call, before the connection asks whether the
     // transaction is still there.
     const DbError read = null ? DbError{} : callOnHandle([&] {
-        SqliteBlob blob(database(), *schema, field.table, field.column, rowid, false);
+        SqliteBlob blob(database(), row->schema, field.table, field.column, row->rowId, false);
         for (qint64 offset = 0;
              blob.error().isEmpty() && offset < blob.size() && (fieldSize == -1 || units < fieldSize);) {
             const QByteArray piece = blob.read(offset, kBlobChunk);

@@ -50,10 +50,20 @@ DbResult<QString> rowIdName(Connection& connection, const QString& table, const 
 
 // The embedded server: the schema of the table a plain name gives, as the
 // statements find it: a temp table hides main's of the same name, so its value
-// is the one read and written in place.
+// is the one written in place.
 DbResult<QString> schemaOf(Connection& connection, const QString& table);
 
 // ---- The row pin (RowPin.cpp) ----
+
+// The embedded server: the row a value is read in place from, and what it
+// holds.
+struct InPlaceRow {
+    qint64 rowId = 0;
+    // Where SQLite found the table: a temp table hides main's of the same name.
+    QString schema;
+    bool null = false;
+    qint64 length = 0;  // bytes of a blob, characters of a text
+};
 
 // No current row, numbered as it has always been reported.
 DbError noRow();

@@ -6,7 +6,11 @@
 #include "platform/db/JobTransaction.h"
 #include "platform/db/LongColumnInternals.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SqliteFile.h"
 
+#include <QSqlQuery>
+
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -176,7 +180,7 @@ DbResult<void> Connection::storeByRowId(const RowColumn& field, const QVariant& 
     const auto update = [&](const QString& rowId) {
         QVariantList params{value, field.table, rowId};
         params += field.conditionParams;
-        return execute(dialect::firstRowUpdate(field.table, field.column, rowId, where), params, &changed);
+        return executeKept(dialect::firstRowUpdate(field.table, field.column, rowId, where), params, &changed);
     };
     // Almost no table has a column of its own named _rowid_, and the update
     // writes nothing in one that has: the catalogue is asked only when it
@@ -202,6 +206,45 @@ DbResult<void> Connection::storeByRowId(const RowColumn& field, const QVariant& 
     if (!ran)
         return m_lastError;
     return detail::noRow();
+}
+
+DbResult<detail::InPlaceRow> Connection::pinInPlace(const RowColumn& field)
+{
+    if (!dialect::isPlainIdentifier(field.table) || !dialect::isPlainIdentifier(field.column))
+        return DbError{-1, u"Um nome de tabela ou de coluna não é um identificador simples."_s};
+    const QString where = detail::whereClause(field).embedded;
+    const auto pin = [&](const QString& rowId) {
+        return executed(dialect::firstRowInPlace(field.table, field.column, rowId, where), field.conditionParams);
+    };
+    // As for a small store, _rowid_ first. SQLite tells which table and
+    // column the name was found in: the catalogue is read only when the
+    // table's own column takes it, or the select failed (no row id at all).
+    const QString likely = u"_rowid_"_s;
+    std::unique_ptr<QSqlQuery> rows = pin(likely);
+    SqliteColumnOrigin origin = rows ? sqliteColumnOrigin(*rows, 0) : SqliteColumnOrigin{};
+    if (!rows || origin.column.compare(likely, Qt::CaseInsensitive) == 0) {
+        const bool failed = !rows;
+        if (failed && !takesStatements())
+            return m_lastError;
+        rows.reset();
+        DbResult<QString> rowId = DbError{};
+        keepingError([&] { rowId = detail::rowIdName(*this, field.table, likely); });
+        if (!rowId.ok()) {
+            fail(rowId.error());
+            return m_lastError;
+        }
+        // A free name: the select failed itself.
+        if (failed && *rowId == likely)
+            return m_lastError;
+        rows = pin(*rowId);
+        if (!rows)
+            return m_lastError;
+        origin = sqliteColumnOrigin(*rows, 0);
+    }
+    if (!rows->next())
+        return rows->lastError().isValid() ? fetchFailed(*rows) : detail::noRow();
+    return detail::InPlaceRow{rows->value(0).toLongLong(), origin.schema, rows->value(1).toString() == u"null"_s,
+                              rows->value(2).toLongLong()};
 }
 
 DbResult<void> Connection::storeInRow(const RowColumn& pinned, const QVariant& value)

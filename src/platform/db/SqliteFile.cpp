@@ -2,6 +2,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlResult>
 #include <QSqlDriver>
 #include <QUrl>
 
@@ -58,6 +59,18 @@ bool inAutocommit(const QSqlDatabase& db)
     return !handle || sqlite3_get_autocommit(handle) != 0;
 }
 
+SqliteColumnOrigin sqliteColumnOrigin(const QSqlQuery& query, int column)
+{
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return {};
+    sqlite3_stmt* stmt = *static_cast<sqlite3_stmt* const*>(handle.constData());
+    if (!stmt)
+        return {};
+    return {QString::fromUtf8(sqlite3_column_database_name(stmt, column)),
+            QString::fromUtf8(sqlite3_column_origin_name(stmt, column))};
+}
+
 SqliteActivity::SqliteActivity(const QSqlDatabase& db) : m_db(sqliteHandleOf(db))
 {
     if (!m_db)
@@ -98,8 +111,13 @@ int SqliteActivity::onTrace(unsigned kind, void* self, void* statement, void* te
     }
     // A trigger's statements are reported as comments: they belong to the statement that fired them.
     const char* sql = static_cast<const char*>(text);
-    if (kind == SQLITE_TRACE_STMT && !(sql && sql[0] == '-' && sql[1] == '-'))
+    if (kind == SQLITE_TRACE_STMT && !(sql && sql[0] == '-' && sql[1] == '-')) {
         ++activity->m_statements;
+        // SQLite counts a run once it is under way: a statement with none
+        // yet was parsed for this one.
+        if (sqlite3_stmt_status(static_cast<sqlite3_stmt*>(statement), SQLITE_STMTSTATUS_RUN, 0) == 0)
+            ++activity->m_parsed;
+    }
     return 0;
 }
 

@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+class QSqlQuery;
+
 struct sqlite3;
 struct sqlite3_blob;
 struct sqlite3_stmt;
@@ -55,6 +57,16 @@ bool fileHasMoved(const QSqlDatabase& db);
 // True when an open connection is not inside a transaction.
 bool inAutocommit(const QSqlDatabase& db);
 
+// Where a column of a select run on SQLite comes from, as SQLite resolved its
+// name: the schema it found the table in ("main", "temp") and the table's
+// column ("rowid" for a row id that no column of the table names). Empty for
+// an expression, or a query that is not SQLite's.
+struct SqliteColumnOrigin {
+    QString schema;
+    QString column;
+};
+SqliteColumnOrigin sqliteColumnOrigin(const QSqlQuery& query, int column);
+
 // Counts, while it lives, the statements that an open connection runs, the
 // transactions it commits (autocommitted statements included), the rows its
 // statements stepped through in full table scans and the automatic indexes
@@ -68,6 +80,9 @@ public:
     SqliteActivity& operator=(const SqliteActivity&) = delete;
 
     qint64 statements() const { return m_statements; }
+    // Those of them that SQLite parsed for the run: a statement kept prepared
+    // counts at its first run only.
+    qint64 parsed() const { return m_parsed; }
     qint64 commits() const { return m_commits; }
     qint64 fullScanSteps() const { return m_fullScanSteps; }
     qint64 automaticIndexes() const { return m_automaticIndexes; }
@@ -78,6 +93,7 @@ private:
 
     ::sqlite3* m_db = nullptr;
     qint64 m_statements = 0;
+    qint64 m_parsed = 0;
     qint64 m_commits = 0;
     qint64 m_fullScanSteps = 0;
     qint64 m_automaticIndexes = 0;

@@ -282,28 +282,52 @@ TEST_F(LongColumnTest, StoresAndTheReadAfterThemTakeOneRowOfAnIndexedTable)
 }
 
 // A small store is one update that pins its row itself (a file's store asks
-// the column's kind first): no transaction and no catalogue read of its own.
-TEST_F(LongColumnTest, ASmallStoreIsOneUpdateThatPinsItsRow)
+// the column's kind first), kept prepared: only the first store parses it. A
+// small read in place pins its row by the select that reads the value's type
+// and length, after the column's kind.
+TEST_F(LongColumnTest, ASmallStoreIsOneUpdateKeptPreparedAndASmallReadInPlaceTwoStatements)
 {
     const QString in = writeFile(u"in.txt"_s, "novo");
+    const QString out = dir.file(u"out.txt"_s);
     const struct {
         const char* what;
-        std::function<DbResult<void>()> store;
+        std::function<DbResult<void>()> job;
         qint64 statements;
+        qint64 parsedAgain;  // by the job run again
+        QByteArray file;     // read
     } cases[] = {
-        {"a value", [&] { return conn.storeInFirstRow(field(u"Texto"_s), u"novo"_s); }, 1},
-        {"a file", [&] { return conn.fileToBlob(in, field(u"Texto"_s)); }, 2},
+        {"a value stored", [&] { return conn.storeInFirstRow(field(u"Texto"_s), u"novo"_s); }, 1, 0, {}},
+        {"a file stored", [&] { return conn.fileToBlob(in, field(u"Texto"_s)); }, 2, 1, {}},
+        {"a value read in place", [&] { return conn.blobToFile(field(u"Texto"_s), out); }, 2, 2, "velho"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(conn.execute(u"update Ficheiros set Texto='velho' where NumRegisto=1"_s));
-        const SqliteActivity work(conn.database());
-        const DbResult<void> r = c.store();
-        ASSERT_TRUE(r.ok()) << r.error().description.toStdString();
-        EXPECT_EQ(work.statements(), c.statements);
-        EXPECT_EQ(stored(u"Texto"_s).toString(), u"novo"_s);
-        EXPECT_TRUE(stored(u"Texto"_s, 2).isNull());
+        for (int run = 1; run <= 2; ++run) {
+            ASSERT_TRUE(conn.execute(u"update Ficheiros set Texto='velho' where NumRegisto=1"_s));
+            const SqliteActivity work(conn.database());
+            const DbResult<void> r = c.job();
+            ASSERT_TRUE(r.ok()) << r.error().description.toStdString();
+            EXPECT_EQ(work.statements(), c.statements);
+            if (run == 2) {
+                EXPECT_EQ(work.parsed(), c.parsedAgain);
+            }
+            EXPECT_EQ(stored(u"Texto"_s).toString(), c.file.isEmpty() ? u"novo"_s : u"velho"_s);
+            EXPECT_TRUE(stored(u"Texto"_s, 2).isNull());
+            if (!c.file.isEmpty()) {
+                EXPECT_EQ(readFile(out), c.file);
+            }
+        }
     }
+    // Kept, the update is still that of the table the name gives: SQLite
+    // prepares it again once a temp table hides the company table.
+    ASSERT_TRUE(conn.execute(u"create temp table Ficheiros (NumRegisto integer primary key, Texto text)"_s));
+    ASSERT_TRUE(conn.execute(u"insert into temp.Ficheiros (NumRegisto, Texto) values (1, 'tempo')"_s));
+    ASSERT_TRUE(conn.execute(u"update main.Ficheiros set Texto='velho' where NumRegisto=1"_s));
+    const DbResult<void> r = conn.storeInFirstRow(field(u"Texto"_s), u"novo"_s);
+    ASSERT_TRUE(r.ok()) << r.error().description.toStdString();
+    EXPECT_EQ(stored(u"Texto"_s).toString(), u"novo"_s);
+    Recordset company = conn.select(u"select Texto from main.Ficheiros where NumRegisto=1"_s);
+    EXPECT_EQ(company.value(0).toString(), u"velho"_s);
 }
 
 // A table's own column named as SQLite's row id hides it under that name.
