@@ -51,6 +51,21 @@ bool names(const TdsRequest& r, const QString& text)
     return r.statement.contains(text, Qt::CaseInsensitive);
 }
 
+// Copies a table of the listener's company into the embedded company: the
+// error the copy raised, none when it answered True.
+std::optional<lv::RaisedError> copyToEmbedded(lv::db::Connection& company, lv::db::Connection& embedded,
+                                              const QString& table, const QString& order)
+{
+    RecordingBar bar;
+    try {
+        if (lv::PelkErp().Transfere_Tabelas(table, {order, {}}, company, embedded, bar))
+            return std::nullopt;
+        return lv::RaisedError(-1, u"the copy answered False"_s);
+    } catch (const lv::RaisedError& e) {
+        return e;
+    }
+}
+
 // A row copy's answer: the new row's identity, an int, Null when no row was
 // written (an INSTEAD OF trigger, say).
 TdsResult newRowNumber(const QVariant& identity)
@@ -625,14 +640,10 @@ TEST_F(SqlServerTableCopy, ASourceReadCutShortIsAnErrorNotTheEndOfTheRows)
         });
         lv::db::Connection company;
         ASSERT_TRUE(company.open(onListener(listener), u"demo"_s)) << company.lastError().description.toStdString();
-        RecordingBar bar;
-        try {
-            const bool copied =
-                lv::PelkErp().Transfere_Tabelas(u"Artigos"_s, {u" order by NumRegisto"_s, {}}, company, source, bar);
-            ADD_FAILURE() << "the copy was reported as done: " << copied;
-        } catch (const lv::RaisedError& e) {
-            EXPECT_TRUE(e.description().contains(c.error)) << e.what();
-        }
+        const std::optional<lv::RaisedError> failed =
+            copyToEmbedded(company, source, u"Artigos"_s, u" order by NumRegisto"_s);
+        ASSERT_TRUE(failed.has_value()) << "the copy was reported as done";
+        EXPECT_TRUE(failed->description().contains(c.error)) << failed->what();
         company.close();
         listener.stop();
         lv::db::Recordset rs =
@@ -670,13 +681,9 @@ TEST_F(SqlServerTableCopy, LongTextsOfTheSourceAreCopiedWhole)
         });
         lv::db::Connection company;
         ASSERT_TRUE(company.open(onListener(listener), u"demo"_s)) << company.lastError().description.toStdString();
-        RecordingBar bar;
-        try {
-            EXPECT_TRUE(
-                lv::PelkErp().Transfere_Tabelas(u"Notas"_s, {u" order by Codigo"_s, {}}, company, source, bar));
-        } catch (const lv::RaisedError& e) {
-            ADD_FAILURE() << e.what();
-        }
+        const std::optional<lv::RaisedError> failed =
+            copyToEmbedded(company, source, u"Notas"_s, u" order by Codigo"_s);
+        EXPECT_FALSE(failed.has_value()) << failed->what();
         company.close();
         listener.stop();
         QStringList selects;
@@ -725,14 +732,12 @@ TEST_F(SqlServerTableCopy, AValueEndingInAnUnfinishedCharacterIsCopiedAsReadOrSt
         });
         lv::db::Connection company;
         ASSERT_TRUE(company.open(onListener(listener), u"demo"_s)) << company.lastError().description.toStdString();
-        RecordingBar bar;
-        try {
-            const bool copied =
-                lv::PelkErp().Transfere_Tabelas(u"Notas"_s, {u" order by Codigo"_s, {}}, company, source, bar);
-            EXPECT_TRUE(c.read.has_value()) << "the copy was reported as done: " << copied;
-        } catch (const lv::RaisedError& e) {
-            EXPECT_FALSE(c.read.has_value()) << e.what();
-            EXPECT_EQ(e.description(), u"O valor da coluna Texto não pôde ser lido."_s);
+        const std::optional<lv::RaisedError> failed =
+            copyToEmbedded(company, source, u"Notas"_s, u" order by Codigo"_s);
+        EXPECT_EQ(failed.has_value(), !c.read.has_value())
+            << (failed ? failed->what() : "the copy was reported as done");
+        if (failed && !c.read) {
+            EXPECT_EQ(failed->description(), u"O valor da coluna Texto não pôde ser lido."_s);
         }
         lv::db::Recordset next = company.select(lv::db::Sql(u"select Codigo from Guarda"_s));
         ASSERT_FALSE(next.eof()) << next.error().description.toStdString();
