@@ -8,6 +8,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/SqliteFile.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <memory>
