@@ -170,7 +170,7 @@ void showStored(ListViewModel& clients, const QList<StoredClassification>& rows)
 {
     for (const StoredClassification& stored : rows) {
         for (int row = 0; row < clients.itemCount(); ++row) {
-            if (clients.text(row, kCodeColumn) != stored.codigo)
+            if (!columns::keptAs(ownColumns(), u"Codigo"_s, clients.text(row, kCodeColumn), stored.codigo))
                 continue;
             clients.setChecked(row, true);
             clients.setText(row, kKindColumn, stored.tipoCli);
@@ -220,18 +220,21 @@ QList<StoredClassification> rowsToStore(const ListViewModel& clients)
 db::DbResult<> rewriteClassifications(db::Connection& connection, const QList<StoredClassification>& rows)
 {
     // SQL Server refuses a text longer than its column; the embedded server
-    // would keep it.
-    for (const StoredClassification& row : rows) {
-        for (const auto& [column, value] : {std::pair{u"Codigo"_s, row.codigo}, {u"TipoCli"_s, row.tipoCli}}) {
-            if (db::DbResult<> fits = columns::checkFits(ownColumns(), column, value); !fits.ok()) {
+    // would keep it. Both take the text as SQL Server keeps it.
+    QList<StoredClassification> fitted = rows;
+    for (StoredClassification& row : fitted) {
+        for (const auto& [column, value] : {std::pair{u"Codigo"_s, &row.codigo}, {u"TipoCli"_s, &row.tipoCli}}) {
+            db::DbResult<QString> fits = columns::checkFits(ownColumns(), column, *value);
+            if (!fits.ok()) {
                 db::DbError refused = fits.error();
-                refused.description += u" (\""_s + value + u"\")"_s;
+                refused.description += u" (\""_s + *value + u"\")"_s;
                 return refused;
             }
+            *value = std::move(fits).value();
         }
     }
     return criteria::replaceRows(connection, kTableName, [&] {
-        for (const StoredClassification& row : rows) {
+        for (const StoredClassification& row : fitted) {
             if (!connection.insertRow(kTableName, {{u"Codigo"_s, orEmpty(row.codigo)},
                                                    {u"TipoCli"_s, orEmpty(row.tipoCli)},
                                                    {u"TipoMov"_s, orEmpty(row.tipoMov)},

@@ -186,9 +186,10 @@ db::DbResult<> columnValues(const ConfigForm& form, const QStringList& kept, db:
     for (const auto& [column, value] : texts) {
         if (kept.contains(column))
             continue;
-        if (db::DbResult<> e = columns::checkFits(configColumns(), column, value); !e.ok())
-            return e;
-        values.append({column, value});
+        db::DbResult<QString> fits = columns::checkFits(configColumns(), column, value);
+        if (!fits.ok())
+            return fits.error();
+        values.append({column, std::move(fits).value()});
     }
     values.append({u"FTP_Passivo"_s, QVariant::fromValue<qint16>(form.FTP_Passivo ? 1 : 0)});
     return {};

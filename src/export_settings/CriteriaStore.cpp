@@ -48,22 +48,24 @@ bool insert(db::Connection& connection, const CriteriaTable& table, const Criter
 
 } // namespace
 
-db::DbResult<> checkLengths(const CriteriaTable& table, const QList<CriterionRow>& rows)
+db::DbResult<QList<CriterionRow>> fitLengths(const CriteriaTable& table, QList<CriterionRow> rows)
 {
     const std::span<const session::OwnColumn> own = columnsOf(table);
-    for (const CriterionRow& row : rows) {
-        const std::pair<QString, const QString*> values[] = {
+    for (CriterionRow& row : rows) {
+        const std::pair<QString, QString*> values[] = {
             {u"Patamar"_s, &row.patamar}, {u"Conteudo"_s, &row.conteudo}, {u"Transaccao"_s, &row.transaccao}};
         for (const auto& [column, value] : values) {
-            if (const db::DbResult<> fits = columns::checkFits(own, column, *value); !fits.ok()) {
+            db::DbResult<QString> fits = columns::checkFits(own, column, *value);
+            if (!fits.ok()) {
                 // The user has to find the code that does not fit.
                 db::DbError refused = fits.error();
                 refused.description += u" (\""_s + *value + u"\")"_s;
                 return refused;
             }
+            *value = std::move(fits).value();
         }
     }
-    return {};
+    return rows;
 }
 
 db::DbResult<> replaceRows(db::Connection& connection, const QString& table, const std::function<bool()>& writeRows)
@@ -103,10 +105,11 @@ db::DbResult<> saveAndLog(const QString& logEvent, const std::function<db::DbRes
 
 db::DbResult<> rewriteTable(db::Connection& connection, const CriteriaTable& table, const QList<CriterionRow>& rows)
 {
-    if (db::DbResult<> refused = checkLengths(table, rows); !refused.ok())
-        return refused;
+    const db::DbResult<QList<CriterionRow>> fitted = fitLengths(table, rows);
+    if (!fitted.ok())
+        return fitted.error();
     return replaceRows(connection, table.name, [&] {
-        for (const CriterionRow& row : rows) {
+        for (const CriterionRow& row : *fitted) {
             if (!insert(connection, table, row))
                 return false;
         }
@@ -142,7 +145,8 @@ void checkStoredRows(ListViewModel& list, const QList<StoredRow>& rows, int tran
         if (stored.conteudoNull)
             continue;
         for (int row = 0; row < list.itemCount(); ++row) {
-            if (list.text(row, 0) != stored.conteudo)
+            // The three criteria tables keep Conteudo alike.
+            if (!columns::keptAs(columnsOf(produtosTable()), u"Conteudo"_s, list.text(row, 0), stored.conteudo))
                 continue;
             list.setChecked(row, true);
             if (transactionColumn >= 0)

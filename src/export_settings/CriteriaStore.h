@@ -20,9 +20,10 @@ class Connection;
 // Writing and reading the criteria tables.
 namespace lv::criteria {
 
-// The refusal SQL Server gives for a value longer than its column; the
-// embedded server stores any length, so rows are checked before writing.
-db::DbResult<> checkLengths(const CriteriaTable& table, const QList<CriterionRow>& rows);
+// The rows as SQL Server keeps them (blanks past a column's width cut), or
+// its refusal of a value longer than its column; the embedded server stores
+// any length, so rows are fitted before writing.
+db::DbResult<QList<CriterionRow>> fitLengths(const CriteriaTable& table, QList<CriterionRow> rows);
 
 // Empties `table` and runs `writeRows` in one transaction: after any failure
 // (writeRows answers false, the connection holding the error) the table

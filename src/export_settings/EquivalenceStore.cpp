@@ -90,11 +90,12 @@ db::DbResult<std::optional<QString>> readNationalCode(db::Connection& connection
 
 db::DbResult<> saveNationalCode(db::Connection& connection, const QString& codigoInterno, const QString& codigoNacional)
 {
-    const QString interno = notNull(codigoInterno);
-    const QString nacional = notNull(codigoNacional);
-    const std::pair<QString, QString> codes[] = {{u"CodigoInterno"_s, interno}, {u"CodigoNacional"_s, nacional}};
+    std::pair<QString, QString> codes[] = {{u"CodigoInterno"_s, notNull(codigoInterno)},
+                                           {u"CodigoNacional"_s, notNull(codigoNacional)}};
     if (db::DbResult<> fits = columns::checkFits(session::equivalenciasColumns(), codes); !fits.ok())
         return fits;
+    const QString& interno = codes[0].second;
+    const QString& nacional = codes[1].second;
 
     db::Recordset rs = connection.select(kSelectByCode, {interno});
     if (!rs.isOpen() || rs.failed())

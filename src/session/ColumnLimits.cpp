@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -25,23 +26,38 @@ std::optional<int> textLength(std::span<const session::OwnColumn> columns, QStri
     return std::nullopt;
 }
 
-db::DbResult<> checkFits(std::span<const session::OwnColumn> columns, const QString& column, const QString& value)
+db::DbResult<QString> checkFits(std::span<const session::OwnColumn> columns, const QString& column,
+                                const QString& value)
 {
     const std::optional<int> length = textLength(columns, column);
     if (!length || value.size() <= *length)
-        return {};
+        return value;
+    // A code read from a char(n) column comes padded with blanks.
+    const QStringView past = QStringView(value).mid(*length);
+    if (std::all_of(past.begin(), past.end(), [](QChar c) { return c == u' '; }))
+        return value.left(*length);
     return db::DbError{8152,
                        u"Os dados seriam truncados: %1 aceita no máximo %2 caracteres."_s.arg(column).arg(*length)};
 }
 
-db::DbResult<> checkFits(std::span<const session::OwnColumn> columns,
-                         std::span<const std::pair<QString, QString>> values)
+db::DbResult<> checkFits(std::span<const session::OwnColumn> columns, std::span<std::pair<QString, QString>> values)
 {
-    for (const auto& [column, value] : values) {
-        if (db::DbResult<> fits = checkFits(columns, column, value); !fits.ok())
-            return fits;
+    for (auto& [column, value] : values) {
+        db::DbResult<QString> fits = checkFits(columns, column, value);
+        if (!fits.ok())
+            return fits.error();
+        value = std::move(fits).value();
     }
     return {};
+}
+
+bool keptAs(std::span<const session::OwnColumn> columns, const QString& column, const QString& text,
+            const QString& stored)
+{
+    if (text == stored)
+        return true;
+    const db::DbResult<QString> kept = checkFits(columns, column, text);
+    return kept.ok() && *kept == stored;
 }
 
 db::DbResult<> checkSmallint(const QString& column, qint64 value)

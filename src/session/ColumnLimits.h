@@ -21,11 +21,20 @@ namespace lv::columns {
 // type or an unknown column.
 std::optional<int> textLength(std::span<const session::OwnColumn> columns, QStringView column);
 
-// Error 8152 when `value` is longer than its text column.
-db::DbResult<> checkFits(std::span<const session::OwnColumn> columns, const QString& column, const QString& value);
-// The same for the first of `values` (column and text) that is too long.
-db::DbResult<> checkFits(std::span<const session::OwnColumn> columns,
-                         std::span<const std::pair<QString, QString>> values);
+// The text SQL Server keeps of `value` in its text column: blanks past the
+// width are cut, as the server cuts them without a word; any other character
+// past it is error 8152. A value of another column comes back as it is.
+db::DbResult<QString> checkFits(std::span<const session::OwnColumn> columns, const QString& column,
+                                const QString& value);
+// The same for each of `values` (column and text), each text becoming what
+// is kept; the first that does not fit is the error.
+db::DbResult<> checkFits(std::span<const session::OwnColumn> columns, std::span<std::pair<QString, QString>> values);
+
+// Whether `stored` is what a save of `text` into the column keeps: the text
+// itself, or cut where only blanks passed the width (a code a char(n) column
+// gives padded).
+bool keptAs(std::span<const session::OwnColumn> columns, const QString& column, const QString& text,
+            const QString& stored);
 
 // Error 6 when `value` lies outside a smallint column's range.
 db::DbResult<> checkSmallint(const QString& column, qint64 value);

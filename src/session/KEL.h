@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace lv::db {
+class Connection;
+}
+
 // The event-log writer.
 namespace KEL {
 
@@ -10,5 +14,9 @@ namespace KEL {
 // after it. An entry that cannot be written is left out; only a failed
 // connection says so, through the opener's box.
 void GravaLog(const QString& strEvento);
+
+// Writes one entry as GravaLog does on a connection the caller holds, inside
+// its transaction when it has one; false when the insert failed.
+bool writeEntry(lv::db::Connection& connection, const QString& event);
 
 } // namespace KEL

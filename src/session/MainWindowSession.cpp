@@ -29,11 +29,21 @@ QString clockPanelText(const QDateTime& now)
 PreparedCompany prepareCompany()
 {
     PreparedCompany prepared;
-    if (const std::optional<db::DbError> copy = dBASE::CriaTabelas()) {
+    const dBASE::EquivalenceCopy copy = dBASE::CriaTabelas();
+    if (const std::optional<db::DbError>& failure = copy.failure) {
         const QString said = u"A cópia das equivalências de KelEquivalenPro para LUMIVART_Equivalencias falhou; "
                              u"é repetida no próximo login."_s;
-        KEL::GravaLog(said + u' ' + copy->description);
-        prepared.copyNotice = said + u"\r\n"_s + errorText(copy->number, copy->description);
+        KEL::GravaLog(said + u' ' + failure->description);
+        prepared.copyNotice = said + u"\r\n"_s + errorText(failure->number, failure->description);
+    } else if (copy.skippedCount > 0) {
+        // The copy logged each of them.
+        QStringList lines{u"Equivalências de KelEquivalenPro que LUMIVART_Equivalencias não pode guardar e não foram "
+                          u"copiadas: %1 (todas no registo de eventos)."_s.arg(copy.skippedCount)};
+        for (const dBASE::SkippedEquivalence& skipped : copy.skipped)
+            lines << dBASE::describe(skipped);
+        if (copy.skippedCount > copy.skipped.size())
+            lines << u"… e mais %1."_s.arg(copy.skippedCount - copy.skipped.size());
+        prepared.copyNotice = lines.join(u"\r\n"_s);
     }
     MainMod::LeParametrosGerais();
     try {

@@ -23,7 +23,8 @@ QString clockPanelText(const QDateTime& now);
 struct PreparedCompany {
     db::DbResult<bool> configured = false;
     // Not empty when the one-time copy of the equivalences failed and waits
-    // for the next login: the login says so once (the event log has it too).
+    // for the next login, or passed over rows the table cannot hold: the
+    // login says so once (the event log has it too).
     QString copyNotice;
 };
 PreparedCompany prepareCompany();

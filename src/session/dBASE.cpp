@@ -3,12 +3,11 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "session/ColumnLimits.h"
+#include "session/KEL.h"
 #include "session/OwnTables.h"
 #include "toolkit/MainMod.h"
 #include "toolkit/RaisedError.h"
 #include "toolkit/SessionState.h"
-
-#include <QList>
 
 #include <utility>
 
@@ -41,77 +40,114 @@ void addColumns(lv::db::Connection& conn, const QString& table, std::span<const 
 
 constexpr auto kOlderEquivalences = u"KelEquivalenPro";
 
-// Adds one copied row. Only the unique index's refusal of an internal code
-// already copied is passed over; a code longer than its column is refused on
-// both back ends (the embedded server would keep it).
-lv::db::DbResult<> copyEquivalence(lv::db::Connection& conn, const QString& table, const QString& interno,
-                                   const QString& nacional)
+// The skipped rows the notice names; the event log names every one.
+constexpr qsizetype kNamedSkips = 10;
+
+// Adds one copied row as SQL Server keeps it (blanks past a column's width
+// cut). Answers the row when the table cannot hold it (a code too long, a
+// character the code page lacks, another refusal of the row alone); a
+// repeated internal code is passed over without a word, as the unique index
+// keeps the first. The error is that of the copy itself, which stops it.
+lv::db::DbResult<std::optional<SkippedEquivalence>> copyEquivalence(lv::db::Connection& conn, const QString& table,
+                                                                     const QString& interno, const QString& nacional)
 {
-    const std::pair<QString, QString> codes[] = {{u"CodigoInterno"_s, interno}, {u"CodigoNacional"_s, nacional}};
-    if (lv::db::DbResult<> fits = lv::columns::checkFits(lv::session::equivalenciasColumns(), codes); !fits.ok())
-        return fits;
-    if (conn.insertRow(table, {codes[0], codes[1]}) || lv::db::refusesDuplicateKey(conn.backend(), conn.lastError()))
-        return {};
-    return conn.lastError();
+    std::pair<QString, QString> codes[] = {{u"CodigoInterno"_s, interno}, {u"CodigoNacional"_s, nacional}};
+    for (auto& [column, value] : codes) {
+        lv::db::DbResult<QString> fits = lv::columns::checkFits(lv::session::equivalenciasColumns(), column, value);
+        const lv::db::DbResult<> sent = fits.ok() ? conn.checkText(*fits) : lv::db::DbResult<>();
+        if (!fits.ok() || !sent.ok())
+            return std::optional(
+                SkippedEquivalence{interno, nacional, column, fits.ok() ? sent.error() : fits.error()});
+        value = std::move(fits).value();
+    }
+    if (conn.insertRow(table, {codes[0], codes[1]}))
+        return std::optional<SkippedEquivalence>();
+    const lv::db::DbError refused = conn.lastError();
+    if (!conn.takesStatements() || lv::db::failsEveryRow(conn.backend(), refused))
+        return refused;
+    if (lv::db::refusesDuplicateKey(conn.backend(), refused))
+        return std::optional<SkippedEquivalence>();
+    return std::optional(SkippedEquivalence{interno, nacional, {}, refused});
 }
 
-// The equivalence table is made and filled once, in one transaction: a first
-// run broken off midway leaves no half-made table that later logins would
-// never complete. The answer is the error that stopped the copy: the older
-// table's read, a row's insert or the commit.
-std::optional<lv::db::DbError> createEquivalences(lv::db::Connection& conn)
+// The equivalence table is made and filled once, in one transaction: a run
+// that fails leaves no table, so the next login copies again, and a row that
+// can never be held is passed over and named, so it never stops the others.
+// The older table is read on a connection of its own, one row at a time, as
+// the rows are written.
+EquivalenceCopy createEquivalences(lv::db::Connection& conn)
 {
     const QString table = QString::fromUtf16(lv::session::kEquivalencias);
+    if (ExisteTabela(conn, table))
+        return {};
+    const auto failed = [&conn](const lv::db::DbError& cause) {
+        if (conn.inTransaction())
+            conn.rollback();
+        return EquivalenceCopy{cause, {}, 0};
+    };
     if (!conn.beginTransaction())
-        return std::nullopt;
+        return {conn.lastError(), {}, 0};
     if (!CriaTabela(conn, table)) {
-        conn.rollback();
-        return std::nullopt;
+        const lv::db::DbError refused = conn.lastError();
+        failed(refused);
+        // Made meanwhile by another session, or there all along where the
+        // lookup did not see it: the copy is not this run's.
+        if (lv::db::refusesExistingObject(conn.backend(), refused) || ExisteTabela(conn, table))
+            return {};
+        return {refused, {}, 0};
     }
-    bool ok = true;
-    for (const lv::session::OwnColumn& c : lv::session::equivalenciasColumns())
-        ok = CriaCampo(conn, table, QString::fromUtf16(c.name), QString::fromUtf16(c.type)) && ok;
-    ok = CriaIndice(conn, u"IDX_CodigoInterno"_s, table, u"CodigoInterno"_s, true) && ok;
-    if (!ok) {
-        conn.rollback();
-        return std::nullopt;
+    for (const lv::session::OwnColumn& c : lv::session::equivalenciasColumns()) {
+        if (!CriaCampo(conn, table, QString::fromUtf16(c.name), QString::fromUtf16(c.type)))
+            return failed(conn.lastError());
     }
+    if (!CriaIndice(conn, u"IDX_CodigoInterno"_s, table, u"CodigoInterno"_s, true))
+        return failed(conn.lastError());
 
-    // The whole source is read before the first insert: SQL Server through
-    // FreeTDS keeps one active result per connection.
-    QList<std::pair<QString, QString>> rows;
-    lv::db::Recordset source = conn.select(u"Select * from KelEquivalenPro order By CodigoInterno"_s);
+    lv::db::Connection reader;
+    if (!reader.openLike(conn))
+        return failed(reader.lastError());
+    lv::db::Recordset source = reader.select(u"Select * from KelEquivalenPro order By CodigoInterno"_s);
+    const int internoAt = source.fieldIndex(u"CodigoInterno"_s);
+    const int nacionalAt = source.fieldIndex(u"CodigoNacional"_s);
     // A Null goes in as an empty text (a null QString would bind as Null).
-    const auto textOf = [&source](const QString& field) {
-        const QString value = source.text(field);
+    const auto textAt = [&source](int at) {
+        const QString value = at < 0 ? QString() : source.text(at);
         return value.isNull() ? u""_s : value;
     };
-    for (; !source.eof(); source.moveNext())
-        rows.append({textOf(u"CodigoInterno"_s), textOf(u"CodigoNacional"_s)});
+    EquivalenceCopy copy;
+    for (; !source.eof(); source.moveNext()) {
+        const QString interno = textAt(internoAt);
+        const QString nacional = textAt(nacionalAt);
+        // A value the driver could not read is no code.
+        if (source.failed())
+            break;
+        const lv::db::DbResult<std::optional<SkippedEquivalence>> copied =
+            copyEquivalence(conn, table, interno, nacional);
+        if (!copied.ok())
+            return failed(copied.error());
+        if (!copied->has_value())
+            continue;
+        // Named in the log with the rows it leaves out: a copy undone names none.
+        if (!KEL::writeEntry(conn, u"Equivalência não copiada de KelEquivalenPro para LUMIVART_Equivalencias: "_s
+                                       + describe(**copied))
+            && !conn.takesStatements())
+            return failed(conn.lastError());
+        if (copy.skipped.size() < kNamedSkips)
+            copy.skipped.append(**copied);
+        ++copy.skippedCount;
+    }
     const lv::db::DbError read = source.error();
     source.close();
+    reader.close();
     // Only a missing older table copies nothing and keeps the empty table.
-    // The copy runs once: any other failure, at the read's start or part way,
-    // would lose the codes for good. Nothing is made, and the next login
-    // copies again.
-    if (read.isError() && !isMissingTable(read, QString::fromUtf16(kOlderEquivalences))) {
-        conn.rollback();
-        return read;
-    }
-
-    // A row refused for anything but a repeated internal code, or a copy the
-    // server ended, fails the copy as a failed read does: committed without
-    // that row, the table would keep the copy from ever running again.
-    for (const auto& [interno, nacional] : rows) {
-        if (const lv::db::DbResult<> copied = copyEquivalence(conn, table, interno, nacional); !copied.ok()) {
-            conn.rollback();
-            return copied.error();
-        }
-    }
+    // Any other failure, at the read's start or part way, would lose the codes
+    // for good.
+    if (read.isError() && !isMissingTable(read, QString::fromUtf16(kOlderEquivalences)))
+        return failed(read);
     // A failed commit leaves nothing of the transaction.
     if (!conn.commit())
-        return conn.lastError();
-    return std::nullopt;
+        return {conn.lastError(), {}, 0};
+    return copy;
 }
 
 } // namespace
@@ -161,7 +197,22 @@ void createOwnTable(lv::db::Connection& ConnLiga, const QString& strTabela)
     }
 }
 
-std::optional<lv::db::DbError> CriaTabelas()
+QString describe(const SkippedEquivalence& skipped)
+{
+    // Codes of a char(n) column come padded.
+    const auto named = [](const QString& column, QString code) {
+        while (code.endsWith(u' '))
+            code.chop(1);
+        return column + u" \""_s + code + u'"';
+    };
+    const QString interno = named(u"CodigoInterno"_s, skipped.codigoInterno);
+    const QString code = skipped.column == u"CodigoNacional"_s
+                             ? named(u"CodigoNacional"_s, skipped.codigoNacional) + u" de "_s + interno
+                             : interno;
+    return code + u": "_s + skipped.why.description;
+}
+
+EquivalenceCopy CriaTabelas()
 {
     lv::db::Connection& conn = gConnLocal();
     for (const lv::session::OwnTable& t : lv::session::ownTables()) {

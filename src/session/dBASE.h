@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -14,14 +15,37 @@ class Connection;
 // from. Names are the program's own constants, never typed text.
 namespace dBASE {
 
+// A row of the older equivalence table that the new one cannot hold.
+struct SkippedEquivalence {
+    QString codigoInterno;
+    QString codigoNacional;
+    // The column that refused it; empty when the server refused the row.
+    QString column;
+    lv::db::DbError why;
+};
+
+// What the one-time equivalence copy answers.
+struct EquivalenceCopy {
+    // The copy's own failure (the table's creation, the older table's read,
+    // a copy the server ended, the commit): nothing of it is kept, and the
+    // next login copies again.
+    std::optional<lv::db::DbError> failure;
+    // The rows passed over for their content, but a repeated internal code:
+    // the first few, and how many in all. Each has its entry in LUMIVART_Log.
+    QList<SkippedEquivalence> skipped;
+    qsizetype skippedCount = 0;
+};
+
 // Brings the company database on the main connection up to the own schema.
 // Shows nothing, and a statement the database refuses (above all because its
-// object exists) is passed over. The one failure it answers is that of the
-// one-time copy from the older equivalence table (KelEquivalenPro), when that
-// table exists: its read, a row refused for anything but an internal code
-// already copied, or the commit. Then the equivalence table is not made, and
-// the next login copies again.
-std::optional<lv::db::DbError> CriaTabelas();
+// object exists) is passed over. In the run that makes the equivalence table
+// it copies KelEquivalenPro into it, in one transaction: a row the table
+// cannot hold is passed over and the others kept; what the copy did is the
+// answer.
+EquivalenceCopy CriaTabelas();
+
+// One skipped row as the notice and the event log name it.
+QString describe(const SkippedEquivalence& skipped);
 
 // The error of a statement that failed because the table is missing.
 bool isMissingTable(const lv::db::DbError& error, const QString& table);

@@ -2,9 +2,11 @@
 
 #include "CompanySession.h"
 #include "platform/db/Connection.h"
+#include "toolkit/ListViewModel.h"
 
 #include <QStringList>
 
+#include <array>
 #include <ostream>
 
 using namespace Qt::StringLiterals;
@@ -125,6 +127,32 @@ TEST_F(ClassificationStore, NullsReadAsEmptyAndTooLongACodeIsRefusedBeforeTheDel
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().number, 8152);
     EXPECT_EQ(rows(u"select Codigo from LUMIVART_ClientesPer"_s), (QList<QStringList>{{u"000003"_s}}));
+}
+
+// A client code a char(25) column gives padded is kept cut to the column's
+// width, as SQL Server keeps it, and its client is shown classified again.
+TEST_F(ClassificationStore, ACodeThatComesPaddedIsStoredCutAndShownAgain)
+{
+    const QString padded = u"000004"_s + QString(19, u' ');
+    lv::db::Connection connection;
+    ASSERT_TRUE(openCompany(connection));
+    const lv::db::DbResult<> saved =
+        cls::rewriteClassifications(connection, {{padded, u"Farmácia"_s, u""_s, money("5")}});
+    ASSERT_TRUE(saved.ok()) << saved.error().description.toStdString();
+    EXPECT_EQ(rows(u"select Codigo from LUMIVART_ClientesPer"_s), (QList<QStringList>{{padded.left(20)}}));
+
+    const auto read = cls::readClassifications(connection);
+    ASSERT_TRUE(read.ok());
+    lv::ListViewModel clients;
+    for (const QString& header : {u"Código"_s, u"Descrição"_s, u"Tipo"_s, u"%"_s, u"Tipos"_s})
+        clients.addColumnHeader({{}, header, 700, lv::ListColumnAlignment::Left, {}});
+    for (const QString& code : {u"000004"_s, padded}) {
+        const std::array<QString, 5> texts{code, u"Cliente"_s, {}, {}, {}};
+        clients.addItem(texts);
+    }
+    cls::showStored(clients, *read);
+    EXPECT_FALSE(clients.isChecked(0));
+    EXPECT_TRUE(clients.isChecked(1));
 }
 
 } // namespace

@@ -128,7 +128,7 @@ TEST_F(ConfigStore, ValuesBeyondTheirColumnsAreRefusedAndNothingIsWritten)
         {"server of 129", [](ConfigForm& f) { f.FTP_Servidor = QString(129, u's'); }, 8152},
         {"country of 3", [](ConfigForm& f) { f.Pais = u"prt"_s; }, 8152},
         {"source code of 51", [](ConfigForm& f) { f.CodigoFonteDados = QString(51, u'c'); }, 8152},
-        {"start hour of 6", [](ConfigForm& f) { f.HoraIni = u"05:00 "_s; }, 8152},
+        {"start hour of 6", [](ConfigForm& f) { f.HoraIni = u"05:000"_s; }, 8152},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.what);
@@ -144,11 +144,14 @@ TEST_F(ConfigStore, ValuesBeyondTheirColumnsAreRefusedAndNothingIsWritten)
     ConfigForm limits = filledForm();
     limits.FTP_Porta = u"32767"_s;
     limits.FTP_Password = QString(125, u'p');
+    // Blanks past the width are cut, as SQL Server cuts them.
+    limits.HoraIni = u"05:00  "_s;
     ASSERT_TRUE(save(limits).ok());
     const auto back = read();
     ASSERT_TRUE(back.ok() && back->has_value());
     EXPECT_EQ((*back)->FTP_Porta, u"32767"_s);
     EXPECT_EQ((*back)->FTP_Password, QString(125, u'p'));
+    EXPECT_EQ((*back)->HoraIni, u"05:00"_s);
 }
 
 TEST_F(ConfigStore, ReadShowsTheRowAndLeavesANullColumnOut)

@@ -105,7 +105,8 @@ TEST_F(CriteriaStore, ValuesTheServerWouldRefuseFailBeforeAnythingIsWritten)
         {"a code of 10 characters fits", lv::criteria::produtosTable(), row(u"ForneceExterno"_s, u"1234567890"_s), {}},
         {"a code of 11 does not", lv::criteria::produtosTable(), row(u"ForneceExterno"_s, u"12345678901"_s),
          u"12345678901"_s},
-        {"trailing blanks count", lv::criteria::clientesTable(), row(u"Grupo"_s, u"FARM       "_s), u"FARM       "_s},
+        {"blanks past the width do not count", lv::criteria::clientesTable(), row(u"Grupo"_s, u"FARM       "_s), {}},
+        {"other characters do", lv::criteria::clientesTable(), row(u"Grupo"_s, u"FARM      ."_s), u"FARM      ."_s},
         {"a kind of 20 fits", lv::criteria::clientesTable(), row(u"G1234567890123456789"_s, u"1"_s), {}},
         {"a kind over 20 does not", lv::criteria::clientesTable(), row(u"G12345678901234567890"_s, u"1"_s),
          u"G12345678901234567890"_s},
@@ -184,6 +185,27 @@ TEST_F(CriteriaStore, ALoadChecksTheFirstRowWithExactlyTheStoredCode)
     EXPECT_FALSE(list.isChecked(0)) << "a Null code matches no row, not even an empty one";
     EXPECT_EQ(checkEvents, 0);
     EXPECT_EQ(list.selectedRow(), 1);
+}
+
+// An ERP list of char(15) codes gives them padded with blanks: a save keeps
+// such a code cut to its column's width, as SQL Server does, and the next load
+// checks its row again. A code equal to it only up to blanks is another one.
+TEST_F(CriteriaStore, ACodeThatComesPaddedIsStoredCutAndCheckedAgainAtLoad)
+{
+    const QString padded = u"F09"_s + QString(12, u' ');
+    ASSERT_TRUE(openOwn());
+    ASSERT_TRUE(lv::criteria::rewriteTable(m_own, lv::criteria::produtosTable(), {row(u"Familia"_s, padded)}).ok());
+    EXPECT_EQ(stored(kProdutos), (QList<CriterionRow>{row(u"Familia"_s, padded.left(10))}));
+
+    lv::ListViewModel list;
+    fill(list, {u"F09"_s, padded, u"F09 "_s});
+    const auto read =
+        lv::criteria::readKind(m_own, lv::criteria::selectKind(lv::criteria::produtosTable(), u"Familia"_s));
+    ASSERT_TRUE(read.ok());
+    lv::criteria::checkStoredRows(list, *read);
+    EXPECT_FALSE(list.isChecked(0));
+    EXPECT_TRUE(list.isChecked(1));
+    EXPECT_FALSE(list.isChecked(2));
 }
 
 TEST_F(CriteriaStore, ALoadNeverUnchecksAndShowsTheTransactionOfAMatchedType)

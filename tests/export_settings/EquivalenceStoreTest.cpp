@@ -136,13 +136,21 @@ TEST_F(EquivalenceStore, ARowAddedMeanwhileRefusesTheSecondAndKeepsTheTable)
     EXPECT_TRUE(equivalences(u"1000007"_s).isEmpty());
 }
 
-TEST_F(EquivalenceStore, CodesLongerThanTheirColumnsAreRefused)
+// Measured as SQL Server keeps them: blanks past the width are cut, any
+// other character past it refuses the code.
+TEST_F(EquivalenceStore, CodesLongerThanTheirColumnsAreRefusedUnlessOnlyByBlanks)
 {
     for (const auto& [interno, nacional] : {std::pair{QString(16, u'1'), u"1"_s}, {u"1000001"_s, QString(16, u'1')}}) {
         const lv::db::DbResult<> refused = lv::equivalences::saveNationalCode(gConnLocal(), interno, nacional);
         ASSERT_FALSE(refused.ok());
         EXPECT_EQ(refused.error().number, 8152);
     }
+    const QString blanks(13, u' ');
+    const lv::db::DbResult<> saved =
+        lv::equivalences::saveNationalCode(gConnLocal(), u"1000009"_s + blanks, u"5000009"_s + blanks);
+    ASSERT_TRUE(saved.ok()) << saved.error().description.toStdString();
+    EXPECT_EQ(equivalences(u"1000009"_s + blanks.left(8)),
+              (QList<QStringList>{{u"1000009"_s + blanks.left(8), u"5000009"_s + blanks.left(8)}}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "session/KEL.h"
 
 #include "SessionTestSupport.h"
+#include "TdsListener.h"
 #include "platform/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -95,6 +96,38 @@ TEST_F(EventLogWriting, WritesWhileTheMainConnectionIsReading)
     EXPECT_TRUE(sink.empty());
     EXPECT_EQ(lv::test::logRows(fixture, u"Mestrano0001"_s).size(), 1);
     EXPECT_TRUE(products.moveNext());
+}
+
+// SQL Server keeps a character its company's code page (1252) lacks as "?",
+// as it converts any Unicode text into a varchar: the entry is written so,
+// where the program refused to send it and the entry was lost.
+TEST_F(EventLogWriting, OnSqlServerACharacterTheCodePageLacksIsWrittenAsAQuestionMark)
+{
+    lv::test::TdsListener listener([](const lv::test::TdsRequest&) { return std::optional<lv::test::TdsResult>(); });
+    Sessao().gstrServidor = lv::test::listenerServer(listener);
+    Sessao().gstrLogin = u"lumivart"_s;
+    const struct {
+        QString event;
+        QString written;
+    } cases[] = {
+        {u"Equivalência não copiada: CodigoNacional \"50\u03A901\""_s,
+         u"Equivalência não copiada: CodigoNacional \"50?01\" "_s},
+        {u"Actualização de Filtros de Produtos (ç, ã, é, €)"_s, u"Actualização de Filtros de Produtos (ç, ã, é, €) "_s},
+        {u"Sem \U0001F600 emoji"_s, u"Sem ?? emoji "_s},
+    };
+    for (const auto& c : cases)
+        KEL::GravaLog(c.event);
+    listener.stop();
+    QStringList written;
+    for (const lv::test::TdsRequest& r : listener.requests()) {
+        if (r.statement.startsWith(u"Insert Into LUMIVART_Log"_s) && r.values.size() == 2)
+            written << r.values[1];
+    }
+    QStringList expected;
+    for (const auto& c : cases)
+        expected << c.written;
+    EXPECT_EQ(written, expected);
+    EXPECT_TRUE(sink.empty());
 }
 
 } // namespace

@@ -71,9 +71,10 @@ TEST_F(MainWindowSession, ClosingTheSessionClosesEveryConnectionAndLogsOnce)
 }
 
 // A failed one-time equivalence copy is said once, naming the tables, and is
-// in the event log; the company loads as usual. So is a row the new table
-// refuses, which would otherwise be left out for good.
-TEST_F(MainWindowSession, AFailedEquivalenceCopyIsToldOnceAndLogged)
+// in the event log; the company loads as usual, and the next login copies
+// again. A row the new table cannot hold is said once too, with its code, and
+// every other row is copied: the next login says nothing.
+TEST_F(MainWindowSession, AFailedEquivalenceCopyAndACodeItPassedOverAreToldOnceAndLogged)
 {
     ASSERT_TRUE(openMain(u"0001"_s));
     QString code;
@@ -82,20 +83,28 @@ TEST_F(MainWindowSession, AFailedEquivalenceCopyIsToldOnceAndLogged)
         ASSERT_FALSE(rs.eof());
         code = rs.text(0);
     }
+    const QString tooLong = code.leftJustified(17, u'9');
     const struct {
         const char* what;
         QStringList fault;
         QStringList mend;
+        QString notice;  // its first line
         QString said;
+        qsizetype entries;  // in the event log
     } cases[] = {
         {"a read that fails part way", lv::test::readFailingAtRow(u"KelEquivalenPro"_s, u"CodigoInterno"_s, code),
          {u"drop view KelEquivalenPro"_s, u"alter table KelEquivalenPro__rows rename to KelEquivalenPro"_s},
-         u"integer overflow"_s},
+         u"A cópia das equivalências de KelEquivalenPro para LUMIVART_Equivalencias falhou; é repetida no próximo "
+         u"login."_s,
+         u"integer overflow"_s, 1},
         {"a code longer than its column",
-         {u"insert into KelEquivalenPro (CodigoInterno, CodigoNacional) values ('%1', '1')"_s.arg(code.leftJustified(
-             16, u'9'))},
-         {u"delete from KelEquivalenPro where length(CodigoInterno) = 16"_s},
-         u"CodigoInterno aceita no máximo 15 caracteres"_s},
+         {u"insert into KelEquivalenPro (CodigoInterno, CodigoNacional) values ('%1', '1')"_s.arg(tooLong)},
+         {},
+         u"Equivalências de KelEquivalenPro que LUMIVART_Equivalencias não pode guardar e não foram copiadas: 1 (todas "
+         u"no registo de eventos)."_s,
+         u"CodigoInterno \"%1\": Os dados seriam truncados: CodigoInterno aceita no máximo 15 caracteres."_s.arg(tooLong),
+         1},
+        {"the next login", {}, {}, {}, {}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -105,18 +114,42 @@ TEST_F(MainWindowSession, AFailedEquivalenceCopyIsToldOnceAndLogged)
         const lv::session::PreparedCompany prepared = lv::session::prepareCompany();
         ASSERT_TRUE(prepared.configured.ok()) << prepared.configured.error().description.toStdString();
         EXPECT_TRUE(*prepared.configured);
-        EXPECT_TRUE(prepared.copyNotice.startsWith(u"A cópia das equivalências de KelEquivalenPro para "
-                                                   u"LUMIVART_Equivalencias falhou; é repetida no próximo login.\r\n"_s))
-            << prepared.copyNotice.toStdString();
+        EXPECT_EQ(prepared.copyNotice.section(u"\r\n"_s, 0, 0), c.notice) << prepared.copyNotice.toStdString();
         EXPECT_TRUE(prepared.copyNotice.contains(c.said)) << prepared.copyNotice.toStdString();
         const QList<lv::test::LogRow> log = lv::test::logRows(fixture, u"Mestrano0001"_s);
-        ASSERT_EQ(log.size(), logged + 1);
-        EXPECT_TRUE(log.last().evento.startsWith(u"A cópia das equivalências de KelEquivalenPro"_s))
-            << log.last().evento.toStdString();
+        ASSERT_EQ(log.size(), logged + c.entries);
+        if (c.entries > 0) {
+            EXPECT_TRUE(log.last().evento.contains(c.said)) << log.last().evento.toStdString();
+        }
         EXPECT_TRUE(sink.empty()) << "the window shows it";
         for (const QString& statement : c.mend)
             ASSERT_TRUE(gConnLocal().execute(statement)) << gConnLocal().lastError().description.toStdString();
     }
+    gConnLocal().close();
+}
+
+// Many rows passed over: the notice names the first ones and tells how many
+// in all; the event log names every one.
+TEST_F(MainWindowSession, ManyCodesPassedOverAreCountedInTheNoticeAndEachIsLogged)
+{
+    ASSERT_TRUE(openMain(u"0001"_s));
+    QStringList tooLong;
+    for (int i = 0; i < 12; ++i) {
+        tooLong << u"Z%1"_s.arg(i, 15, 10, QChar(u'0'));
+        ASSERT_TRUE(gConnLocal().execute(u"insert into KelEquivalenPro (CodigoInterno, CodigoNacional) values (?, '1')"_s,
+                                         {tooLong.last()}));
+    }
+    const qsizetype logged = lv::test::logRows(fixture, u"Mestrano0001"_s).size();
+    const QStringList notice = lv::session::prepareCompany().copyNotice.split(u"\r\n"_s);
+    ASSERT_EQ(notice.size(), 12) << notice.join(u'|').toStdString();
+    EXPECT_TRUE(notice[0].endsWith(u": 12 (todas no registo de eventos)."_s)) << notice[0].toStdString();
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(notice[i + 1].startsWith(u"CodigoInterno \""_s + tooLong[i] + u'"')) << notice[i + 1].toStdString();
+    EXPECT_EQ(notice[11], u"… e mais 2."_s);
+    const QList<lv::test::LogRow> log = lv::test::logRows(fixture, u"Mestrano0001"_s).mid(logged);
+    ASSERT_EQ(log.size(), 12);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_TRUE(log[i].evento.contains(u'"' + tooLong[i] + u'"')) << log[i].evento.toStdString();
     gConnLocal().close();
 }
 

@@ -35,10 +35,10 @@ protected:
         return rs.eof() ? -1 : rs.value(0).toInt();
     }
 
-    QStringList column(const QString& sql)
+    QStringList column(const QString& sql, const QVariantList& params = {})
     {
         QStringList out;
-        for (lv::db::Recordset rs = check.select(sql); !rs.eof(); rs.moveNext())
+        for (lv::db::Recordset rs = check.select(sql, params); !rs.eof(); rs.moveNext())
             out << rs.value(0).toString();
         return out;
     }
@@ -77,8 +77,10 @@ TEST_F(OwnTables, EquivalenceCopyKeepsTheFirstRowPerInternalCode)
     const int source = count(u"select count(*) from KelEquivalenPro"_s);
     const int distinct = count(u"select count(distinct CodigoInterno) from KelEquivalenPro"_s);
     ASSERT_LT(distinct, source) << "the fixture holds a duplicate internal code";
-    const std::optional<lv::db::DbError> failed = dBASE::CriaTabelas();
-    EXPECT_FALSE(failed.has_value()) << "a repeated internal code is no failure: " << failed->description.toStdString();
+    const dBASE::EquivalenceCopy copy = dBASE::CriaTabelas();
+    EXPECT_FALSE(copy.failure.has_value()) << "a repeated internal code is no failure: "
+                                           << copy.failure->description.toStdString();
+    EXPECT_EQ(copy.skippedCount, 0) << "nor is it named";
     EXPECT_EQ(count(u"select count(*) from LUMIVART_Equivalencias"_s), distinct);
     // The Null national code went in as an empty text.
     EXPECT_EQ(count(u"select count(*) from LUMIVART_Equivalencias where CodigoNacional is null"_s), 0);
@@ -126,7 +128,7 @@ TEST_F(OwnTables, MissingDaysColumnIsAddedWithFourOnce)
 TEST_F(OwnTables, MissingOlderTableCopiesNothingAndIsNotRetried)
 {
     ASSERT_TRUE(check.execute(u"alter table KelEquivalenPro rename to KelGuardada"_s));
-    EXPECT_FALSE(dBASE::CriaTabelas().has_value()) << "a missing older table is no failure";
+    EXPECT_FALSE(dBASE::CriaTabelas().failure.has_value()) << "a missing older table is no failure";
     EXPECT_TRUE(dBASE::ExisteTabela(check, u"LUMIVART_Equivalencias"_s));
     EXPECT_EQ(count(u"select count(*) from LUMIVART_Equivalencias"_s), 0);
 
@@ -172,7 +174,7 @@ TEST_F(OwnTables, ACopyWhoseReadFailsMakesNothingAndTheNextLoginCopiesAgain)
             statements << u"create index IX_CutShort on KelEquivalenPro__rows (CodigoInterno)"_s;
         for (const QString& statement : statements)
             ASSERT_TRUE(check.execute(statement)) << check.lastError().description.toStdString();
-        const std::optional<lv::db::DbError> failed = dBASE::CriaTabelas();
+        const std::optional<lv::db::DbError> failed = dBASE::CriaTabelas().failure;
         ASSERT_TRUE(failed.has_value());
         EXPECT_TRUE(failed->description.contains(u"integer overflow"_s)) << failed->description.toStdString();
         EXPECT_FALSE(dBASE::ExisteTabela(check, u"LUMIVART_Equivalencias"_s))
@@ -184,48 +186,103 @@ TEST_F(OwnTables, ACopyWhoseReadFailsMakesNothingAndTheNextLoginCopiesAgain)
         if (c.indexed) {
             ASSERT_TRUE(check.execute(u"drop index IX_CutShort"_s));
         }
-        EXPECT_FALSE(dBASE::CriaTabelas().has_value());
+        EXPECT_FALSE(dBASE::CriaTabelas().failure.has_value());
         EXPECT_EQ(count(u"select count(*) from LUMIVART_Equivalencias"_s), distinct);
         ASSERT_TRUE(check.execute(u"drop table LUMIVART_Equivalencias"_s));
     }
 }
 
-// A row the new table cannot hold fails the copy as a failed read does: kept
-// without it, the table would keep the code from ever being copied. The
-// embedded server would store a text of any length: the copy refuses it as
-// SQL Server does.
-TEST_F(OwnTables, ARowTheTableCannotHoldFailsTheWholeCopyAndTheNextLoginCopiesAgain)
+// A row the new table can never hold is passed over and named, once, in the
+// event log; the other rows are copied and the next login is silent. A code
+// longer than its column only by blanks is copied cut, as SQL Server keeps it:
+// the embedded server, which keeps any length, refuses and cuts as it does.
+TEST_F(OwnTables, ARowTheTableCannotHoldIsPassedOverAndNamedAndTheOthersAreCopied)
 {
     const QStringList codes = column(u"select CodigoInterno from KelEquivalenPro order by CodigoInterno"_s);
     ASSERT_GE(codes.size(), 3);
     ASSERT_EQ(codes[0], codes[1]) << "the first code is the repeated one";
     const int distinct = count(u"select count(distinct CodigoInterno) from KelEquivalenPro"_s);
+    const QString blanks = u" "_s.repeated(20);
     // Rows that come right after the first code's two in the copy's order.
     const struct {
         const char* what;
         QString interno;
         QString nacional;
+        QString named;  // the column the log names; empty: copied
+        // What the new table keeps of the row, when it is copied.
+        QString storedInterno;
+        QString storedNacional;
     } cases[] = {
-        {"an internal code of 16 characters", codes[0] + u"X"_s.repeated(16 - codes[0].size()), u"5000001"_s},
-        {"a national code of 16 characters", codes[0] + u"X"_s, u"5"_s.repeated(16)},
+        {"an internal code of 17 characters", codes[0] + u"X"_s.repeated(17 - codes[0].size()), u"5000001"_s,
+         u"CodigoInterno"_s, {}, {}},
+        {"a national code of 16 characters", codes[0] + u"X"_s, u"5"_s.repeated(16), u"CodigoNacional"_s, {}, {}},
+        {"an internal code of 15 characters and a blank", codes[0] + u"X"_s.repeated(14 - codes[0].size()) + u"Y "_s,
+         u"5000001"_s, {}, codes[0] + u"X"_s.repeated(14 - codes[0].size()) + u"Y"_s, u"5000001"_s},
+        {"codes padded with blanks to 20", (codes[0] + u"Z"_s + blanks).left(20), (u"5000002"_s + blanks).left(20), {},
+         (codes[0] + u"Z"_s + blanks).left(15), (u"5000002"_s + blanks).left(15)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(check.insertRow(u"KelEquivalenPro"_s, {{u"CodigoInterno"_s, c.interno},
                                                           {u"CodigoNacional"_s, c.nacional}}));
-        const std::optional<lv::db::DbError> failed = dBASE::CriaTabelas();
-        ASSERT_TRUE(failed.has_value()) << "the copy passes for a success";
-        EXPECT_EQ(failed->number, 8152) << failed->description.toStdString();
-        EXPECT_FALSE(dBASE::ExisteTabela(check, u"LUMIVART_Equivalencias"_s)) << "no table with part of the codes";
-        EXPECT_TRUE(dBASE::ExisteTabela(check, u"LUMIVART_Log"_s)) << "the other tables are made";
+        const qsizetype logged = column(u"select count(*) from LUMIVART_Log"_s).value(0).toInt();
+        const dBASE::EquivalenceCopy copy = dBASE::CriaTabelas();
+        EXPECT_FALSE(copy.failure.has_value()) << copy.failure->description.toStdString();
+        const QStringList log = column(u"select Evento from LUMIVART_Log order by NumRegisto"_s).mid(logged);
+        if (c.named.isEmpty()) {
+            EXPECT_EQ(copy.skippedCount, 0);
+            EXPECT_TRUE(log.isEmpty()) << log.join(u'|').toStdString();
+            EXPECT_EQ(count(u"select count(*) from LUMIVART_Equivalencias"_s), distinct + 1);
+            EXPECT_EQ(column(u"select CodigoInterno || '|' || CodigoNacional from LUMIVART_Equivalencias "
+                             u"where CodigoInterno like ?"_s,
+                             {codes[0] + u"_%"_s}),
+                      QStringList{c.storedInterno + u'|' + c.storedNacional});
+        } else {
+            ASSERT_EQ(copy.skippedCount, 1);
+            ASSERT_EQ(copy.skipped.size(), 1);
+            EXPECT_EQ(copy.skipped[0].codigoInterno, c.interno);
+            EXPECT_EQ(copy.skipped[0].column, c.named);
+            EXPECT_EQ(copy.skipped[0].why.number, 8152);
+            EXPECT_EQ(count(u"select count(*) from LUMIVART_Equivalencias"_s), distinct) << "every other code";
+            ASSERT_EQ(log.size(), 1) << "named once";
+            EXPECT_TRUE(log[0].contains(u"\""_s + c.interno + u'"')) << log[0].toStdString();
+            EXPECT_TRUE(log[0].contains(c.named + u" aceita no máximo 15 caracteres"_s)) << log[0].toStdString();
+        }
 
-        // The row mended, the next login copies every code.
+        // The next login leaves the table and the log as they are.
+        const qsizetype before = column(u"select count(*) from LUMIVART_Log"_s).value(0).toInt();
+        const dBASE::EquivalenceCopy next = dBASE::CriaTabelas();
+        EXPECT_FALSE(next.failure.has_value());
+        EXPECT_EQ(next.skippedCount, 0);
+        EXPECT_EQ(column(u"select count(*) from LUMIVART_Log"_s).value(0).toInt(), before);
+
         ASSERT_TRUE(check.execute(u"delete from KelEquivalenPro where CodigoInterno = ?"_s, {c.interno}));
-        const std::optional<lv::db::DbError> again = dBASE::CriaTabelas();
-        EXPECT_FALSE(again.has_value()) << again->description.toStdString();
-        EXPECT_EQ(count(u"select count(*) from LUMIVART_Equivalencias"_s), distinct);
         ASSERT_TRUE(check.execute(u"drop table LUMIVART_Equivalencias"_s));
     }
+}
+
+// Another writer holds the database past the time-out: the table cannot be
+// made, which is told (it is no table that exists already), and the next
+// login copies every code.
+TEST_F(OwnTables, ATableTheLockKeepsFromBeingMadeIsToldAndTheNextLoginCopiesAll)
+{
+    dBASE::CriaTabelas();
+    ASSERT_TRUE(check.execute(u"drop table LUMIVART_Equivalencias"_s));
+    const int distinct = count(u"select count(distinct CodigoInterno) from KelEquivalenPro"_s);
+    gConnLocal().close();
+    lv::db::ConnectionSpec quick = target();
+    quick.commandTimeout = 1;
+    ASSERT_TRUE(gConnLocal().open(quick, fixture.password()));
+
+    ASSERT_TRUE(check.beginWriteTransaction());
+    const std::optional<lv::db::DbError> failed = dBASE::CriaTabelas().failure;
+    ASSERT_TRUE(failed.has_value()) << "a table never made passes for one that exists";
+    ASSERT_TRUE(check.rollback());
+    EXPECT_FALSE(dBASE::ExisteTabela(check, u"LUMIVART_Equivalencias"_s));
+
+    const dBASE::EquivalenceCopy again = dBASE::CriaTabelas();
+    EXPECT_FALSE(again.failure.has_value()) << again.failure->description.toStdString();
+    EXPECT_EQ(count(u"select count(*) from LUMIVART_Equivalencias"_s), distinct);
 }
 
 // The embedded server rolls the whole copy back itself when the disk fills
@@ -250,7 +307,7 @@ TEST_F(OwnTables, ACopyTheServerRollsBackIsAnsweredAndTheNextLoginCopiesItWhole)
     const std::optional<QString> answer = lv::test::inChildWithFileLimit(40 * 1024, [&]() -> QString {
         if (!gConnLocal().open(target(), fixture.password()))
             return u"not opened: "_s + gConnLocal().lastError().description;
-        const std::optional<lv::db::DbError> failed = dBASE::CriaTabelas();
+        const std::optional<lv::db::DbError> failed = dBASE::CriaTabelas().failure;
         return failed ? u"failed: "_s + failed->description : u"copied"_s;
     });
     ASSERT_TRUE(answer.has_value());
@@ -259,7 +316,7 @@ TEST_F(OwnTables, ACopyTheServerRollsBackIsAnsweredAndTheNextLoginCopiesItWhole)
     ASSERT_TRUE(check.open(target(), fixture.password()));
     EXPECT_FALSE(dBASE::ExisteTabela(check, u"LUMIVART_Equivalencias"_s)) << "nothing of the copy was kept";
     ASSERT_TRUE(gConnLocal().open(target(), fixture.password()));
-    const std::optional<lv::db::DbError> again = dBASE::CriaTabelas();
+    const std::optional<lv::db::DbError> again = dBASE::CriaTabelas().failure;
     EXPECT_FALSE(again.has_value()) << again->description.toStdString();
     EXPECT_EQ(count(u"select count(*) from LUMIVART_Equivalencias"_s), distinct);
 }
@@ -313,7 +370,10 @@ TEST(OwnTablesOnSqlServer, ATransactionTheServerEndedLeavesTheMainConnectionWork
     ASSERT_TRUE(gConnLocal().open({lv::test::listenerServer(listener), u"Mestrano0001"_s, u"lumivart"_s,
                                    lv::db::Authentication::Sql, 5, 5},
                                   u"pw"_s));
-    dBASE::CriaTabelas();
+    // The lookup before it saw no table (as a test server's did not for an
+    // ordinary login): the refusal tells that the table exists.
+    const dBASE::EquivalenceCopy copy = dBASE::CriaTabelas();
+    EXPECT_FALSE(copy.failure.has_value()) << copy.failure->description.toStdString();
     EXPECT_TRUE(gConnLocal().isOpen());
     EXPECT_TRUE(gConnLocal().execute(lv::db::Sql(u"select * from paramgeral With (NoLock) "_s)))
         << gConnLocal().lastError().description.toStdString();
@@ -351,7 +411,7 @@ TEST(OwnTablesOnSqlServer, OnlyAMissingOlderTableCommitsAnEmptyEquivalenceTable)
         ASSERT_TRUE(gConnLocal().open(
             {lv::test::listenerServer(listener), u"Mestrano0001"_s, u"lumivart"_s, lv::db::Authentication::Sql, 5, 5},
             u"pw"_s));
-        const std::optional<lv::db::DbError> failed = dBASE::CriaTabelas();
+        const std::optional<lv::db::DbError> failed = dBASE::CriaTabelas().failure;
         EXPECT_EQ(failed.has_value(), !c.committed);
         if (failed) {
             EXPECT_EQ(failed->number, c.refusal.number);
@@ -372,55 +432,62 @@ TEST(OwnTablesOnSqlServer, OnlyAMissingOlderTableCommitsAnEmptyEquivalenceTable)
 }
 
 // The older table is an ERP view whose columns are wider than the new
-// table's, its internal code an nvarchar. The listener refuses as SQL Server does: a repeated internal code
-// by the unique index (2601), a code longer than its column (8152). Only the
-// repeated code is skipped; any other refused row, a copy the server ends (a
-// deadlock victim) or a refused commit rolls the whole copy back and is
-// answered.
-TEST(OwnTablesOnSqlServer, OnlyARepeatedInternalCodeIsSkippedByTheCopy)
+// table's, in the N kinds. The listener refuses as SQL Server does: a repeated
+// internal code by the unique index (2601), a code longer than its column
+// (8152). A row the table cannot hold is passed over, named in the event log
+// (as "?" where the code page lacks a character) and the others committed; a
+// copy the server ends (a deadlock victim) or a refused commit keeps nothing
+// and is answered.
+TEST(OwnTablesOnSqlServer, ARowTheTableCannotHoldIsPassedOverAndTheCopyItselfFailsWhole)
 {
     using lv::test::TdsColumn;
     using lv::test::TdsRefusal;
     const QList<TdsColumn> columns{{.name = u"NumRegisto"_s, .type = TdsColumn::Type::Int},
                                    {.name = u"CodigoInterno"_s, .type = TdsColumn::Type::NVarchar, .width = 30},
-                                   {.name = u"CodigoNacional"_s, .type = TdsColumn::Type::Varchar, .width = 30}};
-    const QString tooLong = u"A2"_s + u"0"_s.repeated(14);
+                                   {.name = u"CodigoNacional"_s, .type = TdsColumn::Type::NVarchar, .width = 30}};
+    const QString tooLong = u"A2"_s + u"0"_s.repeated(15);
     const struct {
         const char* what;
         QString second;
+        QString secondNacional;
         // How the server meets the insert of the second code, besides the
         // refusals any server makes.
         std::optional<TdsRefusal> secondInsert;
         bool commitRefused;
-        int error;  // 0: the copy succeeds
-        bool rowsAfterSent;
+        int error;         // the copy's own failure; 0: none
+        QString named;     // the event-log entry's end, for a row passed over
+        bool secondSent;   // the second row's insert reached the server
+        bool thirdSent;
     } cases[] = {
-        {"a repeated internal code", u"A1"_s, std::nullopt, false, 0, true},
-        {"an internal code longer than its column", tooLong, std::nullopt, false, 8152, false},
+        {"a repeated internal code", u"A1"_s, u"5000002"_s, std::nullopt, false, 0, {}, true, true},
+        {"an internal code longer than its column", tooLong, u"5000002"_s, std::nullopt, false, 0,
+         u"CodigoInterno \"%1\": Os dados seriam truncados: CodigoInterno aceita no máximo 15 caracteres. "_s.arg(
+             tooLong),
+         false, true},
         // Refused before it is sent (the database's code page is 1252).
-        {"a character outside the code page", u"A2\u03A9"_s, std::nullopt, false, -1, false},
-        {"a deadlock victim",
-         u"A2"_s,
+        {"a character outside the code page", u"A2"_s, u"50\u03A902"_s, std::nullopt, false, 0,
+         u"CodigoNacional \"50?02\" de CodigoInterno \"A2\": O carácter \"?\" (U+03A9) não existe na página de "
+         u"código da base de dados (1252): o texto não foi enviado. "_s,
+         false, true},
+        {"a deadlock victim", u"A2"_s, u"5000002"_s,
          TdsRefusal{1205,
                     u"Transaction (Process ID 57) was deadlocked on lock resources with another process and has been "
                     u"chosen as the deadlock victim. Rerun the transaction."_s,
                     true},
-         false,
-         1205,
-         false},
-        {"a refused commit", u"A2"_s, std::nullopt, true, 9002, true},
+         false, 1205, {}, true, false},
+        {"a refused commit", u"A2"_s, u"5000002"_s, std::nullopt, true, 9002, {}, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QList<lv::test::TdsRow> rows{{1, u"A1"_s, u"5000001"_s},
-                                           {2, c.second, u"5000002"_s},
+                                           {2, c.second, c.secondNacional},
                                            {3, u"A3"_s, u"5000003"_s}};
         lv::test::TdsListener listener([&](const lv::test::TdsRequest& r) -> std::optional<lv::test::TdsResult> {
             if (r.statement.contains(u"from KelEquivalenPro"_s))
                 return lv::test::typedResult(columns, rows);
             return std::nullopt;
         });
-        QStringList stored;  // the listener's own thread only, until it stops
+        QStringList stored;  // the listener's own threads only, until it stops
         listener.setRefusal([&](const lv::test::TdsRequest& r) -> std::optional<TdsRefusal> {
             if (r.statement == u"TM_COMMIT_XACT"_s && c.commitRefused)
                 return TdsRefusal{9002, u"The transaction log for database 'Mestrano0001' is full due to 'LOG_BACKUP'."_s,
@@ -441,11 +508,12 @@ TEST(OwnTablesOnSqlServer, OnlyARepeatedInternalCodeIsSkippedByTheCopy)
         ASSERT_TRUE(gConnLocal().open(
             {lv::test::listenerServer(listener), u"Mestrano0001"_s, u"lumivart"_s, lv::db::Authentication::Sql, 5, 5},
             u"pw"_s));
-        const std::optional<lv::db::DbError> failed = dBASE::CriaTabelas();
-        EXPECT_EQ(failed.has_value(), c.error != 0);
-        if (failed) {
-            EXPECT_EQ(failed->number, c.error) << failed->description.toStdString();
+        const dBASE::EquivalenceCopy copy = dBASE::CriaTabelas();
+        EXPECT_EQ(copy.failure.has_value(), c.error != 0);
+        if (copy.failure) {
+            EXPECT_EQ(copy.failure->number, c.error) << copy.failure->description.toStdString();
         }
+        EXPECT_EQ(copy.skippedCount, c.named.isEmpty() ? 0 : 1);
         gConnLocal().close();
         listener.stop();
 
@@ -453,15 +521,57 @@ TEST(OwnTablesOnSqlServer, OnlyARepeatedInternalCodeIsSkippedByTheCopy)
         bool created = false;
         bool committed = false;
         QStringList sent;
+        QStringList logged;
         for (const lv::test::TdsRequest& r : listener.requests()) {
             created = created || r.statement.contains(u"create table LUMIVART_Equivalencias"_s);
             committed = committed || (created && r.statement == u"TM_COMMIT_XACT"_s && !c.commitRefused);
             if (r.statement.startsWith(u"insert into [LUMIVART_Equivalencias]"_s) && !r.values.isEmpty())
                 sent << r.values[0];
+            if (created && r.statement.startsWith(u"Insert Into LUMIVART_Log"_s) && r.values.size() == 2)
+                logged << r.values[1];
         }
         EXPECT_EQ(committed, c.error == 0);
-        EXPECT_EQ(sent.contains(u"A3"_s), c.rowsAfterSent);
+        EXPECT_EQ(sent.contains(u"A3"_s), c.thirdSent);
+        EXPECT_EQ(sent.contains(c.second), c.secondSent);
+        if (c.named.isEmpty()) {
+            EXPECT_TRUE(logged.isEmpty()) << logged.join(u'|').toStdString();
+        } else {
+            ASSERT_EQ(logged.size(), 1);
+            EXPECT_EQ(logged[0], u"Equivalência não copiada de KelEquivalenPro para LUMIVART_Equivalencias: "_s + c.named);
+        }
     }
+}
+
+// An older table of char(20) codes: every code comes padded with blanks, and
+// goes in cut to the new column's width, as SQL Server keeps it.
+TEST(OwnTablesOnSqlServer, CodesPaddedPastTheirColumnAreCopiedCutToItsWidth)
+{
+    using lv::test::TdsColumn;
+    const QList<TdsColumn> columns{{.name = u"NumRegisto"_s, .type = TdsColumn::Type::Int},
+                                   {.name = u"CodigoInterno"_s, .type = TdsColumn::Type::Char, .width = 20},
+                                   {.name = u"CodigoNacional"_s, .type = TdsColumn::Type::Char, .width = 20}};
+    const QList<lv::test::TdsRow> rows{{1, u"A1"_s, u"5000001"_s}, {2, u"A2"_s, QVariant()}, {3, u"A3"_s, u"5000003"_s}};
+    lv::test::TdsListener listener([&](const lv::test::TdsRequest& r) -> std::optional<lv::test::TdsResult> {
+        if (r.statement.contains(u"from KelEquivalenPro"_s))
+            return lv::test::typedResult(columns, rows);
+        return std::nullopt;
+    });
+    ASSERT_TRUE(gConnLocal().open(
+        {lv::test::listenerServer(listener), u"Mestrano0001"_s, u"lumivart"_s, lv::db::Authentication::Sql, 5, 5},
+        u"pw"_s));
+    const dBASE::EquivalenceCopy copy = dBASE::CriaTabelas();
+    EXPECT_FALSE(copy.failure.has_value()) << copy.failure->description.toStdString();
+    EXPECT_EQ(copy.skippedCount, 0);
+    gConnLocal().close();
+    listener.stop();
+    QStringList sent;
+    for (const lv::test::TdsRequest& r : listener.requests()) {
+        if (r.statement.startsWith(u"insert into [LUMIVART_Equivalencias]"_s))
+            sent << r.values.join(u'|');
+    }
+    const QString pad = u" "_s.repeated(13);
+    EXPECT_EQ(sent, (QStringList{u"A1"_s + pad + u"|5000001"_s + u" "_s.repeated(8), u"A2"_s + pad + u"|"_s,
+                                 u"A3"_s + pad + u"|5000003"_s + u" "_s.repeated(8)}));
 }
 
 } // namespace

@@ -164,6 +164,13 @@ bool Connection::open(const ConnectionSpec& target, const QString& password)
     return opened;
 }
 
+bool Connection::openLike(const Connection& other)
+{
+    if (&other == this || !other.isOpen())
+        return fail(detail::closedError());
+    return open(other.m_target, other.m_password);
+}
+
 bool Connection::reopen()
 {
     const ConnectionSpec target = m_target;
@@ -406,6 +413,15 @@ bool Connection::grantsStand()
     return true;
 }
 
+DbResult<> Connection::checkText(const QString& text) const
+{
+    if (m_backend != Backend::SqlServer)
+        return {};
+    if (const qsizetype at = codepage::firstOutside(text); at >= 0)
+        return outsideCodePage(text, at);
+    return {};
+}
+
 bool Connection::holdsTexts(const QVariantList& params)
 {
     if (m_backend != Backend::SqlServer)
@@ -413,9 +429,8 @@ bool Connection::holdsTexts(const QVariantList& params)
     for (const QVariant& p : params) {
         if (p.metaType().id() != QMetaType::QString)
             continue;
-        const QString text = p.toString();
-        if (const qsizetype at = codepage::firstOutside(text); at >= 0)
-            return fail(outsideCodePage(text, at));
+        if (const DbResult<> held = checkText(p.toString()); !held.ok())
+            return fail(held.error());
     }
     return true;
 }

@@ -84,6 +84,10 @@ public:
     // The password is kept in this object only, to reopen the connection
     // after a failure that left it unusable; it never goes into its name.
     bool open(const ConnectionSpec& target, const QString& password);
+    // Opens what `other` is open on, with its login: a second connection for
+    // a result read while `other` writes (FreeTDS allows one active result a
+    // connection).
+    bool openLike(const Connection& other);
     void close();
     bool isOpen() const;
 
@@ -99,6 +103,9 @@ public:
     // transaction the reopened connection refuses statements until commit
     // (which then fails) or rollback ends the lost transaction.
     bool execute(const Sql& sql, const QVariantList& params = {}, int* rowsAffected = nullptr);
+    // The refusal a statement meets for a text it would bind (on SQL Server
+    // a character the code page cannot hold); none on the embedded server.
+    DbResult<> checkText(const QString& text) const;
 
     // Opens a forward-only, read-only result positioned on its first row.
     Recordset select(const Sql& sql, const QVariantList& params = {});

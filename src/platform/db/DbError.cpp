@@ -42,6 +42,7 @@ constexpr int kSessionKilled = 596;
 constexpr int kBatchAborted = 3980;       // the client cancelled the request
 constexpr int kDuplicateKey = 2627;       // a primary key or unique constraint
 constexpr int kDuplicateIndexKey = 2601;  // a unique index
+constexpr int kObjectExists = 2714;
 } // namespace sql_server_error
 
 // The numbers the program reports as SQL Server does, on both back ends.
@@ -85,6 +86,14 @@ bool refusesDuplicateKey(Backend backend, const DbError& error)
     if (backend == Backend::Embedded)
         return isOneOf(error.number, {sqlite_code::kPrimaryKeyConstraint, sqlite_code::kUniqueConstraint});
     return isOneOf(error.number, {sql_server_error::kDuplicateKey, sql_server_error::kDuplicateIndexKey});
+}
+
+bool refusesExistingObject(Backend backend, const DbError& error)
+{
+    // SQLite: "table T already exists", with the generic error's code.
+    if (backend == Backend::Embedded)
+        return (error.number & 0xFF) == 1 && error.description.contains(QStringLiteral("already exists"));
+    return error.number == sql_server_error::kObjectExists;
 }
 
 } // namespace lv::db

@@ -32,4 +32,8 @@ bool failsEveryRow(Backend backend, const DbError& error);
 // that row alone is refused.
 bool refusesDuplicateKey(Backend backend, const DbError& error);
 
+// Whether a create was refused because its object exists (SQL Server 2714,
+// SQLite's "already exists").
+bool refusesExistingObject(Backend backend, const DbError& error);
+
 } // namespace lv::db
