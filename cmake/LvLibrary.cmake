@@ -108,10 +108,14 @@ endfunction()
 
 # lv_locale_run(<name> <locale> <filter>): the tests of a GoogleTest program
 # that the filter picks run once more under a user's locale (pt_PT, en_US),
-# as LANG and LC_ALL set it on a desktop.
+# as LANG and LC_ALL set it on a desktop. A name in the filter that matches
+# none of the program's tests fails the run (scripts/run-filtered): gtest
+# would pass it with nothing run.
 function(lv_locale_run name locale filter)
     set(test ${name}.locale_${locale})
-    add_test(NAME ${test} COMMAND ${name} --gtest_filter=${filter} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    add_test(NAME ${test}
+        COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/run-filtered $<TARGET_FILE:${name}> "${filter}"
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set(environment "QT_QPA_PLATFORM=offscreen;LANG=${locale}.UTF-8;LC_ALL=${locale}.UTF-8")
     if(LV_GROUP_TESTS)
         list(APPEND environment "LV_FIXTURE_SERVER=${LV_FIXTURE_SERVER}")
@@ -129,7 +133,7 @@ function(lv_sqlserver_locale_run name locale)
     get_target_property(sources ${name} SOURCES)
     list(FILTER sources INCLUDE REGEX "\\.cpp$")
     list(TRANSFORM sources PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${sources})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${sources} "${PROJECT_SOURCE_DIR}/scripts/sqlserver-tests")
     execute_process(COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/scripts/sqlserver-tests" ${sources}
         OUTPUT_VARIABLE filter OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
     if(filter STREQUAL "")
