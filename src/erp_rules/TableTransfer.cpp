@@ -123,6 +123,21 @@ bool isWholeNumber(const QMetaType& type)
     }
 }
 
+// SQLite's rule: a column whose declared type holds "INT" keeps whole
+// numbers as integers, and a number text past 64 bits as a float.
+bool takesIntegers(const QString& declared) { return declared.contains(u"int"_s, Qt::CaseInsensitive); }
+
+// The SQL Server type such a column stands for, as its overflow error names it.
+QString sqlServerWholeType(const QString& declared)
+{
+    const QString type = declared.trimmed().toLower();
+    for (const QString& name : {u"bigint"_s, u"smallint"_s, u"tinyint"_s}) {
+        if (type.startsWith(name))
+            return name;
+    }
+    return u"int"_s;
+}
+
 // How a value of the source goes into its destination column.
 enum class Carry {
     Exact,  // as read, a decimal as its exact text
@@ -132,15 +147,19 @@ enum class Carry {
 
 // SQL Server converts no text with a fraction ('12.00') to an int, and a
 // double loses whole values past 2^53: a whole decimal goes as a 64-bit
-// integer, past 64 bits as its digits (which the server converts or
-// refuses); one with a fraction goes as a number.
-QVariant wholeOfDecimal(const db::Recordset& source, int at)
+// integer, past 64 bits as its digits (which SQL Server converts or
+// refuses); one with a fraction goes as a number. The embedded server would
+// keep those digits as a float: refusedAs names the column's type there, and
+// the row is refused with SQL Server's error.
+QVariant wholeOfDecimal(const db::Recordset& source, int at, const QString& refusedAs)
 {
     const std::optional<Decimal> read = decimal::readPlain(source.exactValue(at).toString());
     if (!read || !read->isWhole())
         return source.value(at);
     if (const std::optional<qint64> whole = decimal::toWhole(*read))
         return *whole;
+    if (!refusedAs.isEmpty())
+        raise({8115, u"Arithmetic overflow error converting numeric to data type "_s + refusedAs + u'.'});
     return decimal::writePlain(*read);
 }
 
@@ -229,6 +248,9 @@ bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& st
     // The destination's columns decide what is copied; its row numbers are its own.
     QStringList columns;
     QList<QMetaType> types;  // the destination columns' own, for the Nulls bound to them
+    // On the embedded server, the type named when a column of integer
+    // affinity is sent a whole number past 64 bits; empty for other columns.
+    QStringList integerTypes;
     {
         db::Recordset rs = ConnDestino.select(db::Sql(u"select * from "_s, u"select * from "_s) + table
                                               + db::Sql(u" where 1=0"_s, u" where 1=0"_s));
@@ -240,6 +262,8 @@ bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& st
             if (!rownumbers::isRowNumberName(record.fieldName(i))) {
                 columns << record.fieldName(i);
                 types << record.field(i).metaType();
+                const QString declared = rs.declaredType(i);
+                integerTypes << (takesIntegers(declared) ? sqlServerWholeType(declared) : QString());
             }
         }
     }
@@ -276,7 +300,8 @@ bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& st
         fields.push_back(source.fieldIndex(columns.at(i)));
         if (fields.back() < 0 && missing.isEmpty())
             missing = columns.at(i);
-        if (!isWholeNumber(types.at(i)))
+        // Qt's driver gives an embedded "bigint" column as a text column.
+        if (!isWholeNumber(types.at(i)) && integerTypes.at(i).isEmpty())
             carries.push_back(Carry::Exact);
         else
             carries.push_back(source.isDecimal(fields.back()) ? Carry::Whole : Carry::Number);
@@ -292,7 +317,7 @@ bool PelkErp::transferTables(const QString& strTabela, const db::SqlFragment& st
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const int at = fields[i];
             QVariant value = carries[i] == Carry::Exact ? source.exactValue(at)
-                             : carries[i] == Carry::Whole ? wholeOfDecimal(source, at)
+                             : carries[i] == Carry::Whole ? wholeOfDecimal(source, at, integerTypes.at(qsizetype(i)))
                                                           : source.value(at);
             // A value the driver could not read would go in as Null.
             if (!value.isValid())

@@ -900,6 +900,69 @@ TEST_F(SqlServerTableCopy, DecimalsThatAreWholeReachWholeNumberColumnsExactly)
         EXPECT_EQ(rs.text(int(2 * i)) + u'|' + rs.text(int(2 * i + 1)), stored.at(i));
 }
 
+// A whole decimal past 64 bits is refused by a whole-number column of the
+// embedded server with SQL Server's overflow error, as SQL Server refuses it:
+// nothing of its row is kept, the rows before it are. SQLite kept such digits
+// in an int or bigint column as a float (9223372036854775808 as
+// 9.2233720368547758e18) and the copy answered True. Qt's driver gives a
+// bigint column as a text column; SQLite gives it integer affinity as an int.
+TEST_F(SqlServerTableCopy, WholeDecimalsPast64BitsAreRefusedByEmbeddedWholeNumberColumns)
+{
+    using Type = TdsColumn::Type;
+    const TdsColumn whole{u"Qtd"_s, Type::Numeric, 20, 0};
+    const struct {
+        TdsColumn from;
+        QString value;
+        QString stored;  // what the column keeps; empty when the row is refused
+    } cases[] = {
+        {whole, u"9223372036854775808"_s, {}},
+        {whole, u"99999999999999999999"_s, {}},
+        {whole, u"-9223372036854775809"_s, {}},
+        {whole, u"9223372036854775807"_s, u"9223372036854775807"_s},
+        {whole, u"-9223372036854775808"_s, u"-9223372036854775808"_s},
+        {{u"Qtd"_s, Type::Numeric, 9, 2}, u"12.00"_s, u"12"_s},
+    };
+    for (const QString& into : {u"int"_s, u"bigint"_s}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE((into + u" column, "_s + c.value).toStdString());
+            for (const QString& s :
+                 {u"drop table if exists Stock"_s, u"create table Stock (Codigo varchar (10), Qtd "_s + into + u')'})
+                ASSERT_TRUE(source.execute(lv::db::Sql(s, s))) << source.lastError().description.toStdString();
+            TdsListener listener([&](const TdsRequest& r) -> std::optional<TdsResult> {
+                if (names(r, u"from [Stock]"_s) && !names(r, u"TotReg"_s))
+                    return lv::test::typedResult({{.name = u"Codigo"_s, .type = Type::Varchar, .width = 10}, c.from},
+                                                 {{u"A"_s, u"1"_s}, {u"B"_s, c.value}, {u"C"_s, u"2"_s}});
+                return std::nullopt;
+            });
+            lv::db::Connection company;
+            ASSERT_TRUE(company.open(onListener(listener), u"demo"_s))
+                << company.lastError().description.toStdString();
+            const std::optional<lv::RaisedError> failed =
+                copyToEmbedded(company, source, u"Stock"_s, u" order by Codigo"_s);
+            company.close();
+            listener.stop();
+
+            QStringList expected{u"A|1|integer"_s};
+            if (c.stored.isEmpty()) {
+                EXPECT_TRUE(failed.has_value()) << "the copy was reported as done";
+                if (failed) {
+                    EXPECT_EQ(failed->number(), 8115);
+                    EXPECT_EQ(failed->description(),
+                              u"Arithmetic overflow error converting numeric to data type "_s + into + u'.');
+                }
+            } else {
+                EXPECT_FALSE(failed.has_value()) << failed->what();
+                expected << u"B|"_s + c.stored + u"|integer"_s << u"C|2|integer"_s;
+            }
+            const QString read = u"select Codigo, Qtd, typeof(Qtd) from Stock order by Codigo"_s;
+            QStringList stored;
+            for (lv::db::Recordset rs = source.select(lv::db::Sql(read, read)); !rs.eof(); rs.moveNext())
+                stored << rs.text(0) + u'|' + rs.text(1) + u'|' + rs.text(2);
+            EXPECT_EQ(stored, expected);
+        }
+    }
+}
+
 // A Null read carries no type of its own: it goes in as a Null of the
 // destination column's type, as SQL Server refuses a text Null for a binary
 // column (257, no implicit conversion). The destination's columns come in

@@ -2,6 +2,7 @@
 
 #include "platform/db/ConnectionInternals.h"
 #include "platform/db/OdbcCells.h"
+#include "platform/db/SqliteFile.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -156,6 +157,13 @@ bool Recordset::isDecimal(int index) const
 {
     return m_stmt && index >= 0 && std::size_t(index) < m_kinds.size()
            && m_kinds[std::size_t(index)] == detail::OdbcKind::Decimal;
+}
+
+QString Recordset::declaredType(int index) const
+{
+    if (!m_query || m_stmt || index < 0 || index >= m_record.count())
+        return {};
+    return sqliteDeclaredType(*m_query, index);
 }
 
 // A Null is a null QString whatever its column's type: Qt converts a typed

@@ -76,6 +76,10 @@ public:
     // Whether the column is such a decimal: its exactValue() a text, its
     // value() a double.
     bool isDecimal(int index) const;
+    // On the embedded server, the type the column's table declares it with
+    // ("bigint", "numeric (9,2)"): Qt's driver gives "bigint" as a text
+    // column. Empty for an expression and on SQL Server.
+    QString declaredType(int index) const;
     bool isNull(const QString& name) const;
     // The value as text, "" for Null.
     QString text(const QString& name) const;

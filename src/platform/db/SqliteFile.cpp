@@ -59,16 +59,29 @@ bool inAutocommit(const QSqlDatabase& db)
     return !handle || sqlite3_get_autocommit(handle) != 0;
 }
 
-SqliteColumnOrigin sqliteColumnOrigin(const QSqlQuery& query, int column)
+namespace {
+sqlite3_stmt* statementOf(const QSqlQuery& query)
 {
     const QVariant handle = query.result() ? query.result()->handle() : QVariant();
     if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3_stmt*") != 0)
-        return {};
-    sqlite3_stmt* stmt = *static_cast<sqlite3_stmt* const*>(handle.constData());
+        return nullptr;
+    return *static_cast<sqlite3_stmt* const*>(handle.constData());
+}
+} // namespace
+
+SqliteColumnOrigin sqliteColumnOrigin(const QSqlQuery& query, int column)
+{
+    sqlite3_stmt* stmt = statementOf(query);
     if (!stmt)
         return {};
     return {QString::fromUtf8(sqlite3_column_database_name(stmt, column)),
             QString::fromUtf8(sqlite3_column_origin_name(stmt, column))};
+}
+
+QString sqliteDeclaredType(const QSqlQuery& query, int column)
+{
+    sqlite3_stmt* stmt = statementOf(query);
+    return stmt ? QString::fromUtf8(sqlite3_column_decltype(stmt, column)) : QString();
 }
 
 SqliteActivity::SqliteActivity(const QSqlDatabase& db) : m_db(sqliteHandleOf(db))

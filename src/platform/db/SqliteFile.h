@@ -67,6 +67,11 @@ struct SqliteColumnOrigin {
 };
 SqliteColumnOrigin sqliteColumnOrigin(const QSqlQuery& query, int column);
 
+// The type a column of a select run on SQLite was declared with in its table
+// ("bigint", "numeric (9,2)"), which gives the column its affinity; empty for
+// an expression, or a query that is not SQLite's.
+QString sqliteDeclaredType(const QSqlQuery& query, int column);
+
 // Counts, while it lives, the statements that an open connection runs, the
 // transactions it commits (autocommitted statements included), the rows its
 // statements stepped through in full table scans and the automatic indexes
