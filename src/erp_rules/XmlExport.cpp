@@ -17,6 +17,10 @@
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace lv {
@@ -81,11 +85,27 @@ FieldType fieldTypeOf(const catalogue::Column& c)
     return f;
 }
 
-// A double as the format's readers take a float: the form every number of
-// the embedded server is written in.
+// A double as the format's readers take a float: its 15-digit text, the form
+// every number of the embedded server is written in, where that reads back
+// as the same double ("0.1", "25000000000"); otherwise the shortest text that
+// does, laid out as the 15-digit form is: with an exponent below 1e-4 and
+// from 1e15 ("0.30000000000000004", "1.7976931348623157e+308", which the
+// 15 digits rounded up to infinity).
 QString doubleText(double value)
 {
-    return QString::number(value, 'g', 15);
+    const QString fifteen = QString::number(value, 'g', 15);
+    if (!std::isfinite(value) || fifteen.toDouble() == value)
+        return fifteen;
+    char digits[32];
+    std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific);
+    const char* at = std::find(digits, end.ptr, 'e') + 1;
+    if (*at == '+')
+        ++at;
+    int exponent = 0;
+    std::from_chars(at, end.ptr, exponent);
+    if (exponent >= -4 && exponent < 15)
+        end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+    return QString::fromLatin1(digits, end.ptr - digits);
 }
 
 // A SQL Server real comes as its float's shortest text, in exponent form when
@@ -97,9 +117,9 @@ QString realText(const QString& text)
     static const QRegularExpression floatForm(u"^-?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"_s);
     if (!floatForm.match(text).hasMatch())
         return text;
-    const double value = text.toDouble();
-    const QString written = doubleText(value);
-    return written.toDouble() == value ? written : text;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? doubleText(value) : text;
 }
 
 // A value as the format writes it: numbers with ".", dates "yyyy-mm-ddThh:mm:ss",

@@ -273,6 +273,72 @@ TEST_F(XmlExport, DecimalsOfSqlServerAreWrittenDigitForDigit)
     }
 }
 
+// A double (a float column of either back end) is written as its 15-digit
+// text where that reads back as the same double, else as its shortest text
+// in the same layout: 0.1 + 0.2 was written "0.3", 1.2345678901234568e17
+// "1.23456789012346e+17", and the largest double "1.79769313486232e+308",
+// which reads back as infinity. Without the catalogue's answer the column is
+// taken for a text's and the value written as its shortest text, which reads
+// back too.
+TEST_F(XmlExport, EveryDoubleIsWrittenSoThatItReadsBackAsTheSameDouble)
+{
+    const struct {
+        double value;
+        QString text;
+    } cases[] = {
+        {0.1, u"0.1"_s},
+        {12.5, u"12.5"_s},
+        {2.5e10, u"25000000000"_s},
+        {5e-324, u"4.94065645841247e-324"_s},
+        {0.1 + 0.2, u"0.30000000000000004"_s},
+        {1.2345678901234568e17, u"1.2345678901234568e+17"_s},
+        {1234567890123456.8, u"1.2345678901234568e+15"_s},
+        {0.00030000000000000003, u"0.00030000000000000003"_s},
+        {3.0000000000000008e-05, u"3.0000000000000008e-05"_s},
+        {2.2250738585072014e-308, u"2.2250738585072014e-308"_s},
+        {1.7976931348623157e308, u"1.7976931348623157e+308"_s},
+        {-1.7976931348623157e308, u"-1.7976931348623157e+308"_s},
+    };
+    const auto check = [&](const QJsonArray& rowsRead, bool typed) {
+        ASSERT_EQ(rowsRead.size(), qsizetype(std::size(cases)));
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const QString written = rowsRead[qsizetype(i)][u"Fator"_s].toString();
+            SCOPED_TRACE(written.toStdString());
+            double read = 0;
+            const QByteArray text = written.toLatin1();
+            const std::from_chars_result end = std::from_chars(text.cbegin(), text.cend(), read);
+            EXPECT_TRUE(end.ec == std::errc() && end.ptr == text.cend()) << "no double's text";
+            EXPECT_EQ(read, cases[i].value) << "reads back as " << QString::number(read, 'g', 17).toStdString();
+            if (typed) {
+                EXPECT_EQ(written, cases[i].text);
+            }
+        }
+    };
+
+    {
+        SCOPED_TRACE("embedded server");
+        run(u"create table Fatores (NumRegisto integer primary key autoincrement, Fator float)"_s);
+        for (const auto& c : cases)
+            run(u"insert into Fatores (Fator) values (?)"_s, {c.value});
+        ASSERT_TRUE(gPelk().XML_Exportar_Tabelas_bln(u"Fatores"_s, dir.path()));
+        check(readBack(dir.file(u"Fatores.xml"_s))[u"rows"_s].toArray(), true);
+    }
+
+    using Type = TdsColumn::Type;
+    const QList<TdsColumn> columns = {{u"NumRegisto"_s, Type::Numeric, 18, 0}, {u"Fator"_s, Type::Float}};
+    QList<TdsRow> rows;
+    for (const auto& c : cases)
+        rows << TdsRow{rows.size() + 1, c.value};
+    const QList<TdsRow> catalogue = {{u"NumRegisto"_s, u"numeric() identity"_s, 18, 0, 0},
+                                     {u"Fator"_s, u"float"_s, 15, QVariant(), 1}};
+    for (const bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "SQL Server" : "SQL Server without the catalogue's answer");
+        check(exportedFromSqlServer(u"Fatores"_s, columns, typed ? catalogue : QList<TdsRow>(), rows)[u"rows"_s]
+                  .toArray(),
+              typed);
+    }
+}
+
 // A text held in a number column of the embedded server is written as
 // stored: only a decimal's plain text loses the zeros that end its fraction
 // ('Ref.100' was written "Ref.1", 'v1.0' "v1", 'x.50' "x.5").
