@@ -190,7 +190,8 @@ db::DbResult<> columnValues(const ConfigForm& form, const QStringList& kept, db:
             return e;
         values.append({column, value});
     }
-    values.append({u"FTP_Passivo"_s, QVariant::fromValue<qint16>(form.FTP_Passivo ? 1 : 0)});
+    if (!kept.contains(u"FTP_Passivo"_s))
+        values.append({u"FTP_Passivo"_s, QVariant::fromValue<qint16>(form.FTP_Passivo ? 1 : 0)});
     return {};
 }
 
@@ -328,6 +329,9 @@ db::DbResult<> saveConfig(db::Connection& connection, const ConfigForm& form)
     rs.close();
     if (days.isNull() || days.toInt() == 0)
         values.append({u"DiasComparacao"_s, QVariant::fromValue(kDiasComparacao)});
+    // Nothing changed: the row stands as it is.
+    if (values.isEmpty())
+        return {};
     int rows = 0;
     if (!connection.updateRows(table, values, u"NumRegisto=?"_s, {number}, &rows))
         return connection.lastError();

@@ -97,6 +97,41 @@ TEST_F(ConfigStore, SaveWritesOnlyTheWindowsColumnsOfTheFirstRow)
     EXPECT_EQ(after[1].at(15), u"0"_s);
 }
 
+// Kept columns stay as they stand, a Null and the passive flag among them;
+// with every column kept there is nothing to write, and the row stays whole.
+TEST_F(ConfigStore, KeptColumnsAreLeftOutOfTheUpdate)
+{
+    const QStringList everyColumn = {u"FTP_Servidor"_s,  u"FTP_Login"_s,        u"FTP_Password"_s, u"FTP_PathRead"_s,
+                                     u"FTP_PathWrite"_s, u"FTP_Passivo"_s,      u"FTP_Porta"_s,    u"ZIP_Password"_s,
+                                     u"Pais"_s,          u"CodigoFonteDados"_s, u"DataControlo"_s, u"HoraIni"_s,
+                                     u"HoraFim"_s};
+    const struct {
+        const char* what;
+        QStringList written; // the columns left out of `kept`
+    } cases[] = {
+        {"only the login", {u"FTP_Login"_s}},
+        {"nothing", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        run(u"delete from LUMIVART_Config"_s);
+        run(u"insert into LUMIVART_Config (FTP_Servidor,FTP_Login,FTP_Passivo,DiasComparacao) "
+            u"values ('srv','user',1,7)"_s);
+        QStringList expected = configRows().value(0);
+        ConfigForm form = filledForm();
+        form.FTP_Passivo = false;
+        for (const QString& column : everyColumn) {
+            if (!c.written.contains(column))
+                form.kept.append(column);
+        }
+        if (c.written.contains(u"FTP_Login"_s))
+            expected[1] = form.FTP_Login;
+        const lv::db::DbResult<> saved = save(form);
+        ASSERT_TRUE(saved.ok()) << saved.error().description.toStdString();
+        EXPECT_EQ(configRows(), QList<QStringList>{expected});
+    }
+}
+
 TEST_F(ConfigStore, DaysOfComparisonZeroOrNullBecomeFour)
 {
     for (const QString& days : {u"0"_s, u"null"_s}) {
