@@ -46,6 +46,15 @@ bool isBlank(const QString& text)
     return text::trimBlanks(text).isEmpty();
 }
 
+// The box writes "hh:mm", a kept hour may stand as "8:00" or "08:00:00": two
+// texts that read as times are compared as such, any other as they stand.
+bool sameHour(const QString& a, const QString& b)
+{
+    const std::optional<QTime> first = dates::readTime(text::trimBlanks(a));
+    const std::optional<QTime> second = dates::readTime(text::trimBlanks(b));
+    return first && second ? *first == *second : a == b;
+}
+
 // The whole number the start of a text reads as, blanks skipped; nullopt
 // for a fraction or a comma meant as the decimal point.
 std::optional<Decimal> leadingWhole(const QString& text)
@@ -287,7 +296,7 @@ SaveChecks checkForSave(const ConfigForm& form)
         checks.boxes.push_back(box(u"Não definiu a Hora Final!"_s, MsgIcon::Information));
         return checks;
     }
-    if (form.HoraIni == form.HoraFim
+    if (sameHour(form.HoraIni, form.HoraFim)
         && !(form.kept.contains(u"HoraIni"_s) && form.kept.contains(u"HoraFim"_s))) {
         checks.boxes.push_back(
             box(u"A Hora Inicial / Final do Processo não podem ser iguais."_s, MsgIcon::Information));

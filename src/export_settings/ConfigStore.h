@@ -92,8 +92,9 @@ ConfigDefaults configDefaults();
 // columns can hold (the port a whole number from 1 to 32767, or blank or 0 for
 // none, the texts their lengths). `failure` is an error box (a
 // control date that is no date) shown before any check. A kept column is
-// judged only for being blank; two kept hours may be equal. Otherwise `boxes`
-// are shown one after the other, and the save goes on only when `proceed`
+// judged only for being blank; two kept hours may be equal, and the hours
+// are compared as times where both read as one ("8:00" is "08:00"). Otherwise
+// `boxes` are shown one after the other, and the save goes on only when `proceed`
 // (the last box, when it stops the save, is the one that says why).
 // `refusedColumn` names the column whose value that box refused, so the
 // window can take the user back to it.

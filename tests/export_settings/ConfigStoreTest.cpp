@@ -282,6 +282,18 @@ TEST(ConfigChecks, RunInOrderAndOnlyTheControlDateNoticeLetsTheSaveGoOn)
         {"equal hours", [](ConfigForm& f) { f.HoraFim = f.HoraIni; },
          {u"A Hora Inicial / Final do Processo não podem ser iguais."_s}, false},
         {"reversed hours are fine", [](ConfigForm& f) { f.HoraIni = u"18:00"_s; f.HoraFim = u"05:00"_s; }, {}, true},
+        // A kept hour stands as stored: compared as a time beside a typed one.
+        {"equal hours in two forms",
+         [](ConfigForm& f) { f.HoraIni = u"8:00"_s; f.kept = {u"HoraIni"_s}; f.HoraFim = u"08:00"_s; },
+         {u"A Hora Inicial / Final do Processo não podem ser iguais."_s}, false},
+        {"equal hours, one with seconds",
+         [](ConfigForm& f) { f.HoraFim = u"18:00:00"_s; f.kept = {u"HoraFim"_s}; f.HoraIni = u"18:00"_s; },
+         {u"A Hora Inicial / Final do Processo não podem ser iguais."_s}, false},
+        {"the end of the day is not its start", [](ConfigForm& f) { f.HoraIni = u"00:00"_s; f.HoraFim = u"24:00"_s; },
+         {}, true},
+        {"two kept hours may be equal",
+         [](ConfigForm& f) { f.HoraIni = u"8:00"_s; f.HoraFim = u"08:00"_s; f.kept = {u"HoraIni"_s, u"HoraFim"_s}; },
+         {}, true},
         // What the columns hold, checked last, before the question.
         {"port above the column", [](ConfigForm& f) { f.FTP_Porta = u"40000"_s; }, {kPortLimit}, false},
         {"negative port", [](ConfigForm& f) { f.FTP_Porta = u"-21"_s; }, {kPortLimit}, false},

@@ -314,6 +314,34 @@ TEST_F(frmConfigTest, AWindowOpenedOverNoRowAddsEveryFieldOnlyWhileTheTableIsEmp
     }
 }
 
+// The box writes a typed hour "hh:mm"; beside a kept hour in another form
+// that is the same time, it is refused before the question.
+TEST_F(frmConfigTest, EqualHoursInTwoFormsAreRefused)
+{
+    const struct {
+        QString horaIni, horaFim; // stored
+        const char* typedBox;
+        QString typed;
+    } cases[] = {
+        {u"8:00"_s, u"18:00"_s, "txtHoraFim", u"8:00"_s},
+        {u"05:00"_s, u"5:00"_s, "txtHoraIni", u"0500"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typedBox);
+        run(u"Delete from LUMIVART_Config"_s);
+        run(u"insert into LUMIVART_Config (FTP_Servidor,FTP_Login,FTP_Porta,Pais,CodigoFonteDados,DataControlo,"
+            u"HoraIni,HoraFim,DiasComparacao) values ('srv','user',21,'pt','F','2024-01-15',?,?,4)"_s,
+            {c.horaIni, c.horaFim});
+        const QList<QStringList> before = rows(u"Select * from LUMIVART_Config"_s);
+        open();
+        typeIn(QString::fromLatin1(c.typedBox), c.typed);
+        sink.clear();
+        EXPECT_EQ(lv::test::pressGravar(*window, 1, lv::test::SaveBy::Click), 0);
+        EXPECT_EQ(sink.texts(), std::vector<QString>{kEqualHours});
+        EXPECT_EQ(rows(u"Select * from LUMIVART_Config"_s), before);
+    }
+}
+
 // The session start writes 0 for a Null port: a configuration without a
 // port saves as it was, and a port made blank is stored as 0.
 TEST_F(frmConfigTest, AConfigurationWithoutAPortSavesUnchanged)
