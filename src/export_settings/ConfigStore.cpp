@@ -46,6 +46,15 @@ bool isBlank(const QString& text)
     return text::trimBlanks(text).isEmpty();
 }
 
+// The box writes "hh:mm", a kept hour may stand as "8:00" or "08:00:00": two
+// texts that read as times are compared as such, any other as they stand.
+bool sameHour(const QString& a, const QString& b)
+{
+    const std::optional<QTime> first = dates::readTime(text::trimBlanks(a));
+    const std::optional<QTime> second = dates::readTime(text::trimBlanks(b));
+    return first && second ? *first == *second : a == b;
+}
+
 // The whole number the start of a text reads as, blanks skipped; nullopt
 // for a fraction or a comma meant as the decimal point.
 std::optional<Decimal> leadingWhole(const QString& text)
@@ -191,7 +200,8 @@ db::DbResult<> columnValues(const ConfigForm& form, const QStringList& kept, db:
             return fits.error();
         values.append({column, std::move(fits).value()});
     }
-    values.append({u"FTP_Passivo"_s, QVariant::fromValue<qint16>(form.FTP_Passivo ? 1 : 0)});
+    if (!kept.contains(u"FTP_Passivo"_s))
+        values.append({u"FTP_Passivo"_s, QVariant::fromValue<qint16>(form.FTP_Passivo ? 1 : 0)});
     return {};
 }
 
@@ -287,7 +297,7 @@ SaveChecks checkForSave(const ConfigForm& form)
         checks.boxes.push_back(box(u"Não definiu a Hora Final!"_s, MsgIcon::Information));
         return checks;
     }
-    if (form.HoraIni == form.HoraFim
+    if (sameHour(form.HoraIni, form.HoraFim)
         && !(form.kept.contains(u"HoraIni"_s) && form.kept.contains(u"HoraFim"_s))) {
         checks.boxes.push_back(
             box(u"A Hora Inicial / Final do Processo não podem ser iguais."_s, MsgIcon::Information));
@@ -329,6 +339,9 @@ db::DbResult<> saveConfig(db::Connection& connection, const ConfigForm& form)
     rs.close();
     if (days.isNull() || days.toInt() == 0)
         values.append({u"DiasComparacao"_s, QVariant::fromValue(kDiasComparacao)});
+    // Nothing changed: the row stands as it is.
+    if (values.isEmpty())
+        return {};
     int rows = 0;
     if (!connection.updateRows(table, values, u"NumRegisto=?"_s, {number}, &rows))
         return connection.lastError();

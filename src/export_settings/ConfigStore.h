@@ -37,9 +37,11 @@ struct ConfigForm {
     QString DataControlo;  // "dd-mm-yyyy" or empty
     QString HoraIni;
     QString HoraFim;
-    // The columns whose stored value the window shows and the user did not
-    // type over: the save leaves them as they stand and checks none of them,
-    // as the service reads them already.
+    // The columns whose box the user did not change (typed nothing in; the
+    // check box not left toggled), a stored Null and a default shown over no
+    // row among them: an update leaves them as they stand, so a save never
+    // writes over what another window saved meanwhile (checkForSave says how
+    // the checks judge them).
     QStringList kept;
 };
 
@@ -90,8 +92,9 @@ ConfigDefaults configDefaults();
 // columns can hold (the port a whole number from 1 to 32767, or blank or 0 for
 // none, the texts their lengths). `failure` is an error box (a
 // control date that is no date) shown before any check. A kept column is
-// judged only for being blank; two kept hours may be equal. Otherwise `boxes`
-// are shown one after the other, and the save goes on only when `proceed`
+// judged only for being blank; two kept hours may be equal, and the hours
+// are compared as times where both read as one ("8:00" is "08:00"). Otherwise
+// `boxes` are shown one after the other, and the save goes on only when `proceed`
 // (the last box, when it stops the save, is the one that says why).
 // `refusedColumn` names the column whose value that box refused, so the
 // window can take the user back to it.
@@ -105,8 +108,9 @@ struct SaveChecks {
 [[nodiscard]] SaveChecks checkForSave(const ConfigForm& form);
 
 // Writes the window's columns into the first row, the kept ones left as they
-// stand, or adds a row (with DiasComparacao 4) of every column when the table
-// is empty; a DiasComparacao of Null or 0 becomes 4. Texts and numbers that
+// stand (none written when every one is kept), or adds a row (with
+// DiasComparacao 4) of every column, kept or not, when the table is empty at
+// the save; a DiasComparacao of Null or 0 becomes 4. Texts and numbers that
 // do not fit their columns, and a port that is no whole number (13), are
 // refused before any statement, so the stored row stays as it was.
 db::DbResult<> saveConfig(db::Connection& connection, const ConfigForm& form);

@@ -44,16 +44,6 @@ const QRegularExpression& timePattern()
     return pattern;
 }
 
-std::optional<QTime> readTime(QStringView text)
-{
-    const QRegularExpressionMatch m = timePattern().match(text);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const QTime time(m.capturedView(1).toInt(), m.capturedView(2).toInt(),
-                     m.capturedView(3).isEmpty() ? 0 : m.capturedView(3).toInt());
-    return time.isValid() ? std::optional(time) : std::nullopt;
-}
-
 std::optional<QString> nameFrom(const auto& table, int index, bool full)
 {
     if (index < 1 || index > static_cast<int>(table.size()))
@@ -63,6 +53,16 @@ std::optional<QString> nameFrom(const auto& table, int index, bool full)
 }
 
 } // namespace
+
+std::optional<QTime> readTime(QStringView text)
+{
+    const QRegularExpressionMatch m = timePattern().match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QTime time(m.capturedView(1).toInt(), m.capturedView(2).toInt(),
+                     m.capturedView(3).isEmpty() ? 0 : m.capturedView(3).toInt());
+    return time.isValid() ? std::optional(time) : std::nullopt;
+}
 
 std::optional<QDate> readDate(QStringView text)
 {

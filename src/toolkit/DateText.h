@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringView>
+#include <QTime>
 #include <QVariant>
 
 #include <optional>
@@ -15,6 +16,11 @@ namespace lv::dates {
 // blank or a "T" (the form the database hands over). nullopt for anything
 // else or a day that the calendar does not have.
 std::optional<QDate> readDate(QStringView text);
+
+// Reads a time of day: hours of one or two digits, ":", two of minutes, and
+// optionally ":" and two of seconds with a fraction. nullopt for anything
+// else or a time that a day does not have.
+std::optional<QTime> readTime(QStringView text);
 
 // "dd-mm-yyyy" and "yyyy-mm-dd" of a readable date; any other text comes
 // back unchanged.

@@ -97,6 +97,41 @@ TEST_F(ConfigStore, SaveWritesOnlyTheWindowsColumnsOfTheFirstRow)
     EXPECT_EQ(after[1].at(15), u"0"_s);
 }
 
+// Kept columns stay as they stand, a Null and the passive flag among them;
+// with every column kept there is nothing to write, and the row stays whole.
+TEST_F(ConfigStore, KeptColumnsAreLeftOutOfTheUpdate)
+{
+    const QStringList everyColumn = {u"FTP_Servidor"_s,  u"FTP_Login"_s,        u"FTP_Password"_s, u"FTP_PathRead"_s,
+                                     u"FTP_PathWrite"_s, u"FTP_Passivo"_s,      u"FTP_Porta"_s,    u"ZIP_Password"_s,
+                                     u"Pais"_s,          u"CodigoFonteDados"_s, u"DataControlo"_s, u"HoraIni"_s,
+                                     u"HoraFim"_s};
+    const struct {
+        const char* what;
+        QStringList written; // the columns left out of `kept`
+    } cases[] = {
+        {"only the login", {u"FTP_Login"_s}},
+        {"nothing", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        run(u"delete from LUMIVART_Config"_s);
+        run(u"insert into LUMIVART_Config (FTP_Servidor,FTP_Login,FTP_Passivo,DiasComparacao) "
+            u"values ('srv','user',1,7)"_s);
+        QStringList expected = configRows().value(0);
+        ConfigForm form = filledForm();
+        form.FTP_Passivo = false;
+        for (const QString& column : everyColumn) {
+            if (!c.written.contains(column))
+                form.kept.append(column);
+        }
+        if (c.written.contains(u"FTP_Login"_s))
+            expected[1] = form.FTP_Login;
+        const lv::db::DbResult<> saved = save(form);
+        ASSERT_TRUE(saved.ok()) << saved.error().description.toStdString();
+        EXPECT_EQ(configRows(), QList<QStringList>{expected});
+    }
+}
+
 TEST_F(ConfigStore, DaysOfComparisonZeroOrNullBecomeFour)
 {
     for (const QString& days : {u"0"_s, u"null"_s}) {
@@ -250,6 +285,18 @@ TEST(ConfigChecks, RunInOrderAndOnlyTheControlDateNoticeLetsTheSaveGoOn)
         {"equal hours", [](ConfigForm& f) { f.HoraFim = f.HoraIni; },
          {u"A Hora Inicial / Final do Processo não podem ser iguais."_s}, false},
         {"reversed hours are fine", [](ConfigForm& f) { f.HoraIni = u"18:00"_s; f.HoraFim = u"05:00"_s; }, {}, true},
+        // A kept hour stands as stored: compared as a time beside a typed one.
+        {"equal hours in two forms",
+         [](ConfigForm& f) { f.HoraIni = u"8:00"_s; f.kept = {u"HoraIni"_s}; f.HoraFim = u"08:00"_s; },
+         {u"A Hora Inicial / Final do Processo não podem ser iguais."_s}, false},
+        {"equal hours, one with seconds",
+         [](ConfigForm& f) { f.HoraFim = u"18:00:00"_s; f.kept = {u"HoraFim"_s}; f.HoraIni = u"18:00"_s; },
+         {u"A Hora Inicial / Final do Processo não podem ser iguais."_s}, false},
+        {"the end of the day is not its start", [](ConfigForm& f) { f.HoraIni = u"00:00"_s; f.HoraFim = u"24:00"_s; },
+         {}, true},
+        {"two kept hours may be equal",
+         [](ConfigForm& f) { f.HoraIni = u"8:00"_s; f.HoraFim = u"08:00"_s; f.kept = {u"HoraIni"_s, u"HoraFim"_s}; },
+         {}, true},
         // What the columns hold, checked last, before the question.
         {"port above the column", [](ConfigForm& f) { f.FTP_Porta = u"40000"_s; }, {kPortLimit}, false},
         {"negative port", [](ConfigForm& f) { f.FTP_Porta = u"-21"_s; }, {kPortLimit}, false},

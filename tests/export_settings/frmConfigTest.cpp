@@ -32,6 +32,10 @@ namespace {
 
 const QString kRestart = u"Deve parar e arrancar o Serviço LUMIVART."_s;
 const QString kPortLimit = u"A Porta de FTP tem de ser um número de 1 a 32767 (0 ou em branco: sem porta)."_s;
+const QString kNotDated = u"Não definiu a Data de Controlo.\r\n"
+                          u"Note que poderão ser solicitados dados referente a datas anteriores\r\n"
+                          u"e não coincidirem com os dados já exportados."_s;
+const QString kEqualHours = u"A Hora Inicial / Final do Processo não podem ser iguais."_s;
 
 const QStringList kBoxes = {u"txtFTP_Servidor"_s,  u"txtFTP_Login"_s,        u"txtFTP_Password"_s,
                             u"txtFTP_PathRead"_s,  u"txtFTP_PathWrite"_s,    u"txtFTP_Porta"_s,
@@ -42,6 +46,28 @@ QString scrambled(const QString& password)
 {
     QString copy = password;
     return KEL::CodificaPassword(copy);
+}
+
+// Types `text` over the box's text as a user does; the focus stays there.
+void typeInto(QLineEdit& field, const QString& text)
+{
+    field.setFocus();
+    field.selectAll();
+    QTest::keyClick(&field, Qt::Key_Delete);
+    QTest::keyClicks(&field, text);
+}
+
+// Toggles the check box as a user does, with the space bar.
+void toggle(QCheckBox& check)
+{
+    check.setFocus();
+    QTest::keyClick(&check, Qt::Key_Space);
+}
+
+void activate(QWidget& window)
+{
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
 }
 
 class frmConfigTest : public lv::test::CompanySession {
@@ -81,6 +107,8 @@ protected:
             texts[name] = box(name)->text();
         return texts;
     }
+
+    void typeIn(const QString& name, const QString& text) const { typeInto(*box(name), text); }
 
     // The focus leaves `name` for the next box, as a user's Tab would.
     void leave(const QString& name, const QString& typed)
@@ -154,7 +182,7 @@ TEST_F(frmConfigTest, ASaveKeepsWhatTheServiceWrote)
     EXPECT_EQ(box(u"txtFTP_Password"_s)->text(), u"old"_s);
     EXPECT_EQ(box(u"txtDataControlo"_s)->text(), u"15-01-2024"_s);
 
-    box(u"txtFTP_Login"_s)->setText(u"other user"_s);
+    typeIn(u"txtFTP_Login"_s, u"other user"_s);
     lv::test::DialogScript confirm{lv::test::pressOption(1)};
     click(u"cmdValidar"_s);
     EXPECT_EQ(configRows(), (QList<QStringList>{{u"srv"_s, u"other user"_s, scrambled(u"old"_s),
@@ -162,19 +190,172 @@ TEST_F(frmConfigTest, ASaveKeepsWhatTheServiceWrote)
     EXPECT_EQ(rows(u"Select Norvo_Password from LUMIVART_Config"_s), QList<QStringList>{{u"service"_s}});
 }
 
+// Two windows over one row (two sessions of the program): each save writes
+// only what its own user changed, so the second leaves the first one's
+// values, a column stored Null and a ticked check box among them. Ticking
+// the box and unticking it back is no change.
+TEST_F(frmConfigTest, TwoWindowsOverOneRowEachWriteOnlyWhatItsUserChanged)
+{
+    using lv::test::SaveBy;
+    const QString select = u"Select FTP_Login,FTP_Password,FTP_PathRead,FTP_PathWrite,FTP_Passivo,FTP_Porta,"
+                           u"ZIP_Password,DataControlo,HoraIni from LUMIVART_Config"_s;
+    const struct {
+        const char* what;
+        bool toggledBack; // the second window's box ticked and unticked
+        SaveBy by;        // the second window's save
+    } ways[] = {
+        {"second saves by Gravar", false, SaveBy::Click},
+        {"second toggles back, Alt+G", true, SaveBy::AccessKey},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        run(u"Delete from LUMIVART_Config"_s);
+        run(u"insert into LUMIVART_Config (FTP_Servidor,FTP_Login,FTP_PathRead,FTP_Passivo,FTP_Porta,Pais,"
+            u"CodigoFonteDados,DataControlo,HoraIni,HoraFim,DiasComparacao) "
+            u"values ('srv','user',null,0,21,'pt','F','2024-01-15','05:00','18:00',4)"_s);
+        open();
+        frmConfig second;
+        second.show();
+
+        activate(*window);
+        typeIn(u"txtFTP_PathRead"_s, u"/in"_s);
+        toggle(*passive());
+        sink.clear();
+        EXPECT_EQ(lv::test::pressGravar(*window, 1, SaveBy::Click), 1);
+        EXPECT_EQ(sink.texts(), std::vector<QString>{kRestart});
+
+        activate(second);
+        typeInto(*second.findChild<QLineEdit*>(u"txtFTP_Login"_s), u"other"_s);
+        if (way.toggledBack) {
+            auto* check = second.findChild<QCheckBox*>(u"chkFTP_Passivo"_s);
+            toggle(*check);
+            toggle(*check);
+            EXPECT_FALSE(check->isChecked());
+        }
+        sink.clear();
+        EXPECT_EQ(lv::test::pressGravar(second, 1, way.by), 1);
+        EXPECT_EQ(sink.texts(), std::vector<QString>{kRestart});
+        EXPECT_EQ(rows(select), (QList<QStringList>{{u"other"_s, u"<null>"_s, u"/in"_s, u"<null>"_s, u"1"_s, u"21"_s,
+                                                     u"<null>"_s, u"2024-01-15"_s, u"05:00"_s}}));
+        EXPECT_EQ(second.findChild<QLineEdit*>(u"txtFTP_PathRead"_s)->text(), u""_s);
+    }
+}
+
+// A save in which the user changed nothing writes nothing: a stored Null
+// stays Null, the check box's and the passwords' among them, whether the
+// focus rests in an empty box or not and however Gravar is pressed.
+TEST_F(frmConfigTest, AnUnchangedSaveKeepsStoredNullsNull)
+{
+    using lv::test::SaveBy;
+    run(u"insert into LUMIVART_Config (FTP_Servidor,FTP_Login,FTP_Password,FTP_PathRead,FTP_PathWrite,"
+        u"FTP_Passivo,FTP_Porta,ZIP_Password,Pais,CodigoFonteDados,DataControlo,HoraIni,HoraFim,DiasComparacao) "
+        u"values ('srv','user',null,null,null,null,null,null,'pt','F',null,'05:00','18:00',7)"_s);
+    const QString select = u"Select * from LUMIVART_Config"_s;
+    const QList<QStringList> before = rows(select);
+    for (const SaveBy by : {SaveBy::Click, SaveBy::AccessKey}) {
+        SCOPED_TRACE(by == SaveBy::Click ? "Gravar" : "Alt+G");
+        open();
+        toggle(*passive());
+        toggle(*passive());
+        QTest::mouseClick(box(u"txtFTP_PathRead"_s), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), box(u"txtFTP_PathRead"_s));
+        sink.clear();
+        EXPECT_EQ(lv::test::pressGravar(*window, 1, by), 1);
+        EXPECT_EQ(sink.texts(), (std::vector<QString>{kNotDated, kRestart}));
+        EXPECT_EQ(loggedEvents().value(loggedEvents().size() - 1), u"Actualização de Configurações Gerais "_s);
+        EXPECT_EQ(rows(select), before);
+    }
+}
+
+// A window opened over no row shows the defaults. Its save adds a row of
+// every field while the table is still empty; when another window added a
+// row meanwhile, it writes into that row only what its own user typed.
+TEST_F(frmConfigTest, AWindowOpenedOverNoRowAddsEveryFieldOnlyWhileTheTableIsEmpty)
+{
+    const QString select = u"Select FTP_Servidor,FTP_Login,FTP_Password,FTP_PathRead,FTP_PathWrite,FTP_Passivo,"
+                           u"FTP_Porta,ZIP_Password,Pais,CodigoFonteDados,DataControlo,HoraIni,HoraFim,"
+                           u"DiasComparacao from LUMIVART_Config"_s;
+    const lv::config::ConfigDefaults defaults = lv::config::configDefaults();
+    // The second window typed the login and the source code.
+    const QStringList everyField = {defaults.FTP_Servidor, u"second"_s, u""_s, u""_s, u""_s, u"0"_s, u"22"_s,
+                                    scrambled(defaults.ZIP_Password), u"pt"_s, u"B"_s, u""_s, u"05:00"_s,
+                                    u"18:00"_s, u"4"_s};
+    const QStringList firstRowRetyped = {u"ftp.first"_s, u"second"_s, scrambled(u"segredo"_s), u"/in"_s, u""_s,
+                                         u"1"_s, u"22"_s, scrambled(u"zipA"_s), u"pt"_s, u"B"_s, u""_s, u"06:00"_s,
+                                         u"18:00"_s, u"4"_s};
+    for (const bool addedMeanwhile : {false, true}) {
+        SCOPED_TRACE(addedMeanwhile ? "a row added meanwhile" : "still no row");
+        run(u"Delete from LUMIVART_Config"_s);
+        open();
+        frmConfig second;
+        second.show();
+        if (addedMeanwhile) {
+            activate(*window);
+            const std::pair<QString, QString> typed[] = {
+                {u"txtFTP_Servidor"_s, u"ftp.first"_s}, {u"txtFTP_Login"_s, u"first"_s},
+                {u"txtFTP_Password"_s, u"segredo"_s},   {u"txtFTP_PathRead"_s, u"/in"_s},
+                {u"txtZIP_Password"_s, u"zipA"_s},      {u"txtCodigoFonteDados"_s, u"A"_s},
+                {u"txtHoraIni"_s, u"06:00"_s},
+            };
+            for (const auto& [name, text] : typed)
+                typeIn(name, text);
+            toggle(*passive());
+            EXPECT_EQ(lv::test::pressGravar(*window, 1, lv::test::SaveBy::Click), 1);
+        }
+
+        activate(second);
+        typeInto(*second.findChild<QLineEdit*>(u"txtFTP_Login"_s), u"second"_s);
+        typeInto(*second.findChild<QLineEdit*>(u"txtCodigoFonteDados"_s), u"B"_s);
+        sink.clear();
+        EXPECT_EQ(lv::test::pressGravar(second, 1, lv::test::SaveBy::Click), 1);
+        EXPECT_EQ(sink.texts(), (std::vector<QString>{kNotDated, kRestart}));
+        const QStringList& expected = addedMeanwhile ? firstRowRetyped : everyField;
+        EXPECT_EQ(rows(select), QList<QStringList>{expected});
+    }
+}
+
+// The box writes a typed hour "hh:mm"; beside a kept hour in another form
+// that is the same time, it is refused before the question.
+TEST_F(frmConfigTest, EqualHoursInTwoFormsAreRefused)
+{
+    const struct {
+        QString horaIni, horaFim; // stored
+        const char* typedBox;
+        QString typed;
+    } cases[] = {
+        {u"8:00"_s, u"18:00"_s, "txtHoraFim", u"8:00"_s},
+        {u"05:00"_s, u"5:00"_s, "txtHoraIni", u"0500"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typedBox);
+        run(u"Delete from LUMIVART_Config"_s);
+        run(u"insert into LUMIVART_Config (FTP_Servidor,FTP_Login,FTP_Porta,Pais,CodigoFonteDados,DataControlo,"
+            u"HoraIni,HoraFim,DiasComparacao) values ('srv','user',21,'pt','F','2024-01-15',?,?,4)"_s,
+            {c.horaIni, c.horaFim});
+        const QList<QStringList> before = rows(u"Select * from LUMIVART_Config"_s);
+        open();
+        typeIn(QString::fromLatin1(c.typedBox), c.typed);
+        sink.clear();
+        EXPECT_EQ(lv::test::pressGravar(*window, 1, lv::test::SaveBy::Click), 0);
+        EXPECT_EQ(sink.texts(), std::vector<QString>{kEqualHours});
+        EXPECT_EQ(rows(u"Select * from LUMIVART_Config"_s), before);
+    }
+}
+
 // The session start writes 0 for a Null port: a configuration without a
-// port saves as it was, and a blank port is stored as 0.
+// port saves as it was, and a port made blank is stored as 0.
 TEST_F(frmConfigTest, AConfigurationWithoutAPortSavesUnchanged)
 {
     const struct {
         const char* what;
         QString stored; // the port column's value in the insert
         QString shown;
-        QString typed;  // written into the box before the save, if not null
+        QString typed; // typed into the box before the save, if not null
+        QString saved;
     } cases[] = {
-        {"stored 0", u"0"_s, u"0"_s, QString()},
-        {"stored Null", u"null"_s, u""_s, QString()},
-        {"made blank", u"21"_s, u"21"_s, u""_s},
+        {"stored 0", u"0"_s, u"0"_s, QString(), u"0"_s},
+        {"stored Null", u"null"_s, u""_s, QString(), u"<null>"_s},
+        {"made blank", u"21"_s, u"21"_s, u""_s, u"0"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -185,7 +366,7 @@ TEST_F(frmConfigTest, AConfigurationWithoutAPortSavesUnchanged)
         open();
         EXPECT_EQ(box(u"txtFTP_Porta"_s)->text(), c.shown);
         if (!c.typed.isNull())
-            box(u"txtFTP_Porta"_s)->setText(c.typed);
+            typeIn(u"txtFTP_Porta"_s, c.typed);
         sink.clear();
         {
             lv::test::DialogScript confirm{lv::test::pressOption(1)};
@@ -194,7 +375,7 @@ TEST_F(frmConfigTest, AConfigurationWithoutAPortSavesUnchanged)
         }
         EXPECT_EQ(sink.texts(), std::vector<QString>{kRestart});
         EXPECT_EQ(rows(u"Select FTP_Servidor,FTP_Login,FTP_Porta,Pais from LUMIVART_Config"_s),
-                  (QList<QStringList>{{u"srv"_s, u"user"_s, u"0"_s, u"pt"_s}}));
+                  (QList<QStringList>{{u"srv"_s, u"user"_s, c.saved, u"pt"_s}}));
     }
 }
 
@@ -282,8 +463,7 @@ TEST_F(frmConfigTest, ValuesTheColumnsCannotHoldAreRefusedBeforeTheQuestion)
         SCOPED_TRACE(c.box);
         open();
         QLineEdit* refused = box(QString::fromLatin1(c.box));
-        box(u"txtFTP_Porta"_s)->setText(u"21"_s); // the window may be the one a case before left
-        refused->setText(c.text);
+        typeIn(refused->objectName(), c.text);
         // The user typed elsewhere last: what is typed after the box must not land there.
         box(u"txtFTP_Login"_s)->setFocus();
         sink.clear();
@@ -356,9 +536,6 @@ TEST_F(frmConfigTest, LettersTypedInThePortAreRefusedByTheSaveBlankAndZeroAreNoP
 TEST_F(frmConfigTest, AStoredValueTheUserDidNotTypeIsSavedAsItStandsAndATypedOneIsChecked)
 {
     using lv::test::SaveBy;
-    const QString notDated = u"Não definiu a Data de Controlo.\r\n"
-                             u"Note que poderão ser solicitados dados referente a datas anteriores\r\n"
-                             u"e não coincidirem com os dados já exportados."_s;
     const QStringList columns = {u"FTP_Servidor"_s,     u"FTP_Login"_s,    u"FTP_Porta"_s, u"Pais"_s,
                                  u"CodigoFonteDados"_s, u"DataControlo"_s, u"HoraIni"_s,   u"HoraFim"_s};
     const QStringList valid = {u"srv"_s, u"user"_s,       u"21"_s,    u"pt"_s,
@@ -374,9 +551,9 @@ TEST_F(frmConfigTest, AStoredValueTheUserDidNotTypeIsSavedAsItStandsAndATypedOne
     } cases[] = {
         {u"HoraIni"_s, u"8:00"_s, u"08:00"_s, {kRestart}, 1},
         {u"HoraFim"_s, u"25:00"_s, u"00:00"_s, {kRestart}, 1},
-        {u"HoraFim"_s, u"05:00"_s, QString(), {u"A Hora Inicial / Final do Processo não podem ser iguais."_s}, 0},
+        {u"HoraFim"_s, u"05:00"_s, QString(), {kEqualHours}, 0},
         {u"DataControlo"_s, u"15/01/2024"_s, u"2024-01-15"_s, {kRestart}, 1},
-        {u"DataControlo"_s, u"2024-02-30"_s, QString(), {u"Data Inválida!"_s, notDated}, 1},
+        {u"DataControlo"_s, u"2024-02-30"_s, QString(), {u"Data Inválida!"_s, kNotDated}, 1},
         {u"FTP_Porta"_s, u"-21"_s, QString(), {kPortLimit}, 0},
     };
     const QString select = u"Select "_s + columns.join(u',') + u" from LUMIVART_Config"_s;

@@ -180,11 +180,15 @@ void frmConfig::buildControls()
     buildButtons();
     lv::ui::addFrameTemplates(*this);
 
-    for (QLineEdit* box : {txtFTP_Servidor, txtFTP_Login, txtFTP_Password, txtFTP_PathRead, txtFTP_PathWrite,
-                           txtFTP_Porta, txtZIP_Password, txtPais, txtCodigoFonteDados, txtDataControlo, txtHoraIni,
-                           txtHoraFim})
+    for (QLineEdit* box : textBoxes())
         m_boxes.watch(*box);
     imgCalendar->installEventFilter(this);
+}
+
+std::array<QLineEdit*, 12> frmConfig::textBoxes() const
+{
+    return {txtFTP_Servidor, txtFTP_Login, txtFTP_Password,     txtFTP_PathRead, txtFTP_PathWrite, txtFTP_Porta,
+            txtZIP_Password, txtPais,      txtCodigoFonteDados, txtDataControlo, txtHoraIni,       txtHoraFim};
 }
 
 void frmConfig::buildButtons()
@@ -227,6 +231,7 @@ void frmConfig::LoadDados()
         showStored(**read);
     else
         showDefaults();
+    m_passiveShown = chkFTP_Passivo->isChecked();
 }
 
 void frmConfig::showDefaults()
@@ -252,10 +257,8 @@ void frmConfig::showStored(const lv::config::StoredConfig& row)
         {txtHoraIni, &row.HoraIni},             {txtHoraFim, &row.HoraFim},
     };
     for (const auto& [box, value] : boxes) {
-        if (*value) {
+        if (*value)
             box->setText(**value);
-            m_storedTexts.insert(box, box->text());
-        }
     }
     if (row.FTP_Passivo)
         chkFTP_Passivo->setChecked(*row.FTP_Passivo);
@@ -279,10 +282,14 @@ lv::config::ConfigForm frmConfig::form() const
     f.DataControlo = txtDataControlo->text();
     f.HoraIni = txtHoraIni->text();
     f.HoraFim = txtHoraFim->text();
-    for (const auto& [box, shown] : m_storedTexts.asKeyValueRange()) {
-        if (!m_boxes.typedIn(*box) && box->text() == shown)
+    // What the user did not change is left to the row, whatever it holds at
+    // the save: a box passed over took only its form, not a value.
+    for (const QLineEdit* box : textBoxes()) {
+        if (!m_boxes.typedIn(*box))
             f.kept.append(box->objectName().mid(3));
     }
+    if (f.FTP_Passivo == m_passiveShown)
+        f.kept.append(u"FTP_Passivo"_s);
     return f;
 }
 

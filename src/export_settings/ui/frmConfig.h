@@ -3,8 +3,9 @@
 #include "toolkit/ui/ChildWindowFrame.h"
 #include "toolkit/ui/TypedBoxes.h"
 
-#include <QHash>
 #include <QWidget>
+
+#include <array>
 
 class QCheckBox;
 class QFrame;
@@ -47,6 +48,7 @@ private:
     int column(int designLeft) const;
     void addHeading(const QString& caption, int top);
     void buildButtons();
+    std::array<QLineEdit*, 12> textBoxes() const;
 
     void showStored(const lv::config::StoredConfig& row);
     void showDefaults();
@@ -86,9 +88,9 @@ private:
     int m_lines = 0;
     lv::ui::ChildWindowFrame m_frame;
     lv::ui::TypedBoxes m_boxes;
-    // The text each box showed of a stored value: while the user neither
-    // typed in it nor left it changed, the save leaves that value as it stands.
-    QHash<const QLineEdit*, QString> m_storedTexts;
+    // Whether the check box showed ticked once loaded: toggled back, it is
+    // unchanged and the save leaves its column as it stands.
+    bool m_passiveShown = false;
     bool m_resizing = false;
     bool m_busy = false;
 };
