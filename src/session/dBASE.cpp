@@ -48,7 +48,7 @@ constexpr qsizetype kNamedSkips = 10;
 // character the code page lacks, another refusal of the row alone); a
 // repeated internal code is passed over without a word, as the unique index
 // keeps the first. The error is that of the copy itself, which stops it.
-lv::db::DbResult<std::optional<SkippedEquivalence>> copyEquivalence(lv::db::Connection& conn, const QString& table,
+lv::db::DbResult<std::optional<SkippedEquivalence>> copyEquivalence(lv::db::Connection& conn, lv::db::Statement& insert,
                                                                      const QString& interno, const QString& nacional)
 {
     std::pair<QString, QString> codes[] = {{u"CodigoInterno"_s, interno}, {u"CodigoNacional"_s, nacional}};
@@ -60,9 +60,9 @@ lv::db::DbResult<std::optional<SkippedEquivalence>> copyEquivalence(lv::db::Conn
                 SkippedEquivalence{interno, nacional, column, fits.ok() ? sent.error() : fits.error()});
         value = std::move(fits).value();
     }
-    if (conn.insertRow(table, {codes[0], codes[1]}))
+    if (insert.run({codes[0].second, codes[1].second}))
         return std::optional<SkippedEquivalence>();
-    const lv::db::DbError refused = conn.lastError();
+    const lv::db::DbError refused = insert.error();
     if (!conn.takesStatements() || lv::db::failsEveryRow(conn.backend(), refused))
         return refused;
     if (lv::db::refusesDuplicateKey(conn.backend(), refused))
@@ -102,6 +102,10 @@ EquivalenceCopy createEquivalences(lv::db::Connection& conn)
     }
     if (!CriaIndice(conn, u"IDX_CodigoInterno"_s, table, u"CodigoInterno"_s, true))
         return failed(conn.lastError());
+    lv::db::Statement insert = conn.prepareStatement(
+        lv::db::dialect::insertRow(table, {u"CodigoInterno"_s, u"CodigoNacional"_s}));
+    if (!insert.isPrepared())
+        return failed(insert.error());
 
     lv::db::Connection reader;
     if (!reader.openLike(conn))
@@ -122,7 +126,7 @@ EquivalenceCopy createEquivalences(lv::db::Connection& conn)
         if (source.failed())
             break;
         const lv::db::DbResult<std::optional<SkippedEquivalence>> copied =
-            copyEquivalence(conn, table, interno, nacional);
+            copyEquivalence(conn, insert, interno, nacional);
         if (!copied.ok())
             return failed(copied.error());
         if (!copied->has_value())
