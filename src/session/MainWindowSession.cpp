@@ -38,7 +38,8 @@ PreparedCompany prepareCompany()
     } else if (copy.skippedCount > 0) {
         // The copy logged each of them.
         QStringList lines{u"Equivalências de KelEquivalenPro que LUMIVART_Equivalencias não pode guardar e não foram "
-                          u"copiadas: %1 (todas no registo de eventos)."_s.arg(copy.skippedCount)};
+                          u"copiadas: %1 (todas no registo de eventos)."_s.arg(copy.skippedCount),
+                          QString()};
         for (const dBASE::SkippedEquivalence& skipped : copy.skipped)
             lines << dBASE::describe(skipped);
         if (copy.skippedCount > copy.skipped.size())

@@ -141,11 +141,12 @@ TEST_F(MainWindowSession, ManyCodesPassedOverAreCountedInTheNoticeAndEachIsLogge
     }
     const qsizetype logged = lv::test::logRows(fixture, u"Mestrano0001"_s).size();
     const QStringList notice = lv::session::prepareCompany().copyNotice.split(u"\r\n"_s);
-    ASSERT_EQ(notice.size(), 12) << notice.join(u'|').toStdString();
+    ASSERT_EQ(notice.size(), 13) << notice.join(u'|').toStdString();
     EXPECT_TRUE(notice[0].endsWith(u": 12 (todas no registo de eventos)."_s)) << notice[0].toStdString();
+    EXPECT_EQ(notice[1], u""_s);
     for (int i = 0; i < 10; ++i)
-        EXPECT_TRUE(notice[i + 1].startsWith(u"CodigoInterno \""_s + tooLong[i] + u'"')) << notice[i + 1].toStdString();
-    EXPECT_EQ(notice[11], u"… e mais 2."_s);
+        EXPECT_TRUE(notice[i + 2].startsWith(u"CodigoInterno \""_s + tooLong[i] + u'"')) << notice[i + 2].toStdString();
+    EXPECT_EQ(notice[12], u"… e mais 2."_s);
     const QList<lv::test::LogRow> log = lv::test::logRows(fixture, u"Mestrano0001"_s).mid(logged);
     ASSERT_EQ(log.size(), 12);
     for (int i = 0; i < 12; ++i)
