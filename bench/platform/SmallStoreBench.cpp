@@ -7,7 +7,8 @@
 // first row the condition gives, then the update by it (and for a file, the
 // column's kind before them); for a read the column's kind, the row id's name
 // read from the table list, the row id, the value's type and length, then the
-// value read in place.
+// value read in place. A rotating store stores into 20 tables in turn, one
+// store into each per job, beside the previous release's two statements for each.
 // Counters: us_100 and us_5000 (µs per job), ratio_5000_100, bare_us,
 // vs_bare (a job at 100 tables / the bare statements), the same in the
 // thread's CPU time (cpu_us_100, cpu_us_5000, cpu_bare_us, cpu_vs_bare: a
@@ -38,6 +39,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -52,6 +54,35 @@ constexpr std::array kTableCounts{100, 5000};
 
 const lv::db::RowColumn kStoredRow{u"Ficheiros"_s, u"Texto"_s, u"Nome=?"_s, {u"b"_s}};
 const QString kShortText = u"Observações do cliente: entregar de manhã."_s;
+// The tables a rotating store goes round, each with one row to store into.
+constexpr int kRotatedTables = 20;
+
+QString otherTable(int t)
+{
+    return u"Tabela%1"_s.arg(t, 4, 10, QLatin1Char('0'));
+}
+
+// A store of the rotating case, and the statements the previous release sent for it.
+struct RotatedStore {
+    lv::db::RowColumn row;
+    QString barePin;
+    QString bareUpdate;
+};
+
+const std::vector<RotatedStore>& rotatedStores()
+{
+    static const std::vector<RotatedStore> stores = [] {
+        std::vector<RotatedStore> all;
+        for (int t = 1; t <= kRotatedTables; ++t) {
+            const QString table = otherTable(t);
+            all.push_back({{table, u"Descricao"_s, u"Codigo=?"_s, {u"a"_s}},
+                           u"select rowid from ["_s + table + u"] where Codigo=? order by rowid limit 1"_s,
+                           u"update ["_s + table + u"] set [Descricao]=? where rowid=?"_s});
+        }
+        return all;
+    }();
+    return stores;
+}
 
 void mustRun(lv::db::Connection& c, const QString& sql, const QVariantList& values = {})
 {
@@ -105,11 +136,13 @@ private:
         for (const QString& name : {u"a"_s, u"b"_s, u"c"_s})
             mustRun(c, u"insert into Ficheiros (Nome, Texto) values (?, 'velho')"_s, {name});
         for (int t = 1; t < tables; ++t) {
-            const QString table = u"Tabela%1"_s.arg(t, 4, 10, QLatin1Char('0'));
+            const QString table = otherTable(t);
             mustRun(c, u"create table "_s + table
                            + u" (NumRegisto integer primary key, Codigo varchar (20), Descricao varchar (60), "
                              u"Valor money, Data datetime)"_s);
             mustRun(c, u"create index "_s + table + u"Codigo on "_s + table + u" (Codigo)"_s);
+            if (t <= kRotatedTables)
+                mustRun(c, u"insert into "_s + table + u" (Codigo, Descricao) values ('a', 'velho')"_s);
         }
         if (!c.commit())
             fail("commit", c.lastError().description);
@@ -138,20 +171,24 @@ bool bareStatement(QSqlQuery& q, const QString& sql, const QVariantList& values)
 }
 
 // The previous release's store: the first row's row id, then the update by it.
-bool bareStore(lv::db::Connection& c)
+bool bareStore(lv::db::Connection& c, const QString& pinText, const QVariantList& condition,
+               const QString& updateText)
 {
     qint64 rowid = 0;
     {
         QSqlQuery pin(c.database());
-        if (!bareStatement(pin, u"select rowid from [Ficheiros] where Nome=? order by rowid limit 1"_s,
-                           kStoredRow.conditionParams)
-            || !pin.next())
+        if (!bareStatement(pin, pinText, condition) || !pin.next())
             return false;
         rowid = pin.value(0).toLongLong();
     }
     QSqlQuery update(c.database());
-    return bareStatement(update, u"update [Ficheiros] set [Texto]=? where rowid=?"_s, {kShortText, rowid})
-           && update.numRowsAffected() == 1;
+    return bareStatement(update, updateText, {kShortText, rowid}) && update.numRowsAffected() == 1;
+}
+
+bool bareStore(lv::db::Connection& c)
+{
+    return bareStore(c, u"select rowid from [Ficheiros] where Nome=? order by rowid limit 1"_s,
+                     kStoredRow.conditionParams, u"update [Ficheiros] set [Texto]=? where rowid=?"_s);
 }
 
 // And for a file: the column's kind first, and the file read.
@@ -285,6 +322,27 @@ void BM_SmallStore(benchmark::State& state)
         [](lv::db::Connection& c) { return bareStore(c); });
 }
 
+// Named, so that a profiler can count the stores alone.
+bool storeRound(lv::db::Connection& c)
+{
+    for (const RotatedStore& s : rotatedStores()) {
+        if (!c.storeInFirstRow(s.row, kShortText).ok())
+            return false;
+    }
+    return true;
+}
+
+void BM_SmallStoreRotating(benchmark::State& state)
+{
+    timeJobs(state, storeRound, [](lv::db::Connection& c) {
+        for (const RotatedStore& s : rotatedStores()) {
+            if (!bareStore(c, s.barePin, s.row.conditionParams, s.bareUpdate))
+                return false;
+        }
+        return true;
+    });
+}
+
 void BM_SmallFileStore(benchmark::State& state)
 {
     const QString file = StoreCompanies::get().textFile();
@@ -304,5 +362,6 @@ void BM_SmallReadInPlace(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_SmallStore)->ArgName("in_transaction")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SmallStoreRotating)->ArgName("in_transaction")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SmallFileStore)->ArgName("in_transaction")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SmallReadInPlace)->ArgName("in_transaction")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -16,7 +16,6 @@
 #include <sql.h>
 #include <sqlext.h>
 
-#include <algorithm>
 #include <climits>
 
 using namespace Qt::StringLiterals;
@@ -621,22 +620,17 @@ bool Connection::executeKept(const Sql& sql, const QVariantList& params, int* ro
 {
     if (m_backend != Backend::Embedded)
         return execute(sql, params, rowsAffected);
-    // Few statements are run so often; a job that runs more makes room.
-    constexpr std::size_t kKept = 16;
-    auto kept = std::find_if(m_keptWithValues.begin(), m_keptWithValues.end(),
-                             [&](const auto& k) { return k.first == sql.embedded; });
-    if (kept == m_keptWithValues.end()) {
+    Statement* kept = m_keptWithValues.find(sql.embedded);
+    if (!kept) {
         Statement prepared = prepareStatement(sql);
         if (!prepared.isPrepared())
             return false;
-        if (m_keptWithValues.size() == kKept)
-            m_keptWithValues.erase(m_keptWithValues.begin());
-        kept = m_keptWithValues.insert(m_keptWithValues.end(), {sql.embedded, std::move(prepared)});
+        kept = &m_keptWithValues.keep(sql.embedded, std::move(prepared));
     }
-    const bool ran = kept->second.run(params, rowsAffected);
+    const bool ran = kept->run(params, rowsAffected);
     // The statement stays, the caller's values go: a store's may be a whole file.
     for (int i = 0; i < params.size(); ++i)
-        kept->second.m_query->bindValue(i, QVariant());
+        kept->m_query->bindValue(i, QVariant());
     if (ran)
         m_lastError = {};
     return ran;

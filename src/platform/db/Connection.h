@@ -5,6 +5,7 @@
 #include "platform/db/DbResult.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/EmbeddedServer.h"
+#include "platform/db/KeptByText.h"
 #include "platform/db/LongColumn.h"
 
 #include <QSqlDatabase>
@@ -16,7 +17,6 @@
 #include <memory>
 #include <optional>
 #include <utility>
-#include <vector>
 
 class QFile;
 class QSqlQuery;
@@ -237,8 +237,9 @@ private:
     bool failFromStatement(const QSqlQuery& query);
     // Runs a statement without values that jobs send again and again (a
     // joined job's savepoint and its release: JobTransaction): on the
-    // embedded server prepared once and kept while the connection is open,
-    // refused as a statement is (callOnHandle); on SQL Server as execute.
+    // embedded server prepared once and kept while the connection is open
+    // (the most recently used, as many as KeptByText keeps), refused as a
+    // statement is (callOnHandle); on SQL Server as execute.
     bool executeKept(const Sql& sql);
     // The same for a statement with values (a small store), run through the
     // driver as execute() runs it, so its checks, its values and its errors
@@ -320,8 +321,8 @@ private:
     // statements open.
     std::unique_ptr<SqliteKeyedCopies> m_keyedCopies;
     std::unique_ptr<SqliteKeptStatements> m_keptStatements;
-    // Those executeKept keeps with values, by their text, the newest last.
-    std::vector<std::pair<QString, Statement>> m_keptWithValues;
+    // Those executeKept keeps with values.
+    KeptByText<Statement> m_keptWithValues;
     // The embedded server's folder, and master as the grants were last read.
     QString m_folder;
     embedded::MasterWatch m_masterWatch;

@@ -423,26 +423,28 @@ DbResult<std::optional<qint64>> SqliteKeyedCopies::copy(const QString& shape, co
     return std::optional<qint64>(sqlite3_last_insert_rowid(m_db));
 }
 
-SqliteKeptStatements::~SqliteKeptStatements()
+SqliteKeptStatements::~SqliteKeptStatements() = default;
+
+void SqliteKeptStatements::Finalize::operator()(sqlite3_stmt* statement) const
 {
-    for (sqlite3_stmt* statement : std::as_const(m_statements))
-        sqlite3_finalize(statement);
+    sqlite3_finalize(statement);
 }
 
 DbError SqliteKeptStatements::run(const QString& text)
 {
-    auto kept = m_statements.constFind(text);
-    if (kept == m_statements.cend()) {
+    Prepared* kept = m_statements.find(text);
+    if (!kept) {
         const QByteArray utf8 = text.toUtf8();
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr)
             != SQLITE_OK)
             return handleError(m_db);
-        kept = m_statements.insert(text, statement);
+        kept = &m_statements.keep(text, Prepared(statement));
     }
-    const int result = sqlite3_step(*kept);
+    sqlite3_stmt* statement = kept->get();
+    const int result = sqlite3_step(statement);
     const DbError error = result == SQLITE_DONE || result == SQLITE_ROW ? DbError{} : handleError(m_db);
-    sqlite3_reset(*kept);
+    sqlite3_reset(statement);
     return error;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/DbResult.h"
+#include "platform/db/KeptByText.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -196,7 +198,7 @@ private:
 
 // Statements without values that a connection runs again and again (a
 // job's savepoint and its release), each prepared at its first run and kept
-// until this object dies, so a run pays no parse.
+// (as KeptByText keeps) until this object dies, so a run pays no parse.
 class SqliteKeptStatements {
 public:
     explicit SqliteKeptStatements(::sqlite3* db) : m_db(db) {}
@@ -209,8 +211,13 @@ public:
     DbError run(const QString& text);
 
 private:
+    struct Finalize {
+        void operator()(::sqlite3_stmt* statement) const;
+    };
+    using Prepared = std::unique_ptr<::sqlite3_stmt, Finalize>;
+
     ::sqlite3* m_db = nullptr;
-    QHash<QString, ::sqlite3_stmt*> m_statements;
+    KeptByText<Prepared> m_statements;
 };
 
 // Reads or writes a blob or text value in place (SQLite's incremental blob

@@ -1,5 +1,7 @@
 #include "platform/CodePage.h"
 #include "platform/db/Connection.h"
+#include "platform/db/JobTransaction.h"
+#include "platform/db/KeptByText.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqliteFile.h"
 
@@ -18,8 +20,10 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace lv::db;
@@ -328,6 +332,100 @@ TEST_F(LongColumnTest, ASmallStoreIsOneUpdateKeptPreparedAndASmallReadInPlaceTwo
     EXPECT_EQ(stored(u"Texto"_s).toString(), u"novo"_s);
     Recordset company = conn.select(u"select Texto from main.Ficheiros where NumRegisto=1"_s);
     EXPECT_EQ(company.value(0).toString(), u"velho"_s);
+}
+
+// A caller that stores into many tables in turn: each store's update is kept
+// prepared while they fit in what the connection keeps, and past that the
+// ones used most stay.
+TEST_F(LongColumnTest, StoresIntoManyTablesInTurnParseEachUpdateOnce)
+{
+    constexpr int kTables = int(KeptByText<Statement>::kCapacity) + 6;
+    const auto table = [](int t) { return u"Rodada%1"_s.arg(t, 2, 10, QLatin1Char('0')); };
+    ASSERT_TRUE(conn.beginTransaction());
+    for (int t = 1; t <= kTables; ++t) {
+        ASSERT_TRUE(conn.execute(u"create table "_s + table(t) + u" (NumRegisto integer primary key, Texto text)"_s));
+        ASSERT_TRUE(conn.execute(u"insert into "_s + table(t) + u" (NumRegisto, Texto) values (1, 'velho')"_s));
+    }
+    ASSERT_TRUE(conn.commit());
+    // The statements SQLite parsed for the store.
+    const auto store = [&](int t, const QString& value) -> qint64 {
+        const SqliteActivity work(conn.database());
+        const DbResult<void> r = conn.storeInFirstRow({table(t), u"Texto"_s, u"NumRegisto=?"_s, {1}}, value);
+        EXPECT_TRUE(r.ok()) << table(t).toStdString() << ": " << r.error().description.toStdString();
+        return work.parsed();
+    };
+    {
+        SCOPED_TRACE("20 tables in turn, twice");
+        for (int round = 1; round <= 2; ++round) {
+            qint64 parsed = 0;
+            for (int t = 1; t <= 20; ++t)
+                parsed += store(t, u"volta %1"_s.arg(round));
+            EXPECT_EQ(parsed, round == 1 ? 20 : 0) << "round " << round;
+        }
+        Recordset last = conn.select(u"select Texto from "_s + table(20) + u" where NumRegisto=1"_s);
+        EXPECT_EQ(last.value(0).toString(), u"volta 2"_s);
+    }
+    {
+        SCOPED_TRACE("one table stored into between the stores of a round of more than are kept");
+        qint64 parsedAgain = 0;
+        for (int t = 2; t <= kTables; ++t) {
+            store(t, u"outra"_s);
+            parsedAgain += store(1, u"a mais usada"_s);
+        }
+        EXPECT_EQ(parsedAgain, 0);
+    }
+}
+
+// However many statements a connection was given to keep, it holds no more
+// than KeptByText keeps of each kind: the updates of stores into many
+// tables, the savepoints of jobs nested deep.
+TEST_F(LongColumnTest, AConnectionKeepsABoundedNumberOfStatementsOfEachKind)
+{
+    constexpr int kCapacity = int(KeptByText<Statement>::kCapacity);
+    // The statements SQLite holds prepared on the connection.
+    const auto live = [&] {
+        sqlite3* handle = sqliteHandleOf(conn.database());
+        int count = 0;
+        for (sqlite3_stmt* s = sqlite3_next_stmt(handle, nullptr); s; s = sqlite3_next_stmt(handle, s))
+            ++count;
+        return count;
+    };
+    const auto stores = [&] {
+        ASSERT_TRUE(conn.beginTransaction());
+        for (int t = 1; t <= kCapacity + 10; ++t) {
+            const QString table = u"Muitas%1"_s.arg(t);
+            ASSERT_TRUE(conn.execute(u"create table "_s + table + u" (Texto text)"_s));
+            ASSERT_TRUE(conn.execute(u"insert into "_s + table + u" (Texto) values ('velho')"_s));
+            const DbResult<void> r = conn.storeInFirstRow({table, u"Texto"_s, {}, {}}, u"novo"_s);
+            ASSERT_TRUE(r.ok()) << r.error().description.toStdString();
+        }
+        ASSERT_TRUE(conn.commit());
+    };
+    // Each level has its own savepoint and release.
+    const auto nestedJobs = [&] {
+        ASSERT_TRUE(conn.beginTransaction());
+        std::vector<std::unique_ptr<JobTransaction>> jobs;
+        for (int level = 1; level <= kCapacity / 2 + 10; ++level) {
+            jobs.push_back(std::make_unique<JobTransaction>(conn));
+            ASSERT_TRUE(jobs.back()->begun()) << conn.lastError().description.toStdString();
+        }
+        for (; !jobs.empty(); jobs.pop_back())
+            ASSERT_TRUE(jobs.back()->commit()) << conn.lastError().description.toStdString();
+        ASSERT_TRUE(conn.commit());
+    };
+    const struct {
+        const char* what;
+        std::function<void()> job;
+    } cases[] = {
+        {"stores into more tables than are kept", stores},
+        {"jobs nested deeper than their savepoints are kept", nestedJobs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = live();
+        ASSERT_NO_FATAL_FAILURE(c.job());
+        EXPECT_LE(live() - before, kCapacity);
+    }
 }
 
 // A table's own column named as SQLite's row id hides it under that name.
