@@ -5,6 +5,7 @@
 #include "platform/FreshMemory.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedServer.h"
+#include "platform/db/Recordset.h"
 #include "session/dBASE.h"
 #include "toolkit/SessionState.h"
 
@@ -53,10 +54,12 @@ public:
         checkCopySetUp(gConnLocal().execute(u"create table KelEquivalenPro (NumRegisto integer primary key, "
                                    u"CodigoInterno varchar (15), CodigoNacional varchar (15))"_s),
               "table");
+        // The count is bound: printf's "%014d" would read as a place of arg().
         checkCopySetUp(gConnLocal().execute(u"insert into KelEquivalenPro (CodigoInterno, CodigoNacional) "
-                                   u"with recursive n(x) as (select 1 union all select x + 1 from n where x < %1) "
-                                   u"select printf('I%014d', x), printf('%015d', x) from n"_s.arg(rows)),
-              "rows");
+                                            u"with recursive n(x) as (select 1 union all select x + 1 from n "
+                                            u"where x < ?) select printf('I%014d', x), printf('%015d', x) from n"_s,
+                                            {rows}),
+                       "rows");
         // Every other own table is made before the copy is measured.
         (void)dBASE::CriaTabelas();
     }
@@ -80,9 +83,18 @@ void BM_EquivalenceCopy(benchmark::State& state)
         before = inMegabytes(lv::memory::residentBytes());
         lv::memory::resetPeakResident();
         state.ResumeTiming();
-        (void)dBASE::CriaTabelas();
+        dBASE::CriaTabelas();
         state.PauseTiming();
         peak = inMegabytes(lv::memory::peakResidentBytes());
+        // A copy that failed would pass for a fast one.
+        lv::db::Recordset copied = gConnLocal().select(u"select count(*) from LUMIVART_Equivalencias"_s);
+        const qint64 count = copied.eof() ? -1 : copied.value(0).toLongLong();
+        copied.close();
+        if (count != rows) {
+            std::fprintf(stderr, "copied %lld of %lld rows\n", count, rows);
+            state.SkipWithError("not every row was copied");
+            break;
+        }
         state.ResumeTiming();
     }
     const double codes = inMegabytes(std::size_t(rows) * 30);

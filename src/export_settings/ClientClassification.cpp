@@ -168,9 +168,10 @@ db::DbResult<QList<StoredClassification>> readClassifications(db::Connection& co
 
 void showStored(ListViewModel& clients, const QList<StoredClassification>& rows)
 {
+    const std::optional<int> width = columns::textLength(ownColumns(), u"Codigo");
     for (const StoredClassification& stored : rows) {
         for (int row = 0; row < clients.itemCount(); ++row) {
-            if (!columns::keptAs(ownColumns(), u"Codigo"_s, clients.text(row, kCodeColumn), stored.codigo))
+            if (!columns::keptAs(clients.text(row, kCodeColumn), stored.codigo, width))
                 continue;
             clients.setChecked(row, true);
             clients.setText(row, kKindColumn, stored.tipoCli);

@@ -141,12 +141,13 @@ db::DbResult<QList<StoredRow>> readKind(db::Connection& connection, const QStrin
 
 void checkStoredRows(ListViewModel& list, const QList<StoredRow>& rows, int transactionColumn)
 {
+    // The three criteria tables keep Conteudo alike.
+    const std::optional<int> width = columns::textLength(columnsOf(produtosTable()), u"Conteudo");
     for (const StoredRow& stored : rows) {
         if (stored.conteudoNull)
             continue;
         for (int row = 0; row < list.itemCount(); ++row) {
-            // The three criteria tables keep Conteudo alike.
-            if (!columns::keptAs(columnsOf(produtosTable()), u"Conteudo"_s, list.text(row, 0), stored.conteudo))
+            if (!columns::keptAs(list.text(row, 0), stored.conteudo, width))
                 continue;
             list.setChecked(row, true);
             if (transactionColumn >= 0)

@@ -30,6 +30,15 @@ QString notNull(const QString& text)
     return text.isNull() ? u""_s : text;
 }
 
+// The internal code as the table keeps it (blanks past its width cut), so
+// that a read or a delete finds the row a save wrote.
+QString asKept(const QString& codigoInterno)
+{
+    const QString code = notNull(codigoInterno);
+    const db::DbResult<QString> kept = columns::checkFits(session::equivalenciasColumns(), u"CodigoInterno"_s, code);
+    return kept.ok() ? *kept : code;
+}
+
 } // namespace
 
 db::Sql gridQuery(const FilterLists& lists, QVariantList& boundValues)
@@ -75,7 +84,7 @@ db::DbResult<> fillGrid(db::Connection& connection, ListViewModel& grid, const d
 
 db::DbResult<std::optional<QString>> readNationalCode(db::Connection& connection, const QString& codigoInterno)
 {
-    db::Recordset rs = connection.select(kSelectByCode, {notNull(codigoInterno)});
+    db::Recordset rs = connection.select(kSelectByCode, {asKept(codigoInterno)});
     if (!rs.isOpen() || rs.failed())
         return rs.error();
     std::optional<QString> code;
@@ -120,7 +129,7 @@ db::DbResult<> saveNationalCode(db::Connection& connection, const QString& codig
 
 db::DbResult<> deleteEquivalence(db::Connection& connection, const QString& codigoInterno)
 {
-    if (!connection.execute(u"Delete from LUMIVART_Equivalencias Where CodigoInterno=?"_s, {notNull(codigoInterno)}))
+    if (!connection.execute(u"Delete from LUMIVART_Equivalencias Where CodigoInterno=?"_s, {asKept(codigoInterno)}))
         return connection.lastError();
     return {};
 }

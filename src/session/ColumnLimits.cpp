@@ -51,13 +51,15 @@ db::DbResult<> checkFits(std::span<const session::OwnColumn> columns, std::span<
     return {};
 }
 
-bool keptAs(std::span<const session::OwnColumn> columns, const QString& column, const QString& text,
-            const QString& stored)
+bool keptAs(QStringView text, QStringView stored, std::optional<int> width)
 {
     if (text == stored)
         return true;
-    const db::DbResult<QString> kept = checkFits(columns, column, text);
-    return kept.ok() && *kept == stored;
+    // Asked for every stored code against every row of a list: no allocation.
+    if (!width || stored.size() != *width || text.size() <= *width || !text.startsWith(stored))
+        return false;
+    const QStringView past = text.mid(*width);
+    return std::all_of(past.begin(), past.end(), [](QChar c) { return c == u' '; });
 }
 
 db::DbResult<> checkSmallint(const QString& column, qint64 value)

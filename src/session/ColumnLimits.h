@@ -30,11 +30,10 @@ db::DbResult<QString> checkFits(std::span<const session::OwnColumn> columns, con
 // is kept; the first that does not fit is the error.
 db::DbResult<> checkFits(std::span<const session::OwnColumn> columns, std::span<std::pair<QString, QString>> values);
 
-// Whether `stored` is what a save of `text` into the column keeps: the text
-// itself, or cut where only blanks passed the width (a code a char(n) column
-// gives padded).
-bool keptAs(std::span<const session::OwnColumn> columns, const QString& column, const QString& text,
-            const QString& stored);
+// Whether `stored` is what a save of `text` into a text column of `width`
+// (textLength; none for another type) keeps: the text itself, or cut where
+// only blanks passed the width (a code a char(n) column gives padded).
+bool keptAs(QStringView text, QStringView stored, std::optional<int> width);
 
 // Error 6 when `value` lies outside a smallint column's range.
 db::DbResult<> checkSmallint(const QString& column, qint64 value);

@@ -36,9 +36,12 @@ PreparedCompany prepareCompany()
         KEL::GravaLog(said + u' ' + failure->description);
         prepared.copyNotice = said + u"\r\n"_s + errorText(failure->number, failure->description);
     } else if (copy.skippedCount > 0) {
-        // The copy logged each of them.
+        // The copy logged them.
+        const QString logged = copy.loggedCount == copy.skippedCount
+                                   ? u"todas no registo de eventos"_s
+                                   : u"%1 delas no registo de eventos"_s.arg(copy.loggedCount);
         QStringList lines{u"Equivalências de KelEquivalenPro que LUMIVART_Equivalencias não pode guardar e não foram "
-                          u"copiadas: %1 (todas no registo de eventos)."_s.arg(copy.skippedCount),
+                          u"copiadas: %1 (%2)."_s.arg(copy.skippedCount).arg(logged),
                           QString()};
         for (const dBASE::SkippedEquivalence& skipped : copy.skipped)
             lines << dBASE::describe(skipped);

@@ -44,10 +44,10 @@ constexpr auto kOlderEquivalences = u"KelEquivalenPro";
 constexpr qsizetype kNamedSkips = 10;
 
 // Adds one copied row as SQL Server keeps it (blanks past a column's width
-// cut). Answers the row when the table cannot hold it (a code too long, a
-// character the code page lacks, another refusal of the row alone); a
-// repeated internal code is passed over without a word, as the unique index
-// keeps the first. The error is that of the copy itself, which stops it.
+// cut). Answers the row when the table can never hold it (a code too long, a
+// character the code page lacks); a repeated internal code is passed over
+// without a word, as the unique index keeps the first. Any other refusal may
+// pass at the next login: its error is that of the copy itself, which stops it.
 lv::db::DbResult<std::optional<SkippedEquivalence>> copyEquivalence(lv::db::Connection& conn, lv::db::Statement& insert,
                                                                      const QString& interno, const QString& nacional)
 {
@@ -63,11 +63,20 @@ lv::db::DbResult<std::optional<SkippedEquivalence>> copyEquivalence(lv::db::Conn
     if (insert.run({codes[0].second, codes[1].second}))
         return std::optional<SkippedEquivalence>();
     const lv::db::DbError refused = insert.error();
-    if (!conn.takesStatements() || lv::db::failsEveryRow(conn.backend(), refused))
+    if (!conn.takesStatements())
         return refused;
     if (lv::db::refusesDuplicateKey(conn.backend(), refused))
         return std::optional<SkippedEquivalence>();
-    return std::optional(SkippedEquivalence{interno, nacional, {}, refused});
+    if (lv::db::refusesTooLong(conn.backend(), refused))
+        return std::optional(SkippedEquivalence{interno, nacional, {}, refused});
+    return refused;
+}
+
+EquivalenceCopy copyFailed(const lv::db::DbError& cause)
+{
+    EquivalenceCopy copy;
+    copy.failure = cause;
+    return copy;
 }
 
 // The equivalence table is made and filled once, in one transaction: a run
@@ -83,18 +92,20 @@ EquivalenceCopy createEquivalences(lv::db::Connection& conn)
     const auto failed = [&conn](const lv::db::DbError& cause) {
         if (conn.inTransaction())
             conn.rollback();
-        return EquivalenceCopy{cause, {}, 0};
+        return copyFailed(cause);
     };
     if (!conn.beginTransaction())
-        return {conn.lastError(), {}, 0};
+        return copyFailed(conn.lastError());
     if (!CriaTabela(conn, table)) {
         const lv::db::DbError refused = conn.lastError();
         failed(refused);
         // Made meanwhile by another session, or there all along where the
-        // lookup did not see it: the copy is not this run's.
-        if (lv::db::refusesExistingObject(conn.backend(), refused) || ExisteTabela(conn, table))
+        // lookup did not see it: the copy is not this run's. A login that may
+        // not make tables makes none of the others either, without a word.
+        if (lv::db::refusesExistingObject(conn.backend(), refused) || lv::db::refusesForRights(conn.backend(), refused)
+            || ExisteTabela(conn, table))
             return {};
-        return {refused, {}, 0};
+        return copyFailed(refused);
     }
     for (const lv::session::OwnColumn& c : lv::session::equivalenciasColumns()) {
         if (!CriaCampo(conn, table, QString::fromUtf16(c.name), QString::fromUtf16(c.type)))
@@ -132,9 +143,10 @@ EquivalenceCopy createEquivalences(lv::db::Connection& conn)
         if (!copied->has_value())
             continue;
         // Named in the log with the rows it leaves out: a copy undone names none.
-        if (!KEL::writeEntry(conn, u"Equivalência não copiada de KelEquivalenPro para LUMIVART_Equivalencias: "_s
-                                       + describe(**copied))
-            && !conn.takesStatements())
+        if (KEL::writeEntry(conn, u"Equivalência não copiada de KelEquivalenPro para LUMIVART_Equivalencias: "_s
+                                      + describe(**copied)))
+            ++copy.loggedCount;
+        else if (!conn.takesStatements())
             return failed(conn.lastError());
         if (copy.skipped.size() < kNamedSkips)
             copy.skipped.append(**copied);
@@ -150,7 +162,7 @@ EquivalenceCopy createEquivalences(lv::db::Connection& conn)
         return failed(read);
     // A failed commit leaves nothing of the transaction.
     if (!conn.commit())
-        return {conn.lastError(), {}, 0};
+        return copyFailed(conn.lastError());
     return copy;
 }
 
@@ -203,10 +215,14 @@ void createOwnTable(lv::db::Connection& ConnLiga, const QString& strTabela)
 
 QString describe(const SkippedEquivalence& skipped)
 {
-    // Codes of a char(n) column come padded.
+    // Codes of a char(n) column come padded; one of a long text column is
+    // shown by its start.
     const auto named = [](const QString& column, QString code) {
         while (code.endsWith(u' '))
             code.chop(1);
+        constexpr qsizetype kShown = 40;
+        if (code.size() > kShown)
+            code = code.left(code.at(kShown - 1).isHighSurrogate() ? kShown - 1 : kShown) + u'…';
         return column + u" \""_s + code + u'"';
     };
     const QString interno = named(u"CodigoInterno"_s, skipped.codigoInterno);

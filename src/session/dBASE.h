@@ -19,7 +19,8 @@ namespace dBASE {
 struct SkippedEquivalence {
     QString codigoInterno;
     QString codigoNacional;
-    // The column that refused it; empty when the server refused the row.
+    // The column that refused it; empty when the server refused the row for
+    // a text too long.
     QString column;
     lv::db::DbError why;
 };
@@ -31,9 +32,11 @@ struct EquivalenceCopy {
     // next login copies again.
     std::optional<lv::db::DbError> failure;
     // The rows passed over for their content, but a repeated internal code:
-    // the first few, and how many in all. Each has its entry in LUMIVART_Log.
+    // the first few, how many in all, and how many have their entry in
+    // LUMIVART_Log (a refused entry is passed over, as the log's always are).
     QList<SkippedEquivalence> skipped;
     qsizetype skippedCount = 0;
+    qsizetype loggedCount = 0;
 };
 
 // Brings the company database on the main connection up to the own schema.

@@ -151,6 +151,12 @@ TEST_F(EquivalenceStore, CodesLongerThanTheirColumnsAreRefusedUnlessOnlyByBlanks
     ASSERT_TRUE(saved.ok()) << saved.error().description.toStdString();
     EXPECT_EQ(equivalences(u"1000009"_s + blanks.left(8)),
               (QList<QStringList>{{u"1000009"_s + blanks.left(8), u"5000009"_s + blanks.left(8)}}));
+    // The same code padded finds the row again, as SQL Server's comparison would.
+    const auto read = lv::equivalences::readNationalCode(gConnLocal(), u"1000009"_s + blanks);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(*read, std::optional(u"5000009"_s + blanks.left(8)));
+    EXPECT_TRUE(lv::equivalences::deleteEquivalence(gConnLocal(), u"1000009"_s + blanks).ok());
+    EXPECT_TRUE(equivalences(u"1000009"_s + blanks.left(8)).isEmpty());
 }
 
 } // namespace

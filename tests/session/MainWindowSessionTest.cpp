@@ -154,4 +154,24 @@ TEST_F(MainWindowSession, ManyCodesPassedOverAreCountedInTheNoticeAndEachIsLogge
     gConnLocal().close();
 }
 
+// A code passed over whose event-log entry was refused is not said to be in
+// the log.
+TEST_F(MainWindowSession, TheNoticeCountsOnlyTheCodesTheLogTook)
+{
+    lv::test::createLogTable(fixture, u"Mestrano0001"_s);
+    ASSERT_TRUE(openMain(u"0001"_s));
+    ASSERT_TRUE(gConnLocal().execute(u"create trigger Recusa before insert on LUMIVART_Log "
+                                     u"when new.Evento like 'Equivalência não copiada%' "
+                                     u"begin select raise(abort, 'recusado'); end"_s));
+    const QString tooLong = u"Z"_s.repeated(16);
+    ASSERT_TRUE(gConnLocal().execute(u"insert into KelEquivalenPro (CodigoInterno, CodigoNacional) values (?, '1')"_s,
+                                     {tooLong}));
+    const QString notice = lv::session::prepareCompany().copyNotice;
+    EXPECT_TRUE(notice.startsWith(u"Equivalências de KelEquivalenPro que LUMIVART_Equivalencias não pode guardar e não "
+                                  u"foram copiadas: 1 (0 delas no registo de eventos)."_s))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.contains(tooLong)) << notice.toStdString();
+    gConnLocal().close();
+}
+
 } // namespace

@@ -385,6 +385,45 @@ TEST(OwnTablesOnSqlServer, ATransactionTheServerEndedLeavesTheMainConnectionWork
     EXPECT_TRUE(read);
 }
 
+// The table's creation refused: because it exists, or because the login may
+// not make tables (as every other table of the run), nothing is said; any
+// other refusal is the copy's failure, told and tried again at the next login.
+TEST(OwnTablesOnSqlServer, OnlyATableThatExistsOrARightTheLoginLacksMakesNoFailureOfTheCreate)
+{
+    const struct {
+        const char* what;
+        lv::test::TdsRefusal refusal;
+        bool told;
+    } cases[] = {
+        {"the table exists", {2714, u"There is already an object named 'LUMIVART_Equivalencias' in the database."_s}, false},
+        {"no right to create", {262, u"CREATE TABLE permission denied in database 'Mestrano0001'."_s}, false},
+        {"a full filegroup",
+         {1105, u"Could not allocate space for object 'dbo.LUMIVART_Equivalencias' in database 'Mestrano0001' because "
+                u"the 'PRIMARY' filegroup is full."_s},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        lv::test::TdsListener listener(
+            [](const lv::test::TdsRequest&) { return std::optional<lv::test::TdsResult>(); });
+        listener.setRefusal([&](const lv::test::TdsRequest& r) -> std::optional<lv::test::TdsRefusal> {
+            if (r.statement.contains(u"create table LUMIVART_Equivalencias"_s))
+                return c.refusal;
+            return std::nullopt;
+        });
+        ASSERT_TRUE(gConnLocal().open(
+            {lv::test::listenerServer(listener), u"Mestrano0001"_s, u"lumivart"_s, lv::db::Authentication::Sql, 5, 5},
+            u"pw"_s));
+        const std::optional<lv::db::DbError> failed = dBASE::CriaTabelas().failure;
+        EXPECT_EQ(failed.has_value(), c.told);
+        if (failed) {
+            EXPECT_EQ(failed->number, c.refusal.number);
+        }
+        gConnLocal().close();
+        listener.stop();
+    }
+}
+
 // On SQL Server only "Invalid object name" (208) for the older table keeps
 // the new empty table; any other failure of its read rolls the table back.
 TEST(OwnTablesOnSqlServer, OnlyAMissingOlderTableCommitsAnEmptyEquivalenceTable)
@@ -476,6 +515,11 @@ TEST(OwnTablesOnSqlServer, ARowTheTableCannotHoldIsPassedOverAndTheCopyItselfFai
                     true},
          false, 1205, {}, true, false},
         {"a refused commit", u"A2"_s, u"5000002"_s, std::nullopt, true, 9002, {}, true, true},
+        // A refusal that may not meet the next login: the copy is tried again whole.
+        {"a right refused", u"A2"_s, u"5000002"_s,
+         TdsRefusal{229, u"The INSERT permission was denied on the object 'LUMIVART_Equivalencias', database "
+                         u"'Mestrano0001', schema 'dbo'."_s},
+         false, 229, {}, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -20,6 +20,7 @@ constexpr int kCorrupt = 11;
 constexpr int kFull = 13;
 constexpr int kCannotOpen = 14;
 constexpr int kLockProtocol = 15;
+constexpr int kNotAuthorized = 23;
 constexpr int kNotADatabase = 26;
 // Extended codes, which the driver reports.
 constexpr int kPrimaryKeyConstraint = 1555;
@@ -43,6 +44,11 @@ constexpr int kBatchAborted = 3980;       // the client cancelled the request
 constexpr int kDuplicateKey = 2627;       // a primary key or unique constraint
 constexpr int kDuplicateIndexKey = 2601;  // a unique index
 constexpr int kObjectExists = 2714;
+constexpr int kCreatePermission = 262;
+constexpr int kObjectPermission = 229;
+constexpr int kColumnPermission = 230;
+constexpr int kTruncated = 8152;
+constexpr int kTruncatedNamed = 2628;  // the same, naming table, column and value
 } // namespace sql_server_error
 
 // The numbers the program reports as SQL Server does, on both back ends.
@@ -94,6 +100,20 @@ bool refusesExistingObject(Backend backend, const DbError& error)
     if (backend == Backend::Embedded)
         return (error.number & 0xFF) == 1 && error.description.contains(QStringLiteral("already exists"));
     return error.number == sql_server_error::kObjectExists;
+}
+
+bool refusesForRights(Backend backend, const DbError& error)
+{
+    if (backend == Backend::Embedded)
+        return (error.number & 0xFF) == sqlite_code::kNotAuthorized;
+    using namespace sql_server_error;
+    return isOneOf(error.number, {kCreatePermission, kObjectPermission, kColumnPermission});
+}
+
+bool refusesTooLong(Backend backend, const DbError& error)
+{
+    return backend == Backend::SqlServer
+           && isOneOf(error.number, {sql_server_error::kTruncated, sql_server_error::kTruncatedNamed});
 }
 
 } // namespace lv::db

@@ -36,4 +36,12 @@ bool refusesDuplicateKey(Backend backend, const DbError& error);
 // SQLite's "already exists").
 bool refusesExistingObject(Backend backend, const DbError& error);
 
+// Whether the login lacks the right the statement needs (SQL Server 262,
+// 229, 230; SQLite's "not authorized").
+bool refusesForRights(Backend backend, const DbError& error);
+
+// Whether the server refused a text longer than its column (SQL Server 8152,
+// 2628; the embedded server keeps any length): that row alone is refused.
+bool refusesTooLong(Backend backend, const DbError& error);
+
 } // namespace lv::db
