@@ -26,6 +26,15 @@ std::optional<int> textLength(std::span<const session::OwnColumn> columns, QStri
     return std::nullopt;
 }
 
+namespace {
+
+bool onlyBlanks(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; });
+}
+
+} // namespace
+
 db::DbResult<QString> checkFits(std::span<const session::OwnColumn> columns, const QString& column,
                                 const QString& value)
 {
@@ -33,8 +42,7 @@ db::DbResult<QString> checkFits(std::span<const session::OwnColumn> columns, con
     if (!length || value.size() <= *length)
         return value;
     // A code read from a char(n) column comes padded with blanks.
-    const QStringView past = QStringView(value).mid(*length);
-    if (std::all_of(past.begin(), past.end(), [](QChar c) { return c == u' '; }))
+    if (onlyBlanks(QStringView(value).mid(*length)))
         return value.left(*length);
     return db::DbError{8152,
                        u"Os dados seriam truncados: %1 aceita no máximo %2 caracteres."_s.arg(column).arg(*length)};
@@ -58,8 +66,7 @@ bool keptAs(QStringView text, QStringView stored, std::optional<int> width)
     // Asked for every stored code against every row of a list: no allocation.
     if (!width || stored.size() != *width || text.size() <= *width || !text.startsWith(stored))
         return false;
-    const QStringView past = text.mid(*width);
-    return std::all_of(past.begin(), past.end(), [](QChar c) { return c == u' '; });
+    return onlyBlanks(text.mid(*width));
 }
 
 db::DbResult<> checkSmallint(const QString& column, qint64 value)

@@ -355,6 +355,39 @@ TEST_F(OwnTables, ClosedConnectionAnswersFalse)
     EXPECT_TRUE(dBASE::ExisteTabela(check, u"KelEquivalenPro"_s));
 }
 
+// The main connection on the listener's company.
+bool openMainOn(const lv::test::TdsListener& listener)
+{
+    return gConnLocal().open(
+        {lv::test::listenerServer(listener), u"Mestrano0001"_s, u"lumivart"_s, lv::db::Authentication::Sql, 5, 5},
+        u"pw"_s);
+}
+
+// The own tables made on a listener that refuses so every statement holding
+// `text`: the copy's failure, and the requests the listener saw.
+struct RefusedRun {
+    bool opened = false;
+    std::optional<lv::db::DbError> failure;
+    QList<lv::test::TdsRequest> requests;
+};
+RefusedRun runRefusing(const QString& text, const lv::test::TdsRefusal& refusal)
+{
+    lv::test::TdsListener listener([](const lv::test::TdsRequest&) { return std::optional<lv::test::TdsResult>(); });
+    listener.setRefusal([&](const lv::test::TdsRequest& r) -> std::optional<lv::test::TdsRefusal> {
+        if (r.statement.contains(text))
+            return refusal;
+        return std::nullopt;
+    });
+    RefusedRun run;
+    run.opened = openMainOn(listener);
+    if (run.opened)
+        run.failure = dBASE::CriaTabelas().failure;
+    gConnLocal().close();
+    listener.stop();
+    run.requests = listener.requests();
+    return run;
+}
+
 // The server ends the equivalence table's transaction on its DDL error and
 // then refuses every rollback, as a real one did at login: the main
 // connection goes on working for the rest of the load.
@@ -367,9 +400,7 @@ TEST(OwnTablesOnSqlServer, ATransactionTheServerEndedLeavesTheMainConnectionWork
                 2714, u"There is already an object named 'LUMIVART_Equivalencias' in the database."_s, true};
         return std::nullopt;
     });
-    ASSERT_TRUE(gConnLocal().open({lv::test::listenerServer(listener), u"Mestrano0001"_s, u"lumivart"_s,
-                                   lv::db::Authentication::Sql, 5, 5},
-                                  u"pw"_s));
+    ASSERT_TRUE(openMainOn(listener));
     // The lookup before it saw no table (as a test server's did not for an
     // ordinary login): the refusal tells that the table exists.
     const dBASE::EquivalenceCopy copy = dBASE::CriaTabelas();
@@ -404,23 +435,12 @@ TEST(OwnTablesOnSqlServer, OnlyATableThatExistsOrARightTheLoginLacksMakesNoFailu
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        lv::test::TdsListener listener(
-            [](const lv::test::TdsRequest&) { return std::optional<lv::test::TdsResult>(); });
-        listener.setRefusal([&](const lv::test::TdsRequest& r) -> std::optional<lv::test::TdsRefusal> {
-            if (r.statement.contains(u"create table LUMIVART_Equivalencias"_s))
-                return c.refusal;
-            return std::nullopt;
-        });
-        ASSERT_TRUE(gConnLocal().open(
-            {lv::test::listenerServer(listener), u"Mestrano0001"_s, u"lumivart"_s, lv::db::Authentication::Sql, 5, 5},
-            u"pw"_s));
-        const std::optional<lv::db::DbError> failed = dBASE::CriaTabelas().failure;
-        EXPECT_EQ(failed.has_value(), c.told);
-        if (failed) {
-            EXPECT_EQ(failed->number, c.refusal.number);
+        const RefusedRun run = runRefusing(u"create table LUMIVART_Equivalencias"_s, c.refusal);
+        ASSERT_TRUE(run.opened);
+        EXPECT_EQ(run.failure.has_value(), c.told);
+        if (run.failure) {
+            EXPECT_EQ(run.failure->number, c.refusal.number);
         }
-        gConnLocal().close();
-        listener.stop();
     }
 }
 
@@ -440,28 +460,17 @@ TEST(OwnTablesOnSqlServer, OnlyAMissingOlderTableCommitsAnEmptyEquivalenceTable)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        lv::test::TdsListener listener(
-            [](const lv::test::TdsRequest&) { return std::optional<lv::test::TdsResult>(); });
-        listener.setRefusal([&](const lv::test::TdsRequest& r) -> std::optional<lv::test::TdsRefusal> {
-            if (r.statement.contains(u"from KelEquivalenPro"_s))
-                return c.refusal;
-            return std::nullopt;
-        });
-        ASSERT_TRUE(gConnLocal().open(
-            {lv::test::listenerServer(listener), u"Mestrano0001"_s, u"lumivart"_s, lv::db::Authentication::Sql, 5, 5},
-            u"pw"_s));
-        const std::optional<lv::db::DbError> failed = dBASE::CriaTabelas().failure;
-        EXPECT_EQ(failed.has_value(), !c.committed);
-        if (failed) {
-            EXPECT_EQ(failed->number, c.refusal.number);
+        const RefusedRun run = runRefusing(u"from KelEquivalenPro"_s, c.refusal);
+        ASSERT_TRUE(run.opened);
+        EXPECT_EQ(run.failure.has_value(), !c.committed);
+        if (run.failure) {
+            EXPECT_EQ(run.failure->number, c.refusal.number);
         }
-        gConnLocal().close();
-        listener.stop();
         // How the table's transaction ended (the driver's own rollback request
         // as it leaves manual commit may follow).
         QString end;
         bool created = false;
-        for (const lv::test::TdsRequest& r : listener.requests()) {
+        for (const lv::test::TdsRequest& r : run.requests) {
             created = created || r.statement.contains(u"create table LUMIVART_Equivalencias"_s);
             if (created && end.isEmpty() && r.statement.startsWith(u"TM_"_s))
                 end = r.statement;
@@ -549,9 +558,7 @@ TEST(OwnTablesOnSqlServer, ARowTheTableCannotHoldIsPassedOverAndTheCopyItselfFai
             stored << code;
             return std::nullopt;
         });
-        ASSERT_TRUE(gConnLocal().open(
-            {lv::test::listenerServer(listener), u"Mestrano0001"_s, u"lumivart"_s, lv::db::Authentication::Sql, 5, 5},
-            u"pw"_s));
+        ASSERT_TRUE(openMainOn(listener));
         const dBASE::EquivalenceCopy copy = dBASE::CriaTabelas();
         EXPECT_EQ(copy.failure.has_value(), c.error != 0);
         if (copy.failure) {
@@ -600,9 +607,7 @@ TEST(OwnTablesOnSqlServer, CodesPaddedPastTheirColumnAreCopiedCutToItsWidth)
             return lv::test::typedResult(columns, rows);
         return std::nullopt;
     });
-    ASSERT_TRUE(gConnLocal().open(
-        {lv::test::listenerServer(listener), u"Mestrano0001"_s, u"lumivart"_s, lv::db::Authentication::Sql, 5, 5},
-        u"pw"_s));
+    ASSERT_TRUE(openMainOn(listener));
     const dBASE::EquivalenceCopy copy = dBASE::CriaTabelas();
     EXPECT_FALSE(copy.failure.has_value()) << copy.failure->description.toStdString();
     EXPECT_EQ(copy.skippedCount, 0);
